@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace carrivane {
+
+// A settings file in the Windows profile format (local INI, transfer INI, shared
+// defaults). Constructing it opens and reads the file once; reads come from that copy,
+// so an operation that reads thousands of keys parses the file once. Each write goes to
+// the file at once, atomically (temporary file renamed into place), unless a batch is
+// open. Keep an IniFile for one operation only: nothing is meant to be cached between
+// operations.
+//
+// Rules: section and key names match without regard to case and surrounding blanks; the
+// first of duplicate sections and keys is read and replaced; every other line, comment
+// and blank line is kept; a new key goes at the end of its section, a new section at the
+// end of the file. Text is Windows-1252 with CR LF.
+class IniFile {
+public:
+    enum class Status { Ok, Missing, Unreadable, NotText };
+
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+    Status status() const { return m_status; }
+    // A human-readable reason when status() is Unreadable or NotText, for the log.
+    QString problem() const;
+
+    bool hasSection(const QString &section) const;
+    bool hasKey(const QString &section, const QString &key) const;
+    QStringList sections() const;
+    // Key names of a section in file order, as written in the file (trimmed).
+    QStringList sectionKeys(const QString &section) const;
+
+    QString readString(const QString &section, const QString &key, const QString &def = {}) const;
+    // A missing key or a value that is not a whole decimal number gives the default.
+    int readInteger(const QString &section, const QString &key, int def) const;
+    qint64 readInt64(const QString &section, const QString &key, qint64 def) const;
+    // A number other than 0 is true; missing or not a number gives the default.
+    bool readBool(const QString &section, const QString &key, bool def) const;
+    // "dd-mm-yyyy"; missing or unparsable gives the default.
+    QDate readDate(const QString &section, const QString &key, const QDate &def) const;
+    // The value with one trailing separator; empty when the key is missing or empty.
+    QString readFolder(const QString &section, const QString &key, const QString &def = {}) const;
+
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, qint64 value);
+    bool writeBool(const QString &section, const QString &key, bool value);
+    bool writeDate(const QString &section, const QString &key, const QDate &value);
+    bool removeKey(const QString &section, const QString &key);
+
+    // Writes made between beginBatch and commitBatch reach the file in one atomic write.
+    void beginBatch();
+    bool commitBatch();
+
+    // Why the last write failed, for the log and the user.
+    QString lastError() const { return m_lastError; }
+
+    static QString formatDate(const QDate &d);           // "dd-mm-yyyy"
+    static QDate parseDate(const QString &text);          // invalid when not "dd-mm-yyyy"
+
+private:
+    struct SectionIndex {
+        int header = -1;   // line of the "[name]" line, -1 for none
+        int lastContent = -1; // last non-blank line belonging to the section
+        QHash<QString, int> keys; // lower-case trimmed key -> first line
+    };
+
+    void load();
+    void reindex();
+    const SectionIndex *findSection(const QString &section) const;
+    bool flush();
+    bool setValue(const QString &section, const QString &key, const QString &value);
+
+    static QString norm(const QString &name) { return name.trimmed().toLower(); }
+    static bool splitKeyLine(const QString &line, QString &key, QString &value);
+
+    QString m_path;
+    Status m_status = Status::Missing;
+    QString m_problem;
+    QStringList m_lines;
+    QHash<QString, SectionIndex> m_sections; // lower-case trimmed name -> first section
+    QStringList m_sectionOrder;
+    bool m_batch = false;
+    bool m_dirty = false;
+    QString m_lastError;
+};
+
+} // namespace carrivane

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace carrivane {
+
+enum class RegistryRoot { CurrentUser, LocalMachine };
+
+// Answer of the Dropbox client about one path, before it is turned into a status index.
+// `ok` false means the call itself failed (no answer in time, an error reply): the
+// caller decides how to report that; `errorText` says why in words for the log.
+struct DropboxQueryResult {
+    bool ok = false;
+    int statusIndex = 0;  // 0..5, see dropbox/DropboxStatus.h
+    QString errorText;
+};
+
+// Everything the program asks of the operating system or of the programs beside it.
+// Paths are native, folders carry one trailing separator where the callers say so.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The folder of the executable, with a trailing separator; the INI and log live here.
+    virtual QString programFolder() const = 0;
+    // The executable's name without extension ("Carrivane"); INI and log take it.
+    virtual QString programBaseName() const = 0;
+    // "%d.%d.%d.%d" of the running program.
+    virtual QString programVersion() const = 0;
+
+    // Whether a process with this image name runs; names compared without regard to case.
+    virtual bool isExeRunning(const QString &imageName) const = 0;
+
+    // Registry text value, read only; nullopt when the key or value is missing.
+    virtual std::optional<QString> readRegistryString(RegistryRoot root, const QString &key,
+                                                      const QString &valueName) const = 0;
+
+    // A fixed Windows place such as "C:\LumedraData\utils" mapped onto this machine
+    // (on Linux below $HOME, resolved without regard to case).
+    virtual QString fixedPlace(const QString &windowsPath) const = 0;
+
+    // Where the Dropbox client keeps host.db and info.json (candidates in order).
+    virtual QString dropboxHostDbPath() const = 0;
+    virtual QStringList dropboxInfoJsonPaths() const = 0;
+
+    // Sync status of a path, asked of the running Dropbox client (at most timeoutMs).
+    virtual DropboxQueryResult queryDropboxStatus(const QString &path, int timeoutMs = 1000) = 0;
+
+    // The shell's "open" verb (start a program, open a document or web address) and
+    // "explore" (show a folder in the file manager).
+    virtual bool shellOpen(const QString &pathOrUrl) = 0;
+    virtual bool shellExplore(const QString &folder) = 0;
+
+    // Delete a file or folder tree into the recycle bin / trash, without questions.
+    // Where the volume has no usable trash it is deleted for good. False when missing
+    // or when it could not be removed.
+    virtual bool moveToTrash(const QString &path) = 0;
+
+    // Roots (with trailing separator) of removable drives that carry a medium.
+    virtual QStringList removableDriveRoots() const = 0;
+    virtual bool isRemovableDrive(const QString &root) const = 0;
+    virtual bool isDriveAvailable(const QString &root) const = 0;
+    // Free bytes available to the user on the volume of the path; -1 when unknown.
+    virtual qint64 freeBytes(const QString &path) const = 0;
+
+    // "%d.%d.%d.%d" of another executable's version block, empty when it has none.
+    virtual QString fileVersion(const QString &executable) const = 0;
+
+    virtual QString computerName() const = 0;
+    virtual QString userName() const = 0;
+    virtual QString osName() const = 0;
+    virtual qint64 totalMemory() const = 0;
+    virtual qint64 availableMemory() const = 0;
+    // The user's abbreviated language name as the system gives it ("ENU", "NLD", ...).
+    virtual QString localeAbbreviation() const = 0;
+    // The temporary folder, with a trailing separator.
+    virtual QString tempFolder() const = 0;
+};
+
+} // namespace carrivane

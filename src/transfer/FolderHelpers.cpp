@@ -1,0 +1,83 @@
+#include "transfer/FolderHelpers.h"
+
+#include "platform/FileOps.h"
+#include "platform/MessageService.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+
+namespace carrivane {
+
+bool DelTree(Platform &platform, const QString &folder)
+{
+    try {
+        if (!files::isDir(folder))
+            return false;
+        return platform.moveToTrash(folder);
+    } catch (...) {
+        return false;
+    }
+}
+
+namespace {
+struct CopyDirState {
+    MessageService &messages;
+    bool yesToAll = false;
+    bool cancelled = false;
+    bool allOk = true;
+};
+
+void copyTree(CopyDirState &st, const QString &from, const QString &to)
+{
+    if (!files::makePath(to)) {
+        st.allOk = false;
+        return;
+    }
+    for (const QFileInfo &fi : files::entries(from)) {
+        if (st.cancelled)
+            return;
+        const QString src = paths::join(from, fi.fileName());
+        const QString dst = paths::join(to, fi.fileName());
+        if (fi.isDir()) {
+            copyTree(st, src, dst);
+            continue;
+        }
+        if (files::exists(dst) && !st.yesToAll) {
+            const MsgAnswer a = st.messages.show(
+                MsgKind::Confirmation,
+                QStringLiteral("This folder already contains a file named \"%1\".\r\rDo you want to replace the existing file?")
+                    .arg(fi.fileName()),
+                MsgButtons::YesYesToAllNoCancel, MsgAnswer::Yes);
+            if (a == MsgAnswer::Cancel || a == MsgAnswer::None) {
+                st.cancelled = true;
+                return;
+            }
+            if (a == MsgAnswer::No)
+                continue;
+            if (a == MsgAnswer::YesToAll)
+                st.yesToAll = true;
+        }
+        const QString name = fi.fileName();
+        const auto res = files::copyVerified(src, dst, true, [&](qint64 done, qint64 total) {
+            st.messages.progress(name, done, total);
+            st.messages.processEvents();
+            return true;
+        });
+        if (!res.ok)
+            st.allOk = false;
+        st.messages.processEvents();
+    }
+}
+} // namespace
+
+bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target)
+{
+    Q_UNUSED(platform);
+    const QString src = paths::withoutTrailingSeparator(source);
+    if (!files::isDir(src))
+        return false;
+    CopyDirState st{messages};
+    copyTree(st, src, paths::join(target, paths::fileNameOf(src)));
+    return st.allOk && !st.cancelled;
+}
+
+} // namespace carrivane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace carrivane {
+
+class Platform;
+class MessageService;
+
+// Deletes a folder with everything in it into the recycle bin / trash, without asking.
+// True on success; false for a missing folder or any failure. Never throws.
+bool DelTree(Platform &platform, const QString &folder);
+
+// Copies the folder `source` with everything in it into the folder `target` (so that
+// target + the source's name holds the copy), asking through the message service before
+// each existing file is replaced: Yes, Yes to all, No (keep it), Cancel (stop). Every
+// file is copied whole or not at all. True when all went through and nothing was
+// cancelled.
+bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target);
+
+} // namespace carrivane
