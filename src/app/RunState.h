@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/LanguageTexts.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,8 @@ struct RunState {
     QString dataFolder;          // presentation program's data folder
     QString dropboxFolder;       // local Dropbox folder
     QString memberName;          // INI ID
-    QString language = QStringLiteral("UK"); // "NL", "UK", "DE"
+    QString language = QStringLiteral("UK"); // "NL", "UK", "DE" as read from the INI
+    LanguageTexts texts;         // the loaded language's text slots
     bool projectionPC = true;    // INI LDPC
     bool internet = true;        // INI Internet
     bool extendedFeatures = false;

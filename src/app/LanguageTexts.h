@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace carrivane {
+
+// The run-wide texts that depend on the interface language ("text slots"); replaced as a
+// whole when a language is loaded. Empty until a language is loaded.
+struct LanguageTexts {
+    QString code;                    // "NL", "UK", "DE"
+    QString firstServiceFolder;      // "1e dienst" / "First Service" / "Erste Messe"
+    QString secondServiceFolder;
+    QString thirdServiceFolder;
+    QString serviceDatesFolder;      // "Komende Zondagen" / "Coming Sundays" / "Sonndtage"
+    QString noDocumentsToView;
+    QString noRemovableDrive;
+    QString noPresentationProgram;
+    QString copiedTo;
+    QString removableDriveLabel;     // "USB drive: "
+    QString drivePrefix;             // "Drive "
+    QString hourWord;                // "uur" / "hour" / "Uhr"
+    QString storeWarningUsb;
+    QString storeWarningDropbox;
+    QString existingDataSet;
+    QString dateHeading;             // "Bestanden voor: " / "Files for: " / "Datei für: "
+    QString addName;
+    QString accept;
+    QString typeYourName;
+    QString selectName;
+    // The three "prepared" messages are composed with the service time when shown.
+    QString worshipListPrepared(const QString &time) const;
+    QString songListPrepared(const QString &time) const;
+    QString readingsPrepared(const QString &time) const;
+    QString chooseTime;
+    QString cleanUpFirst;            // "Werkdirectories eerst opschonen?" / "Cleun up work directories?" / ...
+    QString oldMediaFolder;          // "Oud" / "Old" / "Alt"
+    QString closePresentationFirst;
+};
+
+} // namespace carrivane
