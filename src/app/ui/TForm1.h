@@ -5,6 +5,9 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
+
+class QDialog;
 
 class QAction;
 class QLabel;
@@ -73,8 +76,11 @@ public:
     void setSplash(TSplashscreen *s) { m_splash = s; }
     RunState &state() { return m_state; }
     const Services &services() const { return m_services; }
-    // The INI beside the program and the log beside the program.
+    // The INI beside the program.
     QString iniPath() const;
+
+    // Shows a dialog modally and returns its result; tests replace it to answer without a screen.
+    std::function<int(QDialog *)> showModal;
 
     // --- controls (objectName = member name) ---
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11;
