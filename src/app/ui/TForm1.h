@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RunState.h"
+#include "dropbox/DropboxLedMonitor.h"
 
 #include <QMainWindow>
 
@@ -174,7 +175,21 @@ private:
 
     // --- per-area state: each area adds its own members in its own block ---
     // app
+public:
+    // Fixed layout of the client area (see docs/main-window-layout.md).
+    static constexpr int kClientWidth = 809;
+    static constexpr int kClientHeight = 694;
+    static constexpr int kMediumPanelTop = 97;
+    static constexpr int kMediumPanelHeightUsb = 520;     // ends above RadioGroup2 at 625
+    static constexpr int kMediumPanelHeightDropbox = 310; // ends above RadioGroup2 at 415
+    // Ends the process at once, without the closing steps; tests replace it.
+    std::function<void(int exitCode)> haltProcess;
+    bool halted() const { return m_halted; }
+
+private:
+    bool m_halted = false;
     // dropbox
+    DropboxLedMonitor m_dropboxLeds; // status timer: failures seen, pause after a failure
     // panels
     QString m_currentDateFolder;   // service-date browser: date folder on show
     QString m_shownFolder;         // service-date browser: folder listed
