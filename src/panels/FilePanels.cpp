@@ -1,0 +1,429 @@
+#include "panels/FilePanels.h"
+
+#include "app/IniFile.h"
+#include "app/RunState.h"
+#include "platform/FileOps.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+#include "transfer/FolderHelpers.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace carrivane {
+
+namespace {
+
+bool sameChar(QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); }
+
+// "*" and "?" without regard to case; iterative, so a long name cannot blow the stack.
+bool globMatch(QStringView s, QStringView p)
+{
+    qsizetype si = 0, pi = 0, star = -1, mark = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi] != u'*' && (p[pi] == u'?' || sameChar(p[pi], s[si]))) {
+            ++si;
+            ++pi;
+        } else if (pi < p.size() && p[pi] == u'*') {
+            star = pi++;
+            mark = si;
+        } else if (star >= 0) {
+            pi = star + 1;
+            si = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == u'*')
+        ++pi;
+    return pi == p.size();
+}
+
+void sortNames(QStringList &names)
+{
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+// Why a folder gives no entries although it is there, or empty when it simply is not.
+QString unreadableProblem(const QString &folder)
+{
+    const QFileInfo fi = files::info(folder);
+    if (fi.exists() && fi.isDir() && !(fi.isReadable() && fi.isExecutable()))
+        return QStringLiteral("Cannot read folder: ") + folder;
+    return {};
+}
+
+QString skippedNameLine(const QString &folder, const QString &name)
+{
+    return QStringLiteral("Skipped file with a name Windows cannot store: ") + paths::withTrailingSeparator(folder)
+           + name;
+}
+
+const QString kTransferFolder = QStringLiteral("Carrivane\\");
+const QString kLegacyFolder = QStringLiteral("Carrivale\\");
+const QString kBackupFolder = QStringLiteral("backup\\");
+
+} // namespace
+
+const std::array<PcPanelSource, kPcPanelCount> &pcPanelSources()
+{
+    static const std::array<PcPanelSource, kPcPanelCount> sources{{
+        {PcPanel::Worship, QStringLiteral("Admin\\worshiplists\\"), {QStringLiteral("*.ldw")}, false,
+         QStringLiteral("Admin\\WorshipLists\\")},
+        {PcPanel::InfoScreens, QStringLiteral("infoscreens\\"), {QStringLiteral("*.ldi")}, false,
+         QStringLiteral("Infoscreens\\")},
+        {PcPanel::Powerpoint, QStringLiteral("Powerpoint\\"), {QStringLiteral("*.ppt")}, false,
+         QStringLiteral("Powerpoint\\")},
+        {PcPanel::Media, QStringLiteral("Media\\"),
+         {QStringLiteral("*.flv"), QStringLiteral("*.avi"), QStringLiteral("*.mp4"), QStringLiteral("*.mp3"),
+          QStringLiteral("*.wmv"), QStringLiteral("*.wma"), QStringLiteral("*.jpg"), QStringLiteral("*.bmp"),
+          QStringLiteral("*.png"), QStringLiteral("*.gif"), QStringLiteral("*.SMX"), QStringLiteral("*.SMZ")},
+         false, QStringLiteral("Media\\")},
+        {PcPanel::Export, QStringLiteral("Documents\\"), {QStringLiteral("*.xml")}, false,
+         QStringLiteral("Documents\\")},
+        {PcPanel::Info, QStringLiteral("Info\\"), {QStringLiteral("*.*")}, true, QStringLiteral("Info\\")},
+    }};
+    return sources;
+}
+
+const PcPanelSource &pcPanelSource(PcPanel panel)
+{
+    for (const PcPanelSource &s : pcPanelSources())
+        if (s.panel == panel)
+            return s;
+    return pcPanelSources().front();
+}
+
+bool matchesMask(const QString &name, const QString &mask)
+{
+    if (mask == QLatin1String("*.*") || mask == QLatin1String("*"))
+        return true;
+    if (globMatch(name, mask))
+        return true;
+    const qsizetype md = mask.lastIndexOf(u'.');
+    if (md < 0)
+        return false;
+    const QStringView maskExt = QStringView(mask).mid(md + 1);
+    if (maskExt.size() != 3 || maskExt.contains(u'*') || maskExt.contains(u'?'))
+        return false;
+    const qsizetype nd = name.lastIndexOf(u'.');
+    if (nd < 0)
+        return false;
+    const QStringView nameExt = QStringView(name).mid(nd + 1);
+    if (nameExt.size() <= 3 || !nameExt.startsWith(maskExt, Qt::CaseInsensitive))
+        return false;
+    return globMatch(QStringView(name).left(nd + 4), mask);
+}
+
+bool isPortableFileName(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20)
+            return false;
+        switch (c.unicode()) {
+        case u'\\': case u'/': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
+            return false;
+        default:
+            break;
+        }
+    }
+    return !name.isEmpty();
+}
+
+PanelListing listFolder(const QString &folder, const QStringList &masks, bool filesOnly)
+{
+    PanelListing out;
+    const QFileInfoList entries =
+        files::entries(folder, filesOnly ? files::EntryKind::Files : files::EntryKind::All);
+    if (entries.isEmpty()) {
+        const QString problem = unreadableProblem(folder);
+        if (!problem.isEmpty())
+            out.problems.append(problem);
+        return out;
+    }
+    out.names.reserve(entries.size());
+    for (const QFileInfo &fi : entries) {
+        const QString name = fi.fileName();
+        bool matched = false;
+        for (const QString &m : masks) {
+            if (matchesMask(name, m)) {
+                matched = true;
+                break;
+            }
+        }
+        if (!matched)
+            continue;
+        if (!isPortableFileName(name)) {
+            out.problems.append(skippedNameLine(folder, name));
+            continue;
+        }
+        out.names.append(name);
+    }
+    sortNames(out.names);
+    return out;
+}
+
+PanelListing listPcPanel(const QString &dataFolder, PcPanel panel)
+{
+    const PcPanelSource &s = pcPanelSource(panel);
+    return listFolder(paths::join(dataFolder, s.folder), s.masks, s.filesOnly);
+}
+
+QString upperExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot).toUpper();
+}
+
+const QStringList &knownUsbExtensions()
+{
+    static const QStringList exts{
+        QStringLiteral(".LDI"), QStringLiteral(".LDW"), QStringLiteral(".PPT"), QStringLiteral(".PPTX"),
+        QStringLiteral(".XML"), QStringLiteral(".AVI"), QStringLiteral(".FLV"), QStringLiteral(".WMV"),
+        QStringLiteral(".MP4"), QStringLiteral(".DOC"), QStringLiteral(".TXT"), QStringLiteral(".PDF"),
+        QStringLiteral(".DOCX")};
+    return exts;
+}
+
+const QStringList &knownDropboxExtensions()
+{
+    static const QStringList exts{
+        QStringLiteral(".LDI"), QStringLiteral(".LDW"), QStringLiteral(".PPT"), QStringLiteral(".PPTX"),
+        QStringLiteral(".XML"), QStringLiteral(".AVI"), QStringLiteral(".FLV"), QStringLiteral(".WMV"),
+        QStringLiteral(".WMA"), QStringLiteral(".MP4"), QStringLiteral(".MP3"), QStringLiteral(".DOC"),
+        QStringLiteral(".TXT"), QStringLiteral(".PDF"), QStringLiteral(".DOCX")};
+    return exts;
+}
+
+QString usbTransferFolder(const QString &driveRoot)
+{
+    if (!paths::isConfiguredFolder(driveRoot))
+        return {};
+    return paths::join(driveRoot, kTransferFolder);
+}
+
+QString dropboxTransferFolder(const RunState &state)
+{
+    return paths::join(state.sharedFolder(), state.memberName + QStringLiteral("\\Carrivane\\"));
+}
+
+QString mediumTransferFolder(const RunState &state)
+{
+    return state.preferredMedium == 1 ? dropboxTransferFolder(state) : usbTransferFolder(state.chosenDriveRoot);
+}
+
+namespace {
+
+// The medium listing: entries of the transfer folder accepted by `accept`, never links.
+template <typename Accept>
+PanelListing listMedium(const QString &transferFolder, Accept accept)
+{
+    PanelListing out;
+    if (transferFolder.isEmpty())
+        return out;
+    const QFileInfoList entries = files::entries(transferFolder, files::EntryKind::All);
+    if (entries.isEmpty()) {
+        const QString problem = unreadableProblem(transferFolder);
+        if (!problem.isEmpty())
+            out.problems.append(problem);
+        return out;
+    }
+    for (const QFileInfo &fi : entries) {
+        const QString name = fi.fileName();
+        if (!accept(name))
+            continue;
+        if (fi.isSymLink()) {
+            out.problems.append(QStringLiteral("Skipped link on the medium: ") + fi.filePath());
+            continue;
+        }
+        if (!isPortableFileName(name)) {
+            out.problems.append(skippedNameLine(transferFolder, name));
+            continue;
+        }
+        out.names.append(name);
+    }
+    sortNames(out.names);
+    return out;
+}
+
+} // namespace
+
+PanelListing listUsbMedium(const QString &transferFolder)
+{
+    const QStringList &known = knownUsbExtensions();
+    return listMedium(transferFolder, [&](const QString &name) { return known.contains(upperExtension(name)); });
+}
+
+PanelListing listDropboxMedium(const QString &transferFolder, const QString &transferIniName)
+{
+    if (transferFolder.isEmpty())
+        return {};
+    const IniFile ini(paths::join(transferFolder, transferIniName));
+    const QStringList mediaKeys = ini.sectionKeys(QStringLiteral("Media"));
+    const QStringList &known = knownDropboxExtensions();
+    PanelListing out = listMedium(transferFolder, [&](const QString &name) {
+        return known.contains(upperExtension(name)) || mediaKeys.contains(name, Qt::CaseSensitive);
+    });
+    if (ini.status() == IniFile::Status::Unreadable || ini.status() == IniFile::Status::NotText)
+        out.problems.append(QStringLiteral("Transfer INI not read: ") + ini.problem());
+    return out;
+}
+
+bool restoreButtonShown(const QString &transferFolder)
+{
+    if (transferFolder.isEmpty())
+        return false;
+    const qsizetype here = files::entries(transferFolder, files::EntryKind::Files).size();
+    const qsizetype backup = files::entries(paths::join(transferFolder, kBackupFolder), files::EntryKind::Files).size();
+    return here != backup && backup > 0;
+}
+
+Tick weekTick(const QString &path, const QDateTime &now)
+{
+    const QFileInfo fi = files::info(path);
+    if (!fi.isFile())
+        return Tick::Keep;
+    // Compared as wall-clock times: seven calendar days back, whatever the clock change.
+    const auto wall = [](const QDateTime &t) {
+        const QDateTime local = t.toLocalTime();
+        const QTime tm = local.time();
+        return QDateTime(local.date(), QTime(tm.hour(), tm.minute(), tm.second()), Qt::UTC);
+    };
+    const QDateTime local = now.toLocalTime();
+    const QDateTime limit = QDateTime(local.date(), local.time(), Qt::UTC).addDays(-7);
+    return wall(fi.lastModified()) > limit ? Tick::On : Tick::Off;
+}
+
+QList<Tick> selectionTicks(int selection, const QStringList &paths, const QDateTime &now)
+{
+    QList<Tick> out;
+    out.reserve(paths.size());
+    for (const QString &p : paths) {
+        switch (selection) {
+        case SelectAll: out.append(Tick::On); break;
+        case SelectNone: out.append(Tick::Off); break;
+        case SelectWeek: out.append(weekTick(p, now)); break;
+        default: out.append(Tick::Keep); break;
+        }
+    }
+    return out;
+}
+
+QStringList pcPanelItemPaths(const QString &dataFolder, PcPanel panel, const QStringList &items)
+{
+    const QString folder = paths::join(dataFolder, pcPanelSource(panel).weekFolder);
+    QStringList out;
+    out.reserve(items.size());
+    for (const QString &item : items)
+        out.append(paths::isBareFileName(item) ? folder + item : QString());
+    return out;
+}
+
+QStringList mediumItemPaths(const QString &transferFolder, const QStringList &items)
+{
+    QStringList out;
+    out.reserve(items.size());
+    for (const QString &item : items)
+        out.append(!transferFolder.isEmpty() && paths::isBareFileName(item) ? transferFolder + item : QString());
+    return out;
+}
+
+LegacyMigration migrateLegacyTransferFolder(Platform &platform, const QString &driveRoot)
+{
+    LegacyMigration m;
+    if (!paths::isConfiguredFolder(driveRoot))
+        return m;
+    const QString legacy = paths::join(driveRoot, kLegacyFolder);
+    if (!files::isDir(legacy) || files::info(paths::withoutTrailingSeparator(legacy)).isSymLink())
+        return m;
+    m.found = true;
+    const QString current = paths::join(driveRoot, kTransferFolder);
+    const QString currentBackup = paths::join(current, kBackupFolder);
+    if (!files::isDir(currentBackup))
+        files::makePath(currentBackup);
+
+    const auto bringOver = [&](const QString &from, const QString &to, bool skipBackupName) {
+        for (const QFileInfo &fi : files::entries(from, files::EntryKind::Files)) {
+            const QString name = fi.fileName();
+            if (skipBackupName && paths::sameName(name, QStringLiteral("backup")))
+                continue;
+            if (fi.isSymLink()) {
+                m.logLines.append(QStringLiteral("Skipped link on the medium: ") + fi.filePath());
+                continue;
+            }
+            if (!isPortableFileName(name)) {
+                m.failed.append(from + name);
+                m.logLines.append(skippedNameLine(from, name));
+                continue;
+            }
+            const QString target = to + name;
+            if (files::exists(target)) {
+                m.kept.append(target);
+                continue;
+            }
+            const files::CopyResult r = files::copyVerified(from + name, target, false);
+            if (r.ok) {
+                ++m.copied;
+            } else {
+                m.failed.append(from + name);
+                m.logLines.append(QStringLiteral("Legacy file not copied: ") + r.error);
+            }
+        }
+    };
+    bringOver(legacy, current, true);
+    bringOver(paths::join(legacy, kBackupFolder), currentBackup, false);
+
+    // The old folder goes only when all its files have a copy: a stick has no recycle bin.
+    if (!m.failed.isEmpty()) {
+        m.logLines.append(QStringLiteral("Legacy folder kept, %1 file(s) not moved: ").arg(m.failed.size())
+                          + legacy);
+        return m;
+    }
+    m.removed = DelTree(platform, paths::withoutTrailingSeparator(legacy));
+    m.logLines.append((m.removed ? QStringLiteral("Moved legacy folder into the transfer folder: ")
+                                 : QStringLiteral("Legacy folder not deleted: "))
+                      + legacy);
+    return m;
+}
+
+QString panelItemPath(const QString &dataFolder, const QString &subfolder, const QString &item)
+{
+    if (!paths::isBareFileName(item) || !paths::isConfiguredFolder(dataFolder))
+        return {};
+    return paths::resolve(paths::join(dataFolder, subfolder) + item);
+}
+
+QString explorerFolderFor(const QString &buttonName, const RunState &state, const QString &shownFolder,
+                          bool *createFirst)
+{
+    if (createFirst)
+        *createFirst = false;
+    const auto inData = [&](const QString &sub) {
+        return paths::isConfiguredFolder(state.dataFolder) ? paths::join(state.dataFolder, sub) : QString();
+    };
+    if (buttonName == QLatin1String("SpeedButton7"))
+        return inData(QStringLiteral("Admin\\WorshipLists"));
+    if (buttonName == QLatin1String("SpeedButton8"))
+        return inData(QStringLiteral("InfoScreens"));
+    if (buttonName == QLatin1String("SpeedButton9"))
+        return inData(QStringLiteral("Powerpoint"));
+    if (buttonName == QLatin1String("SpeedButton13")) {
+        if (createFirst)
+            *createFirst = true;
+        return inData(QStringLiteral("Info"));
+    }
+    if (buttonName == QLatin1String("SpeedButton4"))
+        return inData(QStringLiteral("Media"));
+    if (buttonName == QLatin1String("SpeedButton10"))
+        return inData(QStringLiteral("Documents"));
+    if (buttonName == QLatin1String("SpeedButton11"))
+        return mediumTransferFolder(state);
+    if (buttonName == QLatin1String("SpeedButton12"))
+        return shownFolder;
+    return {};
+}
+
+} // namespace carrivane
