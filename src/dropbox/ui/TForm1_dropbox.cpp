@@ -1,8 +1,25 @@
 #include "app/ui/TForm1.h"
 
+#include "app/EventLog.h"
+#include "dropbox/ui/TTILed.h"
+
 namespace carrivane {
 
-// Dropbox status LEDs: not built yet.
-void TForm1::CheckDropboxSatusTimerTimer() {}
+void TForm1::CheckDropboxSatusTimerTimer()
+{
+    const DropboxLedsInput input{m_state.internet, m_state.dropboxRunning, m_state.dropboxFolder, m_state.memberName,
+                                 m_shownFolder};
+    const DropboxLedsUpdate update = m_dropboxLeds.tick(m_services.platform, input);
+    for (const QString &line : update.logLines)
+        m_services.log.WriteLog(line);
+    const auto show = [](TTILed *led, const std::optional<LedView> &view) {
+        if (!led || !view)
+            return;
+        led->setLedColor(view->color);
+        led->setToolTip(view->hint);
+    };
+    show(TILed1, update.led1);
+    show(TILed2, update.led2);
+}
 
 } // namespace carrivane

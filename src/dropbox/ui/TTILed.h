@@ -1,10 +1,10 @@
 #pragma once
 
+#include "dropbox/LedColor.h"
+
 #include <QFrame>
 
 namespace carrivane {
-
-enum class TLedColor { Green, Yellow, Red };
 
 // The LED indicator: a small panel whose background shows the colour family, lit or dark.
 class TTILed : public QFrame {
