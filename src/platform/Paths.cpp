@@ -55,9 +55,19 @@ static bool hasDriveLetter(const QString &s)
     return s.size() >= 2 && s.at(1) == u':' && s.at(0).isLetter();
 }
 
+// Windows drops trailing dots and blanks, so a part made only of them ("...", ".. ")
+// names the folder itself or its parent there.
+static bool onlyDotsAndBlanks(const QString &part)
+{
+    for (const QChar c : part)
+        if (c != u'.' && c != u' ')
+            return false;
+    return true;
+}
+
 bool isBareFileName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (onlyDotsAndBlanks(name))
         return false;
     for (const QChar c : name)
         if (isSep(c) || c == u':' || c == QChar(0))
@@ -77,7 +87,7 @@ bool isSafeRelativePath(const QString &relative)
     if (parts.isEmpty())
         return false;
     for (const QString &p : parts)
-        if (p == QLatin1String("..") || p == QLatin1String("."))
+        if (onlyDotsAndBlanks(p))
             return false;
     return true;
 }

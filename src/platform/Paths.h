@@ -20,10 +20,11 @@ QString join(const QString &folder, const QString &relative);
 // A configured folder that is empty or only a separator counts as not configured.
 bool isConfiguredFolder(const QString &folder);
 
-// A plain file name: not empty, not "." or "..", no separator, no drive letter.
+// A plain file name: not empty, not made of dots and blanks only ("..", "..."), no
+// separator, no drive letter.
 bool isBareFileName(const QString &name);
-// A path below some folder: relative, no ".." part, no root, no drive letter. Either
-// separator may be used ("Images\Scenery\a.jpg").
+// A path below some folder: relative, no part made of dots and blanks only (".."), no
+// root, no drive letter. Either separator may be used ("Images\Scenery\a.jpg").
 bool isSafeRelativePath(const QString &relative);
 
 // The last part of a path written with either separator.

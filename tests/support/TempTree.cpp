@@ -6,9 +6,51 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace carrivane::test {
 
 TempTree::TempTree() : m_dir(QDir::tempPath() + QStringLiteral("/carrivane-test-XXXXXX")) {}
+
+static bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+TempTree::~TempTree()
+{
+    // Otherwise the temporary folder could not be removed.
+    for (const QString &p : std::as_const(m_protected)) {
+        setImmutable(p, false);
+        QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::WriteOwner);
+    }
+}
+
+bool TempTree::writeProtect(const QString &relative)
+{
+    const QString p = path(relative);
+    if (!QFileInfo::exists(p))
+        return false;
+    m_protected.append(p);
+    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
+                           | QFileDevice::WriteOther;
+    if (!QFile::setPermissions(p, QFile::permissions(p) & ~writeBits))
+        return false;
+    return ::geteuid() != 0 || setImmutable(p, true);
+}
 
 QString TempTree::root() const { return paths::withTrailingSeparator(m_dir.path()); }
 

@@ -12,6 +12,10 @@ namespace carrivane::test {
 class TempTree {
 public:
     TempTree();
+    ~TempTree();
+    TempTree(const TempTree &) = delete;
+    TempTree &operator=(const TempTree &) = delete;
+
     bool isValid() const { return m_dir.isValid(); }
     // Root with a trailing separator.
     QString root() const;
@@ -25,8 +29,14 @@ public:
     // Names of the files directly in a folder, sorted.
     QStringList files(const QString &relative) const;
 
+    // Makes a file or folder write-protected for this process: no write permission, and
+    // for root (whom permissions do not stop) the immutable flag. False when that cannot
+    // be done here; a test then skips. Undone when the tree goes away.
+    bool writeProtect(const QString &relative);
+
 private:
     QTemporaryDir m_dir;
+    QStringList m_protected;
 };
 
 } // namespace carrivane::test

@@ -52,6 +52,13 @@ bool LinuxPlatform::isExeRunning(const QString &imageName) const
     const auto matches = [&](const QString &name) {
         return paths::sameName(name, wanted) || paths::sameName(name, bare);
     };
+    // The kernel keeps the first 15 characters of a process name in comm.
+    constexpr qsizetype kCommLength = 15;
+    const auto commMatches = [&](const QString &comm) {
+        if (comm.size() != kCommLength)
+            return matches(comm);
+        return paths::sameName(comm, wanted.left(kCommLength)) || paths::sameName(comm, bare.left(kCommLength));
+    };
     const QDir proc(m_config.procRoot);
     for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool numeric = false;
@@ -60,7 +67,7 @@ bool LinuxPlatform::isExeRunning(const QString &imageName) const
             continue;
         const QString base = m_config.procRoot + u'/' + pid;
         QFile comm(base + QLatin1String("/comm"));
-        if (comm.open(QIODevice::ReadOnly) && matches(QString::fromUtf8(comm.readAll()).trimmed()))
+        if (comm.open(QIODevice::ReadOnly) && commMatches(QString::fromUtf8(comm.readAll()).trimmed()))
             return true;
         const QString exe = QFileInfo(base + QLatin1String("/exe")).symLinkTarget();
         if (!exe.isEmpty() && matches(QFileInfo(exe).fileName()))
@@ -137,12 +144,13 @@ QStringList LinuxPlatform::overrideRoots() const
 
 QStringList LinuxPlatform::removableDriveRoots() const
 {
-    if (m_config.hasRemovableOverride)
-        return overrideRoots();
+    const QStringList roots = m_config.hasRemovableOverride
+                                  ? overrideRoots()
+                                  : linuxplatform::removableMountPoints(m_config.mountInfoPath, m_config.sysRoot);
     QStringList out;
-    for (const QString &mp : linuxplatform::removableMountPoints(m_config.mountInfoPath, m_config.sysRoot))
-        if (isDriveAvailable(mp))
-            out.append(mp);
+    for (const QString &root : roots)
+        if (isDriveAvailable(root))
+            out.append(root);
     return out;
 }
 
@@ -180,16 +188,21 @@ qint64 LinuxPlatform::freeBytes(const QString &path) const
 QString versionFromPeBytes(const QByteArray &bytes)
 {
     static const QByteArray sig("\xBD\x04\xEF\xFE", 4);
-    const qsizetype at = bytes.indexOf(sig);
-    if (at < 0 || at + 16 > bytes.size())
-        return {};
+    constexpr quint32 kStrucVersion = 0x00010000;
     const auto u32 = [&](qsizetype off) {
         const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + off);
         return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
     };
-    const quint32 ms = u32(at + 8);
-    const quint32 ls = u32(at + 12);
-    return QStringLiteral("%1.%2.%3.%4").arg(ms >> 16).arg(ms & 0xFFFF).arg(ls >> 16).arg(ls & 0xFFFF);
+    // The signature bytes may also occur in code or data; the block follows it with its
+    // structure version.
+    for (qsizetype at = bytes.indexOf(sig); at >= 0 && at + 16 <= bytes.size(); at = bytes.indexOf(sig, at + 1)) {
+        if (u32(at + 4) != kStrucVersion)
+            continue;
+        const quint32 ms = u32(at + 8);
+        const quint32 ls = u32(at + 12);
+        return QStringLiteral("%1.%2.%3.%4").arg(ms >> 16).arg(ms & 0xFFFF).arg(ls >> 16).arg(ls & 0xFFFF);
+    }
+    return {};
 }
 
 QString LinuxPlatform::fileVersion(const QString &executable) const

@@ -1,0 +1,153 @@
+#include "platform/FileOps.h"
+#include "support/TempTree.h"
+
+#include <QtTest>
+
+using namespace carrivane;
+
+namespace {
+QByteArray pattern(qsizetype size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        b[i] = char(i * 7 + i / 251);
+    return b;
+}
+} // namespace
+
+class TestFileOps : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failedCopyLeavesNoTarget_data();
+    void failedCopyLeavesNoTarget();
+    void replacesOnlyWhenAsked_data();
+    void replacesOnlyWhenAsked();
+    void moveKeepsContentAndTimeStamp();
+    void writeAtomically_data();
+    void writeAtomically();
+};
+
+void TestFileOps::failedCopyLeavesNoTarget_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("move");
+    for (const char *f : {"write-protected folder", "folder is a file", "folder missing", "stopped",
+                          "source shrinks", "source missing", "onto itself"}) {
+        QTest::addRow("%s, copy", f) << QString::fromLatin1(f) << false;
+        QTest::addRow("%s, move", f) << QString::fromLatin1(f) << true;
+    }
+}
+
+void TestFileOps::failedCopyLeavesNoTarget()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, move);
+    test::TempTree t;
+    // Larger than one copy chunk, so the source can change between chunks.
+    const QByteArray content = pattern(failure == "source shrinks" ? 4 * 1024 * 1024 + 1000 : 5000);
+    QString from = t.write("src/Song.mp4", content);
+    QString to = t.mkdir("dst") + "Song.mp4";
+    files::CopyProgress progress;
+
+    if (failure == "write-protected folder") {
+        if (!t.writeProtect("dst"))
+            QSKIP("cannot write-protect a folder here");
+    } else if (failure == "folder is a file") {
+        to = t.write("blocker") + "/Song.mp4";
+    } else if (failure == "folder missing") {
+        to = t.path("dst/gone/Song.mp4");
+    } else if (failure == "stopped") {
+        progress = [](qint64, qint64) { return false; };
+    } else if (failure == "source shrinks") {
+        progress = [&](qint64, qint64) { return QFile::resize(from, 10); };
+    } else if (failure == "source missing") {
+        from = t.path("src/Other.mp4");
+    } else if (failure == "onto itself") {
+        to = t.path("SRC/song.MP4");
+    }
+
+    const files::CopyResult r = move ? files::moveVerified(from, to, true, progress)
+                                     : files::copyVerified(from, to, true, progress);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(t.files("dst"), QStringList());
+    if (failure == "source shrinks")
+        QCOMPARE(t.read("src/Song.mp4").size(), 10);
+    else
+        QCOMPARE(t.read("src/Song.mp4"), content);
+    QCOMPARE(t.files("src"), QStringList{"Song.mp4"});
+}
+
+void TestFileOps::replacesOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("keep") << false;
+    QTest::newRow("replace") << true;
+}
+
+void TestFileOps::replacesOnlyWhenAsked()
+{
+    QFETCH(bool, replace);
+    test::TempTree t;
+    t.write("src/a.ldw", "new");
+    t.write("dst/A.LDW", "old");
+    const auto r = files::copyVerified(t.path("src/a.ldw"), t.path("dst/a.ldw"), replace);
+    QCOMPARE(r.ok, replace);
+    QCOMPARE(t.read("dst/A.LDW"), replace ? QByteArray("new") : QByteArray("old"));
+    QCOMPARE(t.files("dst"), QStringList{"A.LDW"});
+    QCOMPARE(t.read("src/a.ldw"), QByteArray("new"));
+}
+
+void TestFileOps::moveKeepsContentAndTimeStamp()
+{
+    test::TempTree t;
+    const QByteArray content = pattern(70000);
+    t.write("src/Sermon.pptx", content);
+    const QDateTime stamp(QDate(2013, 12, 15), QTime(10, 30, 0));
+    t.touch("src/Sermon.pptx", stamp);
+    t.mkdir("dst");
+    qint64 lastDone = 0;
+    const auto r = files::moveVerified(t.path("src/Sermon.pptx"), t.path("dst/Sermon.pptx"), false,
+                                       [&](qint64 done, qint64) {
+                                           lastDone = done;
+                                           return true;
+                                       });
+    QVERIFY2(r.ok && r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(lastDone, content.size());
+    QVERIFY(!t.exists("src/Sermon.pptx"));
+    QCOMPARE(t.read("dst/Sermon.pptx"), content);
+    QCOMPARE(QFileInfo(t.path("dst/Sermon.pptx")).lastModified(), stamp);
+    QCOMPARE(t.files("dst"), QStringList{"Sermon.pptx"});
+}
+
+void TestFileOps::writeAtomically_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("new file") << "new" << true;
+    QTest::newRow("replace") << "existing" << true;
+    QTest::newRow("write-protected file") << "protected" << false;
+    QTest::newRow("missing folder") << "no folder" << false;
+}
+
+void TestFileOps::writeAtomically()
+{
+    QFETCH(QString, situation);
+    QFETCH(bool, ok);
+    test::TempTree t;
+    QString target = t.path("Carrivane.INI");
+    if (situation != "new")
+        t.write("Carrivane.INI", "old\r\n");
+    if (situation == "protected" && !t.writeProtect("Carrivane.INI"))
+        QSKIP("cannot write-protect a file here");
+    if (situation == "no folder")
+        target = t.path("gone/Carrivane.INI");
+
+    QCOMPARE(files::writeAtomically(target, "new\r\n"), ok);
+    QCOMPARE(t.files(""), QStringList{"Carrivane.INI"}); // no temporary file left
+    QCOMPARE(t.read("Carrivane.INI"), ok ? QByteArray("new\r\n") : QByteArray("old\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestFileOps)
+#include "tst_fileops.moc"
