@@ -194,6 +194,10 @@ private:
     QString m_currentDateFolder;   // service-date browser: date folder on show
     QString m_shownFolder;         // service-date browser: folder listed
     QString m_selectedServiceFolder;
+    // The six data-folder panels in the order they are filled (PcPanel order).
+    std::array<CheckListBox *, 6> pcPanelBoxes() const;
+    QDialog *settingsDialog() const;
+    void logPanelProblems(const QStringList &lines);
     // transfer
 };
 
