@@ -1,0 +1,54 @@
+#include "transfer/Cleanup.h"
+
+#include "app/EventLog.h"
+#include "app/RunState.h"
+#include "platform/FileOps.h"
+#include "platform/MessageService.h"
+#include "platform/Paths.h"
+
+namespace carrivane {
+
+bool OpschonenLDDirs(TransferContext &ctx)
+{
+    const QString old = ctx.state.texts.oldMediaFolder;
+    // Without a language's folder name the archive would be the work folder itself.
+    if (!paths::isBareFileName(old)) {
+        ctx.log.WriteLog(QStringLiteral("Cleanup not done: no archive folder name for language ") + ctx.state.language);
+        return false;
+    }
+    static const char *const workFolders[] = {"InfoScreens\\", "Powerpoint\\", "Media\\", "Documents\\",
+                                              "info\\", "Admin\\WorshipLists\\", "Images\\InfoscreenImages\\"};
+    for (const char *f : workFolders) {
+        const QString folder = paths::join(ctx.state.dataFolder, QLatin1String(f));
+        const QString archive = paths::join(folder, old + u'\\');
+        if (!files::isDir(archive))
+            files::makePath(archive);
+        for (const QString &name : files::entryNames(folder, files::EntryKind::Files)) {
+            // One atomic rename: the older archived namesake is replaced, never lost first.
+            if (!files::rename(folder + name, archive + name, true)) {
+                const auto r = files::moveVerified(folder + name, archive + name, true);
+                if (!r.ok)
+                    ctx.log.WriteLog(QStringLiteral("Not archived: ") + folder + name + QStringLiteral(" (")
+                                     + r.error + u')');
+            }
+            ctx.messages.processEvents();
+        }
+    }
+    return true;
+}
+
+bool askCleanup(TransferContext &ctx, const std::function<void()> &refresh)
+{
+    const bool yes = ctx.messages.show(MsgKind::Confirmation, ctx.state.texts.cleanUpFirst, MsgButtons::YesNo,
+                                       MsgAnswer::Yes)
+                     == MsgAnswer::Yes;
+    if (yes) {
+        OpschonenLDDirs(ctx);
+        if (refresh)
+            refresh();
+    }
+    ctx.state.cleanupRecent = true;
+    return yes;
+}
+
+} // namespace carrivane

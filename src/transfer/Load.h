@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/FileOps.h"
+#include "transfer/TransferContext.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace carrivane {
+
+// The medium panel as the load sees it: every item text and which of them are ticked.
+struct MediumItems {
+    QStringList items;
+    QList<bool> ticked; // same length as items
+
+    QStringList tickedItems() const;
+};
+
+// Moves a stored set from the transfer folder into the data folder of this PC: each file
+// into the folder its extension belongs in, with the documents adjusted to this PC; every
+// other file of the set goes into "Media". The backup folder on the medium is not touched.
+class TransferLoad {
+public:
+    enum class Outcome {
+        NotStarted,  // no medium, or the Dropbox is not up to date
+        NothingToDo, // the medium panel is empty
+        Loaded       // the presentation program is to be started
+    };
+
+    explicit TransferLoad(TransferContext ctx, TransferView *view = nullptr);
+
+    // The load from its Dropbox check on (the cleanup question comes before, from the window).
+    Outcome run(const MediumItems &panel);
+
+    // Routes one file of the transfer folder by its extension.
+    void MoveItem1(const QString &mediumRoot, const QString &name);
+
+    // Sorts and drops entries that differ from an earlier one only in letter case.
+    static void RemoveDuplicates(QStringList &list);
+
+    const QStringList &failures() const { return m_failures; }
+
+private:
+    bool moveTo(const QString &mediumRoot, const QString &name, const QString &targetFolder, QString *target);
+    void placeImage(const QString &mediumRoot, const QString &infoscreen);
+    void adjustDocument(const QString &mediumRoot, const QString &target, bool rewritePaths);
+    void moveSetMedia(const QString &mediumRoot);
+    files::CopyResult copy(const QString &from, const QString &to, bool move, const QString &label);
+    void failed(const QString &name, const QString &why);
+    void refused(const QString &line);
+
+    TransferContext m_ctx;
+    TransferView *m_view;
+    QStringList m_failures;
+    QSet<QString> m_refused;
+    int m_step = 0;
+};
+
+} // namespace carrivane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "transfer/TransferContext.h"
+
+#include <QStringList>
+
+namespace carrivane {
+
+// Copies the backup of the last stored set back into the transfer folder, so that the set
+// can be loaded again. True when a backup folder was there (the restore button is then
+// hidden); files that could not be copied back are listed in one message.
+bool restoreBackup(TransferContext &ctx, TransferView *view = nullptr);
+
+// Older versions kept their transfer folder on a stick as "Carrivale": its files and its
+// backup join the current ones (existing files are kept), then it is removed. It stays
+// when any of its files could not be copied. True when it was removed.
+bool migrateLegacyTransferFolder(TransferContext &ctx, const QString &mediumRoot);
+
+} // namespace carrivane

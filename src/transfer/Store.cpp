@@ -1,0 +1,307 @@
+#include "transfer/Store.h"
+
+#include "app/EventLog.h"
+#include "app/IniFile.h"
+#include "app/RunState.h"
+#include "platform/MessageService.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+#include "transfer/DocumentRewrite.h"
+#include "transfer/FolderHelpers.h"
+
+namespace carrivane {
+
+using namespace transferpaths;
+
+int StoreSelection::count() const
+{
+    return int(worshipLists.size() + infoscreens.size() + powerpoints.size() + exported.size() + media.size()
+               + documents.size());
+}
+
+QString overwriteQuestion(const TransferContext &ctx, const QString &mediumRoot, bool dropbox)
+{
+    const LanguageTexts &t = ctx.state.texts;
+    const QString warning = dropbox ? t.storeWarningDropbox : t.storeWarningUsb;
+    const QString ini = transferIni(ctx.platform, mediumRoot);
+    if (!files::exists(ini))
+        return warning;
+    return t.existingDataSet + u' ' + IniFile::formatDate(files::lastModified(ini).date()) + QStringLiteral("\r\r")
+           + warning;
+}
+
+TransferStore::TransferStore(TransferContext ctx, TransferView *view) : m_ctx(ctx), m_view(view) {}
+
+static QString dropboxNote()
+{
+    return QStringLiteral("Bestanden worden in de dropbox gezet.\r"
+                          "Als je grote bestanden hebt ( en voor de zekerheid),  \r"
+                          "adviseeer ik je om ook alles op USB me te nemen");
+}
+
+bool TransferStore::run(const StoreSelection &selection)
+{
+    RunState &st = m_ctx.state;
+    const bool dropbox = st.preferredMedium == 1;
+    if (dropbox && !paths::isBareFileName(st.memberName)) {
+        m_ctx.log.WriteLog(QStringLiteral("Store refused: no usable member name"));
+        return false;
+    }
+    const QString root = st.mediumRoot();
+    if (!paths::isConfiguredFolder(root)) {
+        m_ctx.log.WriteLog(QStringLiteral("Store refused: no medium chosen"));
+        return false;
+    }
+    if (dropbox) {
+        if (!files::isDir(root))
+            files::makePath(root);
+        m_ctx.messages.information(dropboxNote());
+    }
+    m_ctx.log.WriteLog(QStringLiteral("Stored data to: ") + root);
+
+    if (m_ctx.messages.show(MsgKind::Confirmation, overwriteQuestion(m_ctx, root, dropbox), MsgButtons::OKAbort,
+                            MsgAnswer::OK)
+        != MsgAnswer::OK)
+        return false;
+
+    DeleteLDTDirOnStorageDevice(root);
+
+    m_failures.clear();
+    m_step = 0;
+    if (m_view)
+        m_view->progressStart(0, selection.count());
+    const auto walk = [&](const QStringList &items, bool (TransferStore::*op)(const QString &, const QString &)) {
+        for (const QString &item : items) {
+            (this->*op)(root, item);
+            ++m_step;
+            if (m_view)
+                m_view->progressPosition(m_step, 0, 0);
+            m_ctx.messages.processEvents();
+        }
+    };
+    walk(selection.worshipLists, &TransferStore::CopyLDWItem1);
+    walk(selection.infoscreens, &TransferStore::CopyLDIItem1);
+    walk(selection.powerpoints, &TransferStore::CopyPowerpointItem1);
+    walk(selection.exported, &TransferStore::CopyXMLItem1);
+    walk(selection.media, &TransferStore::CopyMediaItem1);
+    walk(selection.documents, &TransferStore::CopyInfoItem1);
+
+    if (m_view)
+        m_view->refreshPanels();
+    const QString ini = transferIni(m_ctx.platform, root);
+    if (files::exists(ini))
+        CopyBackupItem1(paths::fileNameOf(ini), transferFolder(root), backupFolder(root));
+    if (m_view)
+        m_view->progressEnd();
+    reportFailures();
+    return true;
+}
+
+void TransferStore::DeleteLDTDirOnStorageDevice(const QString &mediumRoot)
+{
+    const QString transfer = transferFolder(mediumRoot);
+    const QString backup = backupFolder(mediumRoot);
+    if (!files::exists(transfer))
+        files::makePath(transfer);
+    if (files::exists(backup)) {
+        if (DelTree(m_ctx.platform, backup)) {
+            if (!DelTree(m_ctx.platform, transfer))
+                m_ctx.messages.plain(QStringLiteral("Transferdirectory not deleted!"));
+        } else {
+            m_ctx.messages.plain(QStringLiteral("Backupdirectory not deleted!"));
+        }
+    }
+    if (!files::exists(backup)) {
+        files::makePath(transfer);
+        files::makePath(backup);
+    }
+}
+
+bool TransferStore::CopyLDWItem1(const QString &mediumRoot, const QString &name)
+{
+    if (!hasExtension(name, QStringLiteral(".ldw"))) {
+        m_ctx.messages.plain(QStringLiteral("Oeps"));
+        return false;
+    }
+    return copyItem(mediumRoot, name, QStringLiteral("Admin\\worshiplists\\"), IniKeys::List);
+}
+
+bool TransferStore::CopyLDIItem1(const QString &mediumRoot, const QString &name)
+{
+    if (!hasExtension(name, QStringLiteral(".ldi"))) {
+        m_ctx.messages.plain(QStringLiteral("Oeps"));
+        return false;
+    }
+    if (!checkName(name))
+        return false;
+    const QString transfer = transferFolder(mediumRoot);
+    const auto r = copy(paths::join(m_ctx.state.dataFolder, QStringLiteral("infoscreens\\")) + name,
+                        transfer + name, name);
+    if (!r.ok) {
+        failed(name, r.error);
+        return false;
+    }
+    const bool imageOk = storeImage(mediumRoot, name);
+    const bool backupOk = CopyBackupItem1(name, transfer, backupFolder(mediumRoot));
+    return imageOk && backupOk;
+}
+
+bool TransferStore::CopyPowerpointItem1(const QString &mediumRoot, const QString &name)
+{
+    if (!hasExtension(name, QStringLiteral(".ppt")) && !hasExtension(name, QStringLiteral(".pptx"))) {
+        m_ctx.messages.plain(QStringLiteral("Oeps"));
+        return false;
+    }
+    return copyItem(mediumRoot, name, QStringLiteral("PowerPoint\\"), IniKeys::PowerPoint);
+}
+
+bool TransferStore::CopyXMLItem1(const QString &mediumRoot, const QString &name)
+{
+    if (!hasExtension(name, QStringLiteral(".xml"))) {
+        m_ctx.messages.plain(QStringLiteral("Oeps"));
+        return false;
+    }
+    return copyItem(mediumRoot, name, QStringLiteral("Documents\\"), IniKeys::None);
+}
+
+bool TransferStore::CopyMediaItem1(const QString &mediumRoot, const QString &name)
+{
+    return copyItem(mediumRoot, name, QStringLiteral("Media\\"), IniKeys::Media);
+}
+
+bool TransferStore::CopyInfoItem1(const QString &mediumRoot, const QString &name)
+{
+    static const char *const accepted[] = {".doc", ".txt", ".pdf", ".docx"};
+    bool ok = false;
+    for (const char *ext : accepted)
+        ok = ok || hasExtension(name, QLatin1String(ext));
+    if (!ok) {
+        m_ctx.messages.plain(QStringLiteral("Oeps"));
+        return false;
+    }
+    // Office's lock files ("~$report.docx") are not documents.
+    if (name.startsWith(u'~'))
+        return false;
+    return copyItem(mediumRoot, name, QStringLiteral("info\\"), IniKeys::Document);
+}
+
+bool TransferStore::CopyBackupItem1(const QString &name, const QString &fromFolder, const QString &toFolder)
+{
+    const auto r = copy(paths::join(fromFolder, name), paths::join(toFolder, name), name);
+    m_ctx.messages.processEvents();
+    if (!r.ok)
+        failed(name + QStringLiteral(" (backup)"), r.error);
+    return r.ok;
+}
+
+bool TransferStore::copyItem(const QString &mediumRoot, const QString &name, const QString &sourceFolder,
+                             IniKeys keys)
+{
+    if (!checkName(name))
+        return false;
+    const QString transfer = transferFolder(mediumRoot);
+    const auto r = copy(paths::join(m_ctx.state.dataFolder, sourceFolder) + name, transfer + name, name);
+    if (!r.ok) {
+        failed(name, r.error);
+        return false;
+    }
+    bool ok = writeIni(mediumRoot, keys, name);
+    ok = CopyBackupItem1(name, transfer, backupFolder(mediumRoot)) && ok;
+    if (keys != IniKeys::None) {
+        const QString ini = transferIni(m_ctx.platform, mediumRoot);
+        ok = CopyBackupItem1(paths::fileNameOf(ini), transfer, backupFolder(mediumRoot)) && ok;
+    }
+    return ok;
+}
+
+bool TransferStore::storeImage(const QString &mediumRoot, const QString &infoscreen)
+{
+    const QString value =
+        ExtractImageNaam(paths::join(m_ctx.state.dataFolder, QStringLiteral("infoscreens\\")) + infoscreen);
+    if (value.isEmpty())
+        return true;
+    const QString relative = value.mid(2); // drops the ".\" that makes it relative to the data folder
+    if (!paths::isSafeRelativePath(relative)) {
+        m_ctx.log.WriteLog(QStringLiteral("Background picture outside the data folder skipped: ") + value
+                           + QStringLiteral(" in ") + infoscreen);
+        return true;
+    }
+    const QString imageName = paths::fileNameOf(relative);
+    const QString transfer = transferFolder(mediumRoot);
+    const auto r = copy(paths::join(m_ctx.state.dataFolder, relative), transfer + imageName, imageName);
+    if (!r.ok) {
+        failed(imageName, r.error);
+        return false;
+    }
+    IniFile ini(transferIni(m_ctx.platform, mediumRoot));
+    bool ok = ini.writeString(imageName, imageName, relative);
+    if (!ok)
+        failed(paths::fileNameOf(ini.path()), ini.lastError());
+    return CopyBackupItem1(imageName, transfer, backupFolder(mediumRoot)) && ok;
+}
+
+bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QString &name)
+{
+    if (keys == IniKeys::None)
+        return true;
+    IniFile ini(transferIni(m_ctx.platform, mediumRoot));
+    ini.beginBatch();
+    ini.writeString(QStringLiteral("DataDir"), QStringLiteral("DataDir"), m_ctx.state.dataFolder);
+    switch (keys) {
+    case IniKeys::List:
+        ini.writeString(QStringLiteral("Settings"), QStringLiteral("LDTVersion"), m_ctx.platform.programVersion());
+        break;
+    case IniKeys::PowerPoint:
+        ini.writeString(QStringLiteral("PPT"), QStringLiteral("naam"), name);
+        break;
+    case IniKeys::Media:
+        ini.writeString(QStringLiteral("Media"), name, name);
+        break;
+    case IniKeys::Document:
+        ini.writeString(QStringLiteral("info"), QStringLiteral("naam"), name);
+        break;
+    case IniKeys::None:
+        break;
+    }
+    if (ini.commitBatch())
+        return true;
+    failed(paths::fileNameOf(ini.path()), ini.lastError());
+    return false;
+}
+
+files::CopyResult TransferStore::copy(const QString &from, const QString &to, const QString &label)
+{
+    return files::copyVerified(from, to, true, [&](qint64 done, qint64 total) {
+        m_ctx.messages.progress(label, done, total);
+        if (m_view)
+            m_view->progressPosition(m_step, done, total);
+        m_ctx.messages.processEvents();
+        return true;
+    });
+}
+
+bool TransferStore::checkName(const QString &name)
+{
+    if (paths::isBareFileName(name))
+        return true;
+    m_ctx.log.WriteLog(QStringLiteral("Not a plain file name, skipped: ") + name);
+    return false;
+}
+
+void TransferStore::failed(const QString &name, const QString &why)
+{
+    m_ctx.log.WriteLog(QStringLiteral("Not stored: ") + name + QStringLiteral(" (") + why + u')');
+    if (!m_failures.contains(name))
+        m_failures.append(name);
+}
+
+void TransferStore::reportFailures()
+{
+    if (m_failures.isEmpty())
+        return;
+    m_ctx.messages.show(MsgKind::Warning,
+                        QStringLiteral("These files could not be stored:\r") + m_failures.join(u'\r'),
+                        MsgButtons::OK, MsgAnswer::OK);
+}
+
+} // namespace carrivane

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace carrivane {
+
+class Clock;
+class EventLog;
+class MessageService;
+class Platform;
+struct RunState;
+
+// What every transfer step is handed: the run-wide state and the ports.
+struct TransferContext {
+    RunState &state;
+    Platform &platform;
+    MessageService &messages;
+    Clock &clock;
+    EventLog &log;
+};
+
+// How a transfer shows itself in the window; the logic never touches controls.
+class TransferView {
+public:
+    virtual ~TransferView() = default;
+    // A bar from `minimum` to `maximum` whole steps, shown.
+    virtual void progressStart(int minimum, int maximum)
+    {
+        Q_UNUSED(minimum);
+        Q_UNUSED(maximum);
+    }
+    // `steps` whole steps past the minimum, plus `done` of `total` bytes of the file now copied.
+    virtual void progressPosition(int steps, qint64 done, qint64 total)
+    {
+        Q_UNUSED(steps);
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+    }
+    virtual void progressEnd() {}
+    // Refill the file panels and re-apply their selections.
+    virtual void refreshPanels() {}
+    // Offer the restore of the backup (after a load).
+    virtual void showRestoreButton() {}
+};
+
+namespace transferpaths {
+// Medium root + "Carrivane" + separator.
+QString transferFolder(const QString &mediumRoot);
+// Transfer folder + "backup" + separator.
+QString backupFolder(const QString &mediumRoot);
+// Transfer folder + the program's base name + ".INI".
+QString transferIni(const Platform &platform, const QString &mediumRoot);
+// Dropbox folder + "Carrivane" + separator + member name, without a trailing separator: the
+// folder whose Dropbox status decides whether a load may start.
+QString memberFolder(const RunState &state);
+} // namespace transferpaths
+
+// Extension test as the transfers do it: the end of the name, without regard to case.
+bool hasExtension(const QString &name, const QString &extension);
+
+} // namespace carrivane
