@@ -212,4 +212,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestMediumSelection)
-#include "tst_MediumSelection.moc"
+#include "tst_mediumselection.moc"

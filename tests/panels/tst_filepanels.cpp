@@ -343,4 +343,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestFilePanels)
-#include "tst_FilePanels.moc"
+#include "tst_filepanels.moc"
