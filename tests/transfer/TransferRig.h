@@ -1,0 +1,182 @@
+#pragma once
+
+// A home PC or projection PC for the transfer tests: real folders in a temporary tree,
+// the outside world from FakePlatform, answers from ScriptedMessages.
+
+#include "app/EventLog.h"
+#include "app/IniFile.h"
+#include "app/RunState.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/fake/ScriptedMessages.h"
+#include "support/TempTree.h"
+#include "transfer/TransferContext.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+
+#include <sys/resource.h>
+#include <csignal>
+
+namespace carrivane::test {
+
+inline LanguageTexts ukTexts()
+{
+    LanguageTexts t;
+    t.code = QStringLiteral("UK");
+    t.storeWarningUsb = QStringLiteral("All existing Lumidra related files for this date on this USB stick will be overwritten!");
+    t.storeWarningDropbox = QStringLiteral("All existing Lumidra related files for this date on the Dropbox will overwritten!");
+    t.existingDataSet = QStringLiteral("An existing Lumidra dataset to transfer exists, dated: ");
+    t.cleanUpFirst = QStringLiteral("Cleun up work directories?");
+    t.oldMediaFolder = QStringLiteral("Old");
+    return t;
+}
+
+// Records what the window would show.
+struct RecordingView : TransferView {
+    QList<int> starts;
+    int positions = 0;
+    int withinFile = 0; // positions reported in the middle of a file
+    int ends = 0;
+    int refreshes = 0;
+    int restoreShown = 0;
+    void progressStart(int minimum, int maximum) override { starts << minimum << maximum; }
+    void progressPosition(int, qint64 done, qint64 total) override
+    {
+        ++positions;
+        if (done > 0 && done < total)
+            ++withinFile;
+    }
+    void progressEnd() override { ++ends; }
+    void refreshPanels() override { ++refreshes; }
+    void showRestoreButton() override { ++restoreShown; }
+};
+
+struct Rig {
+    TempTree tree;
+    FakePlatform platform;
+    ScriptedMessages messages;
+    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
+    EventLog log;
+    RunState state;
+    RecordingView view;
+
+    explicit Rig(const QString &dataFolder = QStringLiteral("home/LumedraData"))
+        : log(tree.path(QStringLiteral("Carrivane.Log")), clock)
+    {
+        platform.programFolderPath = tree.root();
+        state.dataFolder = tree.mkdir(dataFolder);
+        for (const char *f : {"Admin/WorshipLists", "InfoScreens", "Powerpoint", "Media", "Documents", "Info",
+                              "Images/InfoscreenImages", "Images/Scenery"})
+            tree.mkdir(dataFolder + u'/' + QLatin1String(f));
+        state.chosenDriveRoot = tree.mkdir(QStringLiteral("stick"));
+        state.dropboxFolder = tree.mkdir(QStringLiteral("Dropbox"));
+        state.memberName = QStringLiteral("Anna");
+        state.texts = ukTexts();
+        state.preferredMedium = 0;
+    }
+
+    TransferContext ctx() { return {state, platform, messages, clock, log}; }
+
+    QString data(const QString &rel) const { return paths::join(state.dataFolder, rel); }
+    QString root() const { return state.mediumRoot(); }
+    QString transfer(const QString &name = {}) const { return paths::join(root(), QStringLiteral("Carrivane/") + name); }
+    QString backup(const QString &name = {}) const
+    {
+        return paths::join(root(), QStringLiteral("Carrivane/backup/") + name);
+    }
+    IniFile transferIni() const { return IniFile(transfer(QStringLiteral("Carrivane.INI"))); }
+
+    QStringList logLines() const
+    {
+        QFile f(log.path());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList out;
+        for (const QString &l : splitLines(ansiDecode(f.readAll())))
+            out << l.mid(20); // after "dd-mm-yyyy hh:mm:ss "
+        return out;
+    }
+};
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(paths::resolve(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+// Names of the plain files directly in a folder, sorted.
+inline QStringList filesIn(const QString &folder)
+{
+    return QDir(paths::resolve(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Every file below a folder with a digest of its bytes, to show that nothing changed.
+inline QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(QDir(folder).relativeFilePath(p), QCryptographicHash::hash(readFile(p), QCryptographicHash::Sha1));
+    }
+    return out;
+}
+
+// An infoscreen as the presentation program writes it: the FormatData line, and the
+// picture and closing tags after it.
+inline QByteArray infoscreen(const QByteArray &formatData, const QByteArray &rootName = "Lumedra",
+                             const QByteArray &itemId = "D:\\Data\\InfoScreens\\x.ldi")
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + rootName + ">\r\n  <Item>\r\n    <Type>I</Type>\r\n"
+           "    <ItemID>" + itemId + "</ItemID>\r\n    <Title1>Zondag</Title1>\r\n"
+           "    <FormatData>" + formatData + "</FormatData>\r\n    <Image>/9j/4AAQ</Image>\r\n  </Item>\r\n</"
+           + rootName + ">\r\n";
+}
+
+inline QByteArray withImage(const QByteArray &image)
+{
+    return infoscreen("6=1&gt;55=1&gt;61=" + image + "&gt;62=2&gt;63=0&gt;");
+}
+
+// A worship list whose entries point at infoscreens of the PC that wrote it.
+inline QByteArray worshipList(const QByteArray &dataFolder, const QByteArray &rootName = "Lumedra")
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + rootName + ">\r\n<ListItem>\r\n<ListHeader>"
+           "<SystemID>0a1b2c3d4e5f</SystemID></ListHeader>\r\n<Item><ItemID>I1</ItemID><Title1>" + dataFolder
+           + "InfoScreens\\Psalmbord 2013-12-22.ldi</Title1></Item>\r\n<Item><ItemID>I1</ItemID><Title1>"
+           + dataFolder + "InfoScreens\\1 Bible \xC3\x81gnes.ldi</Title1></Item>\r\n</ListItem>\r\n</" + rootName
+           + ">\r\n";
+}
+
+// Files written by this process fail beyond `bytes`, as on a nearly full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit l = m_old;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+} // namespace carrivane::test

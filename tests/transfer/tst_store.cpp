@@ -1,0 +1,304 @@
+#include "transfer/Store.h"
+
+#include "TransferRig.h"
+
+#include <QTest>
+
+using namespace carrivane;
+using namespace carrivane::test;
+
+namespace {
+MsgAnswer answerOk(const QString &) { return MsgAnswer::OK; }
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void storesEveryPanelKindWithIniAndBackup();
+    void rejectsWrongExtensions_data();
+    void rejectsWrongExtensions();
+    void infoscreenPicture_data();
+    void infoscreenPicture();
+    void nothingTicked();
+    void existingSetIsNamedAndAbortTouchesNothing();
+    void dropboxFirstTimeCreatesMemberFolder();
+    void failedCopiesAreListedAndTheRestIsStored();
+    void undeletableBackupIsReported();
+    void largeFileReportsProgressWithinTheFile();
+};
+
+void TestStore::storesEveryPanelKindWithIniAndBackup()
+{
+    Rig rig;
+    writeFile(rig.data("Admin/WorshipLists/Dienst.ldw"), worshipList("C:\\LumedraData\\"));
+    writeFile(rig.data("InfoScreens/Psalmbord.ldi"), withImage(".\\Images\\Scenery\\a.jpg"));
+    writeFile(rig.data("Images/Scenery/a.jpg"), "JPEG");
+    writeFile(rig.data("Powerpoint/one.ppt"), "PPT1");
+    writeFile(rig.data("Powerpoint/two.pptx"), "PPT2");
+    writeFile(rig.data("Documents/Lied 12.xml"), "<Lumedra/>");
+    writeFile(rig.data("Media/clip.mp4"), QByteArray(1000, 'v'));
+    writeFile(rig.data("Info/notes.pdf"), "PDF");
+    const auto before = snapshot(rig.state.dataFolder);
+
+    StoreSelection sel;
+    sel.worshipLists = {QStringLiteral("Dienst.ldw")};
+    sel.infoscreens = {QStringLiteral("Psalmbord.ldi")};
+    sel.powerpoints = {QStringLiteral("one.ppt"), QStringLiteral("two.pptx")};
+    sel.exported = {QStringLiteral("Lied 12.xml")};
+    sel.media = {QStringLiteral("clip.mp4")};
+    sel.documents = {QStringLiteral("notes.pdf")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+
+    QCOMPARE(rig.messages.shown.size(), 1); // the confirmation only
+    QCOMPARE(rig.messages.shown.at(0).text, rig.state.texts.storeWarningUsb);
+    QCOMPARE(rig.messages.shown.at(0).buttons, MsgButtons::OKAbort);
+    QVERIFY(store.failures().isEmpty());
+    QCOMPARE(snapshot(rig.state.dataFolder), before); // storing never changes the data folder
+
+    const QMap<QString, QString> sources{
+        {"Dienst.ldw", "Admin/WorshipLists/Dienst.ldw"}, {"Psalmbord.ldi", "InfoScreens/Psalmbord.ldi"},
+        {"a.jpg", "Images/Scenery/a.jpg"},               {"one.ppt", "Powerpoint/one.ppt"},
+        {"two.pptx", "Powerpoint/two.pptx"},             {"Lied 12.xml", "Documents/Lied 12.xml"},
+        {"clip.mp4", "Media/clip.mp4"},                  {"notes.pdf", "Info/notes.pdf"}};
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+        QCOMPARE(readFile(rig.transfer(it.key())), readFile(rig.data(it.value())));
+        QCOMPARE(readFile(rig.backup(it.key())), readFile(rig.data(it.value())));
+    }
+    QCOMPARE(filesIn(rig.transfer()).size(), sources.size() + 1); // and the transfer INI
+    QCOMPARE(readFile(rig.backup("Carrivane.INI")), readFile(rig.transfer("Carrivane.INI")));
+
+    const IniFile ini = rig.transferIni();
+    QCOMPARE(ini.readString("DataDir", "DataDir"), rig.state.dataFolder);
+    QCOMPARE(ini.readString("Settings", "LDTVersion"), rig.platform.version);
+    QCOMPARE(ini.readString("PPT", "naam"), QStringLiteral("two.pptx"));
+    QCOMPARE(ini.readString("info", "naam"), QStringLiteral("notes.pdf"));
+    QCOMPARE(ini.sectionKeys("Media"), QStringList{"clip.mp4"});
+    QCOMPARE(ini.readString("Media", "clip.mp4"), QStringLiteral("clip.mp4"));
+    QCOMPARE(ini.readString("a.jpg", "a.jpg"), QStringLiteral("Images\\Scenery\\a.jpg"));
+
+    QVERIFY(rig.logLines().contains("Stored data to: " + rig.root()));
+    QCOMPARE(rig.view.starts, (QList<int>{0, 7}));
+    QCOMPARE(rig.view.refreshes, 1);
+    QCOMPARE(rig.view.ends, 1);
+}
+
+void TestStore::rejectsWrongExtensions_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("oeps");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("list with .txt") << 0 << "a.txt" << true << false;
+    QTest::newRow("list in upper case") << 0 << "A.LDW" << false << true;
+    QTest::newRow("infoscreen with .ldw") << 1 << "a.ldw" << true << false;
+    QTest::newRow("PowerPoint .pptx") << 2 << "b.pptx" << false << true;
+    QTest::newRow("PowerPoint .pps") << 2 << "b.pps" << true << false;
+    QTest::newRow("export .ldw") << 3 << "c.ldw" << true << false;
+    QTest::newRow("media takes anything") << 4 << "d.mov" << false << true;
+    QTest::newRow("document .odt") << 5 << "notes.odt" << true << false;
+    QTest::newRow("Office lock file") << 5 << "~$report.docx" << false << false;
+    QTest::newRow("document .docx") << 5 << "report.docx" << false << true;
+}
+
+void TestStore::rejectsWrongExtensions()
+{
+    QFETCH(int, panel);
+    QFETCH(QString, name);
+    QFETCH(bool, oeps);
+    QFETCH(bool, stored);
+    static const char *const folders[] = {"Admin/WorshipLists/", "InfoScreens/", "Powerpoint/",
+                                          "Documents/",          "Media/",       "Info/"};
+    Rig rig;
+    writeFile(rig.data(QLatin1String(folders[panel]) + name), "content");
+    StoreSelection sel;
+    QStringList *lists[] = {&sel.worshipLists, &sel.infoscreens, &sel.powerpoints,
+                            &sel.exported,     &sel.media,       &sel.documents};
+    lists[panel]->append(name);
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QCOMPARE(rig.messages.texts().contains("Oeps"), oeps);
+    QCOMPARE(QFileInfo::exists(rig.transfer(name)), stored);
+    QCOMPARE(QFileInfo::exists(rig.backup(name)), stored);
+    QCOMPARE(rig.messages.shown.size(), oeps ? 2 : 1); // a rejected file is no failed copy
+    QCOMPARE(rig.view.positions >= 1, true);           // a rejected item still advances the bar
+}
+
+void TestStore::infoscreenPicture_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("carried");  // file name in the transfer folder, empty for none
+    QTest::addColumn<QString>("relative"); // value in the transfer INI
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("scenery picture") << QByteArray(".\\Images\\Scenery\\a.jpg") << "a.jpg"
+                                     << "Images\\Scenery\\a.jpg" << false;
+    QTest::newRow("no picture") << QByteArray() << QString() << QString() << false;
+    QTest::newRow("climbs out of the data folder")
+        << QByteArray(".\\..\\..\\secret.jpg") << QString() << QString() << true;
+    QTest::newRow("another drive") << QByteArray("C:\\Pictures\\b.jpg") << QString() << QString() << true;
+}
+
+void TestStore::infoscreenPicture()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, carried);
+    QFETCH(QString, relative);
+    QFETCH(bool, logged);
+    Rig rig;
+    writeFile(rig.data("InfoScreens/s.ldi"), withImage(picture));
+    writeFile(rig.data("Images/Scenery/a.jpg"), "JPEG");
+    writeFile(rig.tree.path("secret.jpg"), "SECRET");
+    StoreSelection sel;
+    sel.infoscreens = {QStringLiteral("s.ldi")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QVERIFY(store.failures().isEmpty());
+    QVERIFY(QFileInfo::exists(rig.backup("s.ldi")));
+    QStringList expected{QStringLiteral("s.ldi")};
+    if (!carried.isEmpty())
+        expected << carried << QStringLiteral("Carrivane.INI");
+    expected.sort();
+    QCOMPARE(filesIn(rig.transfer()), expected);
+    if (!carried.isEmpty()) {
+        QCOMPARE(rig.transferIni().readString(carried, carried), relative);
+        QCOMPARE(readFile(rig.backup(carried)), QByteArray("JPEG"));
+    }
+    bool sawLog = false;
+    for (const QString &l : rig.logLines())
+        sawLog = sawLog || l.startsWith("Background picture outside the data folder skipped: ");
+    QCOMPARE(sawLog, logged);
+}
+
+void TestStore::nothingTicked()
+{
+    // A medium with a backup folder starts empty; without one, an earlier INI is kept and
+    // still copied into the backup.
+    for (const bool hadBackup : {true, false}) {
+        Rig rig;
+        writeFile(rig.transfer("old.ldw"), "old");
+        writeFile(rig.transfer("Carrivane.INI"), "[DataDir]\r\nDataDir=D:\\Data\\\r\n");
+        if (hadBackup)
+            writeFile(rig.backup("old.ldw"), "old");
+        TransferStore store(rig.ctx(), &rig.view);
+        QVERIFY(store.run(StoreSelection{}));
+        QCOMPARE(rig.messages.shown.size(), 1);
+        QVERIFY(QFileInfo(rig.backup()).isDir());
+        if (hadBackup) {
+            QVERIFY(filesIn(rig.transfer()).isEmpty());
+            QVERIFY(filesIn(rig.backup()).isEmpty());
+        } else {
+            QCOMPARE(filesIn(rig.transfer()), (QStringList{"Carrivane.INI", "old.ldw"}));
+            QCOMPARE(filesIn(rig.backup()), QStringList{"Carrivane.INI"});
+        }
+    }
+}
+
+void TestStore::existingSetIsNamedAndAbortTouchesNothing()
+{
+    Rig rig;
+    writeFile(rig.transfer("Carrivane.INI"), "[DataDir]\r\nDataDir=D:\\Data\\\r\n");
+    writeFile(rig.backup("old.ldw"), "old");
+    rig.tree.touch("stick/Carrivane/Carrivane.INI", QDateTime(QDate(2013, 12, 15), QTime(20, 0)));
+    writeFile(rig.data("Admin/WorshipLists/new.ldw"), "new");
+    const auto before = snapshot(rig.root());
+    rig.messages.answers = {MsgAnswer::Abort};
+    StoreSelection sel;
+    sel.worshipLists = {QStringLiteral("new.ldw")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(!store.run(sel));
+    QCOMPARE(rig.messages.shown.at(0).text,
+             "An existing Lumidra dataset to transfer exists, dated:  15-12-2013\r\r"
+             "All existing Lumidra related files for this date on this USB stick will be overwritten!");
+    QCOMPARE(snapshot(rig.root()), before);
+}
+
+void TestStore::dropboxFirstTimeCreatesMemberFolder()
+{
+    Rig rig;
+    rig.state.preferredMedium = 1;
+    writeFile(rig.data("Documents/a.xml"), "<Lumedra/>");
+    const QString member = rig.tree.path("Dropbox/Carrivane/Anna");
+    bool folderBeforeNote = false;
+    rig.messages.answerFor = [&](const QString &text) {
+        if (text.startsWith("Bestanden worden in de dropbox gezet."))
+            folderBeforeNote = QFileInfo(member).isDir();
+        return answerOk(text);
+    };
+    StoreSelection sel;
+    sel.exported = {QStringLiteral("a.xml")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QVERIFY(folderBeforeNote);
+    QCOMPARE(rig.messages.shown.at(0).kind, MsgKind::Information);
+    QCOMPARE(rig.messages.shown.at(0).text,
+             "Bestanden worden in de dropbox gezet.\rAls je grote bestanden hebt ( en voor de zekerheid),  \r"
+             "adviseeer ik je om ook alles op USB me te nemen");
+    QCOMPARE(rig.messages.shown.at(1).text, rig.state.texts.storeWarningDropbox);
+    QCOMPARE(readFile(member + "/Carrivane/a.xml"), QByteArray("<Lumedra/>"));
+    QCOMPARE(readFile(member + "/Carrivane/backup/a.xml"), QByteArray("<Lumedra/>"));
+    // Exported songs alone write no transfer INI.
+    QVERIFY(!QFileInfo::exists(member + "/Carrivane/Carrivane.INI"));
+}
+
+void TestStore::failedCopiesAreListedAndTheRestIsStored()
+{
+    Rig rig;
+    writeFile(rig.data("Admin/WorshipLists/Dienst.ldw"), worshipList("C:\\LumedraData\\"));
+    writeFile(rig.data("Media/film.mp4"), QByteArray(3 << 20, 'v'));
+    writeFile(rig.data("Info/notes.pdf"), "PDF");
+    // An earlier, whole copy on the stick must survive the failed copy over it.
+    writeFile(rig.transfer("film.mp4"), "earlier film");
+    StoreSelection sel;
+    sel.worshipLists = {QStringLiteral("Dienst.ldw"), QStringLiteral("gone.ldw")};
+    sel.media = {QStringLiteral("film.mp4")};
+    sel.documents = {QStringLiteral("notes.pdf")};
+    TransferStore store(rig.ctx(), &rig.view);
+    {
+        FileSizeLimit stickNearlyFull(1 << 20);
+        QVERIFY(store.run(sel));
+    }
+    QCOMPARE(store.failures(), (QStringList{"gone.ldw", "film.mp4"}));
+    QCOMPARE(rig.messages.shown.last().kind, MsgKind::Warning);
+    QCOMPARE(rig.messages.shown.last().text, QStringLiteral("These files could not be stored:\rgone.ldw\rfilm.mp4"));
+    QCOMPARE(readFile(rig.transfer("film.mp4")), QByteArray("earlier film"));
+    QCOMPARE(readFile(rig.transfer("notes.pdf")), QByteArray("PDF"));
+    QCOMPARE(readFile(rig.backup("notes.pdf")), QByteArray("PDF"));
+    QVERIFY(QFileInfo::exists(rig.backup("Dienst.ldw")));
+    // No half file is left on the medium under any name.
+    QCOMPARE(filesIn(rig.transfer()), (QStringList{"Carrivane.INI", "Dienst.ldw", "film.mp4", "notes.pdf"}));
+    int notStored = 0;
+    for (const QString &l : rig.logLines())
+        notStored += l.startsWith("Not stored: ");
+    QCOMPARE(notStored, 2);
+}
+
+void TestStore::undeletableBackupIsReported()
+{
+    Rig rig;
+    rig.platform.trashWorks = false;
+    writeFile(rig.backup("old.ldw"), "old");
+    writeFile(rig.data("Documents/a.xml"), "<Lumedra/>");
+    StoreSelection sel;
+    sel.exported = {QStringLiteral("a.xml")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QVERIFY(rig.messages.texts().contains("Backupdirectory not deleted!"));
+    QVERIFY(QFileInfo::exists(rig.transfer("a.xml"))); // and the store went on
+}
+
+void TestStore::largeFileReportsProgressWithinTheFile()
+{
+    Rig rig;
+    writeFile(rig.data("Media/big.avi"), QByteArray(10 << 20, 'x'));
+    StoreSelection sel;
+    sel.media = {QStringLiteral("big.avi")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    // Several chunks each way, with the window's events run between them.
+    QVERIFY2(rig.view.withinFile >= 2, qPrintable(QString::number(rig.view.withinFile)));
+    QVERIFY(rig.messages.eventRuns >= 6);
+    QCOMPARE(QFileInfo(rig.backup("big.avi")).size(), qint64(10 << 20));
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
