@@ -11,9 +11,20 @@ namespace carrivane {
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) { load(); }
 
+namespace {
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// A character that would end the line in the file, or make it unreadable as text.
+bool breaksLine(const QString &s)
+{
+    return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(0));
+}
+} // namespace
+
 void IniFile::load()
 {
     m_lines.clear();
+    m_utf8Bom = false;
     if (!files::exists(m_path)) {
         m_status = Status::Missing;
     } else {
@@ -27,9 +38,12 @@ void IniFile::load()
             m_problem = QStringLiteral("%1 is not a text file").arg(m_path);
         } else {
             m_status = Status::Ok;
-            m_lines = splitLines(ansiDecode(bytes));
+            // An editor may have saved it as UTF-8 with a byte order mark; keep that form.
+            m_utf8Bom = bytes.startsWith(kUtf8Bom);
+            m_lines = splitLines(m_utf8Bom ? QString::fromUtf8(bytes.mid(kUtf8Bom.size())) : ansiDecode(bytes));
         }
     }
+    m_saved = m_lines;
     reindex();
 }
 
@@ -87,6 +101,19 @@ const IniFile::SectionIndex *IniFile::findSection(const QString &section) const
 {
     const auto it = m_sections.constFind(norm(section));
     return it == m_sections.cend() ? nullptr : &it.value();
+}
+
+void IniFile::shiftLinesFrom(int line)
+{
+    for (SectionIndex &s : m_sections) {
+        if (s.header >= line)
+            ++s.header;
+        if (s.lastContent >= line)
+            ++s.lastContent;
+        for (int &k : s.keys)
+            if (k >= line)
+                ++k;
+    }
 }
 
 bool IniFile::hasSection(const QString &section) const { return findSection(section) != nullptr; }
@@ -176,31 +203,64 @@ QDate IniFile::readDate(const QString &section, const QString &key, const QDate 
 QString IniFile::readFolder(const QString &section, const QString &key, const QString &def) const
 {
     const QString v = readString(section, key, def);
-    return v.isEmpty() ? v : paths::withTrailingSeparator(v);
+    return paths::isConfiguredFolder(v) ? paths::withTrailingSeparator(v) : QString();
 }
 
-bool IniFile::setValue(const QString &section, const QString &key, const QString &value)
+bool IniFile::checkWrite(const QString &section, const QString &key, const QString &value)
 {
     if (m_status == Status::Unreadable || m_status == Status::NotText) {
         m_lastError = m_problem + QStringLiteral(": not written");
         return false;
     }
-    const QString newLine = key.trimmed() + u'=' + value;
-    const SectionIndex *s = findSection(section);
-    if (s) {
-        const auto it = s->keys.constFind(norm(key));
-        if (it != s->keys.cend()) {
+    // Anything that would read back as another line, key or section is refused.
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    if (s.isEmpty() || s.contains(u']') || breaksLine(s)) {
+        m_lastError = QStringLiteral("%1: unusable section name \"%2\": not written").arg(m_path, section);
+        return false;
+    }
+    if (k.isEmpty() || k.contains(u'=') || k.startsWith(u';') || k.startsWith(u'[') || breaksLine(k)) {
+        m_lastError = QStringLiteral("%1: unusable key name \"%2\": not written").arg(m_path, key);
+        return false;
+    }
+    if (breaksLine(value)) {
+        m_lastError = QStringLiteral("%1: line break in the value of %2: not written").arg(m_path, k);
+        return false;
+    }
+    return true;
+}
+
+bool IniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    if (!checkWrite(section, key, value))
+        return false;
+    const QString k = norm(key);
+    const auto sit = m_sections.find(norm(section));
+    if (sit != m_sections.end()) {
+        SectionIndex &s = sit.value();
+        const auto it = s.keys.constFind(k);
+        if (it != s.keys.cend()) {
             QString oldKey, oldValue;
             splitKeyLine(m_lines.at(it.value()), oldKey, oldValue);
             m_lines[it.value()] = oldKey + u'=' + value;
         } else {
-            m_lines.insert(s->lastContent + 1, newLine);
+            // Shifting the index instead of rebuilding it keeps a batch of thousands of
+            // new keys fast.
+            const int at = s.lastContent + 1;
+            shiftLinesFrom(at);
+            m_lines.insert(at, key.trimmed() + u'=' + value);
+            s.keys.insert(k, at);
+            s.lastContent = at;
         }
     } else {
+        SectionIndex &s = m_sections[norm(section)];
+        s.header = int(m_lines.size());
+        s.lastContent = s.header + 1;
+        s.keys.insert(k, s.lastContent);
+        m_sectionOrder.append(section.trimmed());
         m_lines.append(u'[' + section.trimmed() + u']');
-        m_lines.append(newLine);
+        m_lines.append(key.trimmed() + u'=' + value);
     }
-    reindex();
     m_dirty = true;
     return m_batch ? true : flush();
 }
@@ -249,10 +309,16 @@ bool IniFile::commitBatch()
 
 bool IniFile::flush()
 {
-    if (!files::writeAtomically(m_path, ansiEncode(joinLinesCrLf(m_lines)))) {
+    const QString text = joinLinesCrLf(m_lines);
+    if (!files::writeAtomically(m_path, m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiEncode(text))) {
         m_lastError = QStringLiteral("cannot write %1").arg(m_path);
+        // Reads go on to show what the file holds.
+        m_lines = m_saved;
+        reindex();
+        m_dirty = false;
         return false;
     }
+    m_saved = m_lines;
     m_dirty = false;
     if (m_status == Status::Missing)
         m_status = Status::Ok;

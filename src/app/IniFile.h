@@ -17,7 +17,10 @@ namespace carrivane {
 // Rules: section and key names match without regard to case and surrounding blanks; the
 // first of duplicate sections and keys is read and replaced; every other line, comment
 // and blank line is kept; a new key goes at the end of its section, a new section at the
-// end of the file. Text is Windows-1252 with CR LF.
+// end of the file. Text is Windows-1252 with CR LF (a file saved as UTF-8 with a byte
+// order mark stays so). A write that fails returns false with lastError() and leaves the
+// object reading what the file holds; so is a write whose names or value would not read
+// back as written (a line break, a key with "=", a section name with "]").
 class IniFile {
 public:
     enum class Status { Ok, Missing, Unreadable, NotText };
@@ -43,7 +46,8 @@ public:
     bool readBool(const QString &section, const QString &key, bool def) const;
     // "dd-mm-yyyy"; missing or unparsable gives the default.
     QDate readDate(const QString &section, const QString &key, const QDate &def) const;
-    // The value with one trailing separator; empty when the key is missing or empty.
+    // The value with one trailing separator; empty when the key is missing, empty or only
+    // a separator.
     QString readFolder(const QString &section, const QString &key, const QString &def = {}) const;
 
     bool writeString(const QString &section, const QString &key, const QString &value);
@@ -72,6 +76,8 @@ private:
     void load();
     void reindex();
     const SectionIndex *findSection(const QString &section) const;
+    void shiftLinesFrom(int line);
+    bool checkWrite(const QString &section, const QString &key, const QString &value);
     bool flush();
     bool setValue(const QString &section, const QString &key, const QString &value);
 
@@ -82,6 +88,8 @@ private:
     Status m_status = Status::Missing;
     QString m_problem;
     QStringList m_lines;
+    QStringList m_saved; // the lines as the file holds them
+    bool m_utf8Bom = false;
     QHash<QString, SectionIndex> m_sections; // lower-case trimmed name -> first section
     QStringList m_sectionOrder;
     bool m_batch = false;

@@ -1,0 +1,297 @@
+#include "app/IniFile.h"
+#include "support/TempTree.h"
+
+#include <QtTest>
+
+using namespace carrivane;
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namesMatchWithoutCaseAndBlanks_data();
+    void namesMatchWithoutCaseAndBlanks();
+    void writesReplaceTheFirstKeyAndKeepEveryOtherLine();
+    void typedReads_data();
+    void typedReads();
+    void missingFileReadsDefaultsAndFirstWriteCreatesIt();
+    void windows1252AndCrLfOnDisk();
+    void unusableFiles_data();
+    void unusableFiles();
+    void unsafeNamesAndValuesAreRefused_data();
+    void unsafeNamesAndValuesAreRefused();
+    void thousandsOfKeysInOneParse();
+    void utf8FileWithByteOrderMark();
+};
+
+namespace {
+const QByteArray kSettings = "; settings of this PC\r\n"
+                             "[ Settings ]\r\n"
+                             "ID=Anna\r\n"
+                             "Datadir =/home/anna/LumedraData/\r\n"
+                             "  taal = NL  \r\n"
+                             "ID=Second\r\n"
+                             "Quoted=\"  Zo\xEB \"\r\n"
+                             "\r\n"
+                             "[UpdateInfo]\r\n"
+                             "; the self-update's time stamps\r\n"
+                             "a=1\r\n"
+                             "\r\n"
+                             "[settings]\r\n"
+                             "Internet=0\r\n";
+} // namespace
+
+void TestIniFile::namesMatchWithoutCaseAndBlanks_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("key written with a blank") << "Settings" << "DataDir" << "/home/anna/LumedraData/";
+    QTest::newRow("names with case and blanks") << " SETTINGS" << "Taal " << "NL";
+    QTest::newRow("first of duplicate keys") << "settings" << "id" << "Anna";
+    QTest::newRow("quotes taken off, blanks inside kept") << "Settings" << "Quoted" << "  Zoë ";
+    QTest::newRow("later duplicate section is not read") << "Settings" << "Internet" << "default";
+    QTest::newRow("missing key") << "UpdateInfo" << "b" << "default";
+    QTest::newRow("missing section") << "Other" << "a" << "default";
+}
+
+void TestIniFile::namesMatchWithoutCaseAndBlanks()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    test::TempTree t;
+    const IniFile ini(t.write("Carrivane.INI", kSettings));
+    QCOMPARE(ini.readString(section, key, "default"), value);
+}
+
+void TestIniFile::writesReplaceTheFirstKeyAndKeepEveryOtherLine()
+{
+    test::TempTree t;
+    IniFile ini(t.write("Carrivane.INI", kSettings));
+    QVERIFY(ini.writeString("SETTINGS", "dataDir", "/media/data/"));
+    QVERIFY(ini.writeString("settings", " ID", "Bob"));
+    QVERIFY(ini.writeBool("Settings", "LDPC", false));
+    QVERIFY(ini.writeInteger("updateinfo", "b", -2));
+    QVERIFY(ini.writeDate("Dates", "CleanLDDirsDone", QDate(2013, 12, 8)));
+    QCOMPARE(t.read("Carrivane.INI"), QByteArray("; settings of this PC\r\n"
+                                                 "[ Settings ]\r\n"
+                                                 "ID=Bob\r\n"
+                                                 "Datadir=/media/data/\r\n"
+                                                 "  taal = NL  \r\n"
+                                                 "ID=Second\r\n"
+                                                 "Quoted=\"  Zo\xEB \"\r\n"
+                                                 "LDPC=0\r\n"
+                                                 "\r\n"
+                                                 "[UpdateInfo]\r\n"
+                                                 "; the self-update's time stamps\r\n"
+                                                 "a=1\r\n"
+                                                 "b=-2\r\n"
+                                                 "\r\n"
+                                                 "[settings]\r\n"
+                                                 "Internet=0\r\n"
+                                                 "[Dates]\r\n"
+                                                 "CleanLDDirsDone=08-12-2013\r\n"));
+    const IniFile again(t.path("Carrivane.INI"));
+    QCOMPARE(again.readString("Settings", "ID"), QStringLiteral("Bob"));
+    QCOMPARE(again.sectionKeys("updateinfo"), (QStringList{"a", "b"}));
+    QCOMPARE(again.readDate("dates", "cleanlddirsdone", {}), QDate(2013, 12, 8));
+}
+
+void TestIniFile::typedReads_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("line"); // empty: the key is missing
+    QTest::addColumn<QVariant>("def");
+    QTest::addColumn<QVariant>("expected");
+    const QVariant five(5);
+    QTest::newRow("integer") << "integer" << "K=42" << five << QVariant(42);
+    QTest::newRow("negative integer with blanks") << "integer" << "K = -7 " << five << QVariant(-7);
+    QTest::newRow("integer with text") << "integer" << "K=12abc" << five << five;
+    QTest::newRow("integer too large") << "integer" << "K=99999999999" << five << five;
+    QTest::newRow("empty integer") << "integer" << "K=" << five << five;
+    QTest::newRow("missing integer") << "integer" << "" << five << five;
+    QTest::newRow("flag 0") << "flag" << "K=0" << QVariant(true) << QVariant(false);
+    QTest::newRow("flag 1") << "flag" << "K=1" << QVariant(false) << QVariant(true);
+    QTest::newRow("flag other number") << "flag" << "K=-1" << QVariant(false) << QVariant(true);
+    QTest::newRow("flag not a number") << "flag" << "K=yes" << QVariant(false) << QVariant(false);
+    QTest::newRow("missing flag") << "flag" << "" << QVariant(true) << QVariant(true);
+    const QVariant def(QDate(2013, 12, 8));
+    QTest::newRow("date") << "date" << "K=18-12-2013" << def << QVariant(QDate(2013, 12, 18));
+    QTest::newRow("date with single digits") << "date" << "K=8-1-2014" << def << QVariant(QDate(2014, 1, 8));
+    QTest::newRow("date in another format") << "date" << "K=2013-12-18" << def << def;
+    QTest::newRow("date with slashes") << "date" << "K=18/12/2013" << def << def;
+    QTest::newRow("date that does not exist") << "date" << "K=31-02-2013" << def << def;
+    QTest::newRow("missing date") << "date" << "" << def << def;
+    const QVariant noFolder{QString()};
+    QTest::newRow("folder") << "folder" << "K=/home/anna/Dropbox" << noFolder << QVariant("/home/anna/Dropbox/");
+    QTest::newRow("folder with separator") << "folder" << "K=/home/anna/Dropbox/" << noFolder
+                                           << QVariant("/home/anna/Dropbox/");
+    QTest::newRow("Windows folder") << "folder" << "K=D:\\Dropbox\\" << noFolder << QVariant("D:\\Dropbox\\");
+    QTest::newRow("empty folder") << "folder" << "K=" << noFolder << noFolder;
+    QTest::newRow("lone separator") << "folder" << "K=\\" << noFolder << noFolder;
+    QTest::newRow("missing folder") << "folder" << "" << noFolder << noFolder;
+    QTest::newRow("missing folder with default") << "folder" << "" << QVariant("/d/Lumidra databases etc")
+                                                 << QVariant("/d/Lumidra databases etc/");
+}
+
+void TestIniFile::typedReads()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, line);
+    QFETCH(QVariant, def);
+    QFETCH(QVariant, expected);
+    test::TempTree t;
+    const IniFile ini(t.write("Carrivane.INI", "[Settings]\r\n" + line.toLatin1() + "\r\n"));
+    QVariant got;
+    if (type == "integer")
+        got = ini.readInteger("Settings", "K", def.toInt());
+    else if (type == "flag")
+        got = ini.readBool("Settings", "K", def.toBool());
+    else if (type == "date")
+        got = ini.readDate("Settings", "K", def.toDate());
+    else
+        got = ini.readFolder("Settings", "K", def.toString());
+    QCOMPARE(got, expected);
+}
+
+void TestIniFile::missingFileReadsDefaultsAndFirstWriteCreatesIt()
+{
+    test::TempTree t;
+    IniFile ini(t.path("Carrivane.INI"));
+    QCOMPARE(ini.status(), IniFile::Status::Missing);
+    QCOMPARE(ini.readString("Settings", "Taal", "UK"), QStringLiteral("UK"));
+    QCOMPARE(ini.readBool("Settings", "LDPC", true), true);
+    QVERIFY(!t.exists("Carrivane.INI"));
+    QVERIFY(ini.writeString("Settings", "Taal", "NL"));
+    QCOMPARE(t.read("Carrivane.INI"), QByteArray("[Settings]\r\nTaal=NL\r\n"));
+}
+
+void TestIniFile::windows1252AndCrLfOnDisk()
+{
+    test::TempTree t;
+    IniFile ini(t.path("Carrivane.INI"));
+    QVERIFY(ini.writeString("Settings", "ID", QStringLiteral("é ë ü €")));
+    QVERIFY(ini.writeString("Settings", "Time1", QStringLiteral("09:00  uur")));
+    QCOMPARE(t.read("Carrivane.INI"), QByteArray("[Settings]\r\nID=\xE9 \xEB \xFC \x80\r\nTime1=09:00  uur\r\n"));
+    const IniFile again(t.path("Carrivane.INI"));
+    QCOMPARE(again.readString("Settings", "ID"), QStringLiteral("é ë ü €"));
+    QCOMPARE(again.readString("Settings", "Time1"), QStringLiteral("09:00  uur"));
+}
+
+void TestIniFile::unusableFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("id");    // what reading ID gives (default "none")
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("broken lines") << "broken" << "Anna" << true;
+    QTest::newRow("binary file") << "binary" << "none" << false;
+    QTest::newRow("folder with the INI's name") << "folder" << "none" << false;
+    QTest::newRow("write-protected") << "protected" << "Anna" << false;
+    QTest::newRow("folder missing") << "no folder" << "none" << false;
+}
+
+void TestIniFile::unusableFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, id);
+    QFETCH(bool, writable);
+    test::TempTree t;
+    QString path = t.path("Carrivane.INI");
+    if (kind == "broken")
+        t.write("Carrivane.INI", "no equals sign\r\n=no key\r\n[Settings\r\n\x01\x02\x7F\r\nID=Anna\r\n[]\r\n]\r\n");
+    else if (kind == "binary")
+        t.write("Carrivane.INI", QByteArray("MZ\x90\0\3\0[Settings]\r\nID=Anna\r\n\0\xFF", 29));
+    else if (kind == "folder")
+        t.mkdir("Carrivane.INI");
+    else if (kind == "protected")
+        t.write("Carrivane.INI", "[Settings]\r\nID=Anna\r\n");
+    else
+        path = t.path("gone/Carrivane.INI");
+    if (kind == "protected" && !t.writeProtect("Carrivane.INI"))
+        QSKIP("cannot write-protect a file here");
+    const QByteArray before = t.read("Carrivane.INI");
+
+    IniFile ini(path);
+    QCOMPARE(ini.readString("Settings", "ID", "none"), id);
+    QCOMPARE(ini.readInteger("Settings", "ID", 3), 3);
+    QCOMPARE(ini.writeString("Settings", "ID", "Bob"), writable);
+    if (writable) {
+        QVERIFY(t.read("Carrivane.INI").startsWith("no equals sign\r\n=no key\r\n"));
+        QCOMPARE(IniFile(path).readString("Settings", "ID"), QStringLiteral("Bob"));
+        return;
+    }
+    QVERIFY(!ini.lastError().isEmpty());
+    QCOMPARE(t.read("Carrivane.INI"), before);
+    // The value that did not reach the file is not read back either.
+    QCOMPARE(ini.readString("Settings", "ID", "none"), id);
+}
+
+void TestIniFile::unsafeNamesAndValuesAreRefused_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("line break in value") << "Settings" << "ID" << "Anna\r\nDataDir=/etc";
+    QTest::newRow("line feed in value") << "Settings" << "ID" << "Anna\n[Other]";
+    // It would make the whole file read as binary, so every setting as its default.
+    QTest::newRow("NUL in value") << "Settings" << "ID" << QStringLiteral("Anna") + QChar(0);
+    QTest::newRow("equals sign in key") << "UpdateInfo" << "/d/a=b/file.ldw" << "1";
+    QTest::newRow("line break in key") << "Settings" << "ID\r\nLDPC" << "0";
+    QTest::newRow("empty key") << "Settings" << " " << "x";
+    QTest::newRow("key read as a comment") << "Settings" << ";ID" << "x";
+    QTest::newRow("key read as a section") << "Settings" << "[ID" << "x";
+    QTest::newRow("bracket in section") << "Set]tings" << "ID" << "x";
+    QTest::newRow("line break in section") << "Set\ntings" << "ID" << "x";
+    QTest::newRow("empty section") << "" << "ID" << "x";
+}
+
+void TestIniFile::unsafeNamesAndValuesAreRefused()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    test::TempTree t;
+    const QByteArray before("[Settings]\r\nID=Anna\r\n");
+    IniFile ini(t.write("Carrivane.INI", before));
+    QVERIFY(!ini.writeString(section, key, value));
+    QVERIFY(!ini.lastError().isEmpty());
+    QCOMPARE(t.read("Carrivane.INI"), before);
+    QCOMPARE(ini.readString("Settings", "ID"), QStringLiteral("Anna"));
+}
+
+void TestIniFile::thousandsOfKeysInOneParse()
+{
+    test::TempTree t;
+    const int n = 5000;
+    const auto key = [](int i) { return QStringLiteral("/home/anna/Dropbox/Lumidra databases etc/Songs/%1.xml").arg(i); };
+    IniFile writer(t.path("Carrivane.INI"));
+    QVERIFY(writer.writeString("Settings", "ID", "Anna"));
+    writer.beginBatch();
+    for (int i = 0; i < n; ++i)
+        QVERIFY(writer.writeInteger("UpdateInfo", key(i), 1000 + i));
+    QVERIFY(writer.writeString("Settings", "Taal", "NL"));
+    QCOMPARE(t.read("Carrivane.INI"), QByteArray("[Settings]\r\nID=Anna\r\n")); // nothing yet
+    QVERIFY(writer.commitBatch());
+
+    const IniFile reader(t.path("Carrivane.INI"));
+    t.write("Carrivane.INI", "[Settings]\r\n"); // reads come from the one parse
+    QCOMPARE(reader.sectionKeys("UpdateInfo").size(), n);
+    QCOMPARE(reader.sectionKeys("UpdateInfo").last(), key(n - 1));
+    for (int i = 0; i < n; ++i)
+        QCOMPARE(reader.readInt64("updateinfo", key(i).toUpper(), 0), qint64(1000 + i));
+    QCOMPARE(reader.readString("Settings", "Taal"), QStringLiteral("NL"));
+}
+
+void TestIniFile::utf8FileWithByteOrderMark()
+{
+    // As an editor may save it: read as UTF-8, written back in the same form.
+    test::TempTree t;
+    IniFile ini(t.write("CarrivaneDefaults.ini", "\xEF\xBB\xBF[Settings]\r\nID=Zo\xC3\xAB\r\n"));
+    QCOMPARE(ini.readString("Settings", "ID"), QStringLiteral("Zoë"));
+    QVERIFY(ini.writeString("Settings", "Taal", QStringLiteral("€")));
+    QCOMPARE(t.read("CarrivaneDefaults.ini"), QByteArray("\xEF\xBB\xBF[Settings]\r\nID=Zo\xC3\xAB\r\nTaal=\xE2\x82\xAC\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
