@@ -15,9 +15,14 @@ class Platform;
 
 // Keeps a folder per coming service date in the service-dates folder of the Dropbox
 // folder (the next 180 days' Sundays with their service folders, holidays in the week
-// before them) and removes date folders older than today less 3 days.
+// before them) and moves date folders older than today less 3 days into the trash.
+// Folders whose names begin with "." or are not dates are left alone.
 void CreateDropboxfolders(const QString &dropboxFolder, const LanguageTexts &texts,
                           const std::array<Holiday, 13> &holidays, const QDate &today, Platform &platform,
                           EventLog &log);
+
+// yyyy-mm-dd (the name of a date folder); invalid when the name is not such a date.
+QString dateFolderName(const QDate &d);
+QDate dateOfFolderName(const QString &name);
 
 } // namespace carrivane

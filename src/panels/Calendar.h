@@ -15,8 +15,24 @@ QDate GetEaster(int year);
 std::array<Holiday, 13> holidayTable(int year);
 // yyyy-mm-dd
 QString serviceDateText(const QDate &d);
-// A service date read back by position (year 1-4, month 6-7, day the last two); invalid
-// when the text is not such a date.
+// A service date read back: exactly "yyyy-mm-dd" naming a real day; invalid otherwise
+// (folders with other names are not date folders).
 QDate parseServiceDate(const QString &text);
+
+// The holiday's name and one blank when the language is "NL" and the date is in the
+// table; empty otherwise.
+QString holidayPrefix(const QString &language, const QDate &serviceDate, const std::array<Holiday, 13> &holidays);
+// A time slot text as file names carry it: its first ":" becomes "_".
+QString serviceTimeText(const QString &slotText);
+
+// The files the worship-list builder writes for one service, with full paths.
+struct GeneratedFileNames {
+    QString worshipList;          // Admin\worshiplists\ P D "  " T .ldw
+    QString songList;             // infoscreens\ P D "  " T .ldi
+    QString songListId;           // InfoScreens\ D "  " T .ldi (no prefix): the list's own ItemID
+    std::array<QString, 3> readings; // infoscreens\ "k Bible " D "  " T .ldi
+};
+GeneratedFileNames generatedFileNames(const QString &dataFolder, const QString &language, const QDate &serviceDate,
+                                      const QString &slotText, const std::array<Holiday, 13> &holidays);
 
 } // namespace carrivane
