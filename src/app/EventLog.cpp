@@ -7,7 +7,6 @@
 #include "platform/Paths.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace carrivane {
 
@@ -35,7 +34,12 @@ QString EventLog::formatLine(const QString &text) const
 bool EventLog::WriteLog(const QString &text)
 {
     QFile f(paths::resolve(m_path));
-    const QByteArray line = ansiEncode(formatLine(text) + QLatin1String("\r\n"));
+    // One event, one line: message texts break their lines with CR.
+    QString oneLine = text;
+    oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    oneLine.replace(u'\r', u' ');
+    oneLine.replace(u'\n', u' ');
+    const QByteArray line = ansiEncode(formatLine(oneLine) + QLatin1String("\r\n"));
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append);
     if (ok)
         ok = f.write(line) == line.size();
@@ -68,17 +72,8 @@ bool EventLog::Reducelogsize()
         if (running > n - 5)
             kept.append(l);
     }
-    // Write beside the log, then put it in place: a failure leaves the old log whole.
-    const QString tmp = paths::folderPartOf(m_path) + QFileInfo(m_path).completeBaseName() + QLatin1String(".Tmp");
-    QFile t(paths::resolve(tmp));
-    const QByteArray out = ansiEncode(joinLinesCrLf(kept));
-    if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate) || t.write(out) != out.size() || !t.flush()) {
-        t.close();
-        t.remove();
-        return false;
-    }
-    t.close();
-    return files::rename(tmp, m_path, true);
+    // Through a temporary file renamed into place: a failure leaves the old log whole.
+    return files::writeAtomically(m_path, ansiEncode(joinLinesCrLf(kept)));
 }
 
 } // namespace carrivane

@@ -19,9 +19,10 @@ public:
     // Creates an empty log when there is none (start-up does this before the first line).
     bool ensureExists();
 
-    // Appends one line. A line that cannot be written never stops the operation that logs
-    // it (a half-done transfer is worse than a gap in the log): it returns false, and the
-    // failure is counted so that the program can say once that the log is not written.
+    // Appends one line; line breaks inside the text become blanks. A line that cannot be
+    // written never stops the operation that logs it (a half-done transfer is worse than
+    // a gap in the log): it returns false, and the failure is counted so that the program
+    // can say once that the log is not written.
     bool WriteLog(const QString &text);
 
     // Keeps the last five runs: drops every line before the (n-4)-th banner line when the
