@@ -1,0 +1,304 @@
+#include "transfer/Load.h"
+#include "transfer/Store.h"
+
+#include "TransferRig.h"
+
+#include <QTest>
+
+using namespace carrivane;
+using namespace carrivane::test;
+
+namespace {
+// A projection PC with a stored set on its stick.
+struct LoadRig : Rig {
+    LoadRig() : Rig(QStringLiteral("church/LumedraData")) {}
+
+    void put(const QString &name, const QByteArray &bytes = "content") { writeFile(transfer(name), bytes); }
+    void putIni(const QByteArray &text) { writeFile(transfer("Carrivane.INI"), text); }
+
+    MediumItems panel(const QStringList &ticked, const QStringList &unticked = {})
+    {
+        MediumItems m;
+        for (const QString &t : ticked) {
+            m.items << t;
+            m.ticked << true;
+        }
+        for (const QString &t : unticked) {
+            m.items << t;
+            m.ticked << false;
+        }
+        return m;
+    }
+};
+} // namespace
+
+class TestLoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void routesByExtension_data();
+    void routesByExtension();
+    void rewritesForThisPc_data();
+    void rewritesForThisPc();
+    void picturePlacedFromTransferIni();
+    void traversalInTransferIniIsRefused_data();
+    void traversalInTransferIniIsRefused();
+    void mediaOfTheSetMoveWithTheFirstItem();
+    void stoppedByDropboxStatus_data();
+    void stoppedByDropboxStatus();
+    void fullDiskLosesNothing();
+    void emptyPanelStartsNothing();
+    void removeDuplicates_data();
+    void removeDuplicates();
+};
+
+void TestLoad::routesByExtension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("target");   // relative to the data folder
+    QTest::addColumn<bool>("leftOnMedium");
+    QTest::newRow(".ldw") << "a.ldw" << true << "Admin/WorshipLists/a.ldw" << false;
+    QTest::newRow(".ldi") << "b.LDI" << true << "InfoScreens/b.LDI" << false;
+    QTest::newRow(".ppt") << "c.ppt" << true << "Powerpoint/c.ppt" << false;
+    QTest::newRow(".pptx") << "d.pptx" << true << "Powerpoint/d.pptx" << false;
+    QTest::newRow(".flv") << "e.flv" << true << "Media/e.flv" << false;
+    QTest::newRow(".avi") << "f.avi" << true << "Media/f.avi" << false;
+    QTest::newRow(".smx") << "g.smx" << true << "Media/g.smx" << false;
+    QTest::newRow(".smz") << "g.SMZ" << true << "Media/g.SMZ" << false;
+    QTest::newRow(".xml") << "h.xml" << true << "Documents/h.xml" << false;
+    QTest::newRow(".mp4") << "i.mp4" << true << "Media/i.mp4" << false;
+    QTest::newRow(".mp3") << "j.mp3" << true << "Media/j.mp3" << false;
+    QTest::newRow(".wmv") << "k.wmv" << true << "Media/k.wmv" << false;
+    QTest::newRow(".wma") << "l.wma" << true << "Media/l.wma" << false;
+    QTest::newRow(".doc") << "m.doc" << true << "Info/m.doc" << false;
+    QTest::newRow(".docx") << "n.docx" << true << "Info/n.docx" << false;
+    QTest::newRow(".pdf") << "o.pdf" << true << "Info/o.pdf" << false;
+    QTest::newRow(".txt") << "p.txt" << true << "Info/p.txt" << false;
+    QTest::newRow("Office lock file") << "~$q.docx" << true << "Media/~$q.docx" << true;
+    QTest::newRow("unknown kind") << "r.jpg" << true << "Media/r.jpg" << true;
+    QTest::newRow("unticked list") << "s.ldw" << false << "Media/s.ldw" << true;
+}
+
+void TestLoad::routesByExtension()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ticked);
+    QFETCH(QString, target);
+    QFETCH(bool, leftOnMedium);
+    LoadRig rig;
+    rig.put(name, "bytes of " + name.toUtf8());
+    TransferLoad load(rig.ctx(), &rig.view);
+    const auto outcome = load.run(ticked ? rig.panel({name}) : rig.panel({}, {name}));
+    QCOMPARE(outcome, TransferLoad::Outcome::Loaded);
+    QCOMPARE(readFile(rig.data(target)), "bytes of " + name.toUtf8());
+    QCOMPARE(QFileInfo::exists(rig.transfer(name)), leftOnMedium);
+    QVERIFY(load.failures().isEmpty());
+    QCOMPARE(rig.messages.texts(), QStringList{"Lumidra wil automatically started!"});
+    const bool showFile = name.endsWith(".smx", Qt::CaseInsensitive) || name.endsWith(".smz", Qt::CaseInsensitive);
+    QCOMPARE(rig.platform.opened, showFile ? QStringList{QFileInfo(rig.data(target)).absoluteFilePath()} : QStringList{});
+    QCOMPARE(rig.view.restoreShown, 1);
+    QVERIFY(rig.logLines().contains("Loaded data into the church PC from " + rig.root()));
+}
+
+void TestLoad::rewritesForThisPc_data()
+{
+    QTest::addColumn<QByteArray>("storedFolder"); // DataDir in the transfer INI
+    QTest::addColumn<QByteArray>("inFile");       // how the list writes it
+    QTest::addColumn<int>("generation");
+    QTest::addColumn<QByteArray>("root");         // root element expected after the load
+    QTest::addColumn<bool>("pathsRewritten");
+    QTest::newRow("other folder, generation 4") << QByteArray("D:\\Data\\") << QByteArray("D:\\Data\\") << 4
+                                                << QByteArray("Lumedra") << true;
+    QTest::newRow("other folder in other case, generation 5") << QByteArray("D:\\Data\\") << QByteArray("d:\\DATA\\")
+                                                              << 5 << QByteArray("Lumidra") << true;
+    QTest::newRow("same folder") << QByteArray() << QByteArray() << 5 << QByteArray("Lumidra") << false;
+    QTest::newRow("no DataDir in the INI") << QByteArray("-") << QByteArray("D:\\Data\\") << 4
+                                           << QByteArray("Lumedra") << false;
+}
+
+void TestLoad::rewritesForThisPc()
+{
+    QFETCH(QByteArray, storedFolder);
+    QFETCH(QByteArray, inFile);
+    QFETCH(int, generation);
+    QFETCH(QByteArray, root);
+    QFETCH(bool, pathsRewritten);
+    LoadRig rig;
+    rig.state.ldGeneration = generation;
+    const QByteArray here = rig.state.dataFolder.toUtf8();
+    if (storedFolder.isEmpty())
+        storedFolder = inFile = here;
+    if (storedFolder != "-")
+        rig.putIni("[DataDir]\r\nDataDir=" + storedFolder + "\r\n");
+    // Written by a generation 5 PC; the "Á" of the list (C3 81) must arrive as it left.
+    rig.put("Dienst.ldw", worshipList(inFile, "Lumidra"));
+    rig.put("Psalmbord.ldi", infoscreen("61=&gt;62=2&gt;", "Lumidra", inFile + "InfoScreens\\Psalmbord.ldi"));
+    rig.put("Lied.xml", "<Lumidra><Title1>" + inFile + "</Title1></Lumidra>\r\n");
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel({"Dienst.ldw", "Psalmbord.ldi", "Lied.xml"})), TransferLoad::Outcome::Loaded);
+    QVERIFY(load.failures().isEmpty());
+
+    const QByteArray folder = pathsRewritten ? here : inFile;
+    QCOMPARE(readFile(rig.data("Admin/WorshipLists/Dienst.ldw")), worshipList(folder, root));
+    QCOMPARE(readFile(rig.data("InfoScreens/Psalmbord.ldi")),
+             infoscreen("61=&gt;62=2&gt;", root, folder + "InfoScreens\\Psalmbord.ldi"));
+    // Exported songs get the root element only; their paths stay.
+    QCOMPARE(readFile(rig.data("Documents/Lied.xml")), "<" + root + "><Title1>" + inFile + "</Title1></" + root + ">\r\n");
+    QCOMPARE(filesIn(rig.data("Admin/WorshipLists")), QStringList{"Dienst.ldw"}); // no temporary file left
+}
+
+void TestLoad::picturePlacedFromTransferIni()
+{
+    LoadRig rig;
+    rig.putIni("[DataDir]\r\nDataDir=D:\\Data\\\r\n[a.jpg]\r\na.jpg=Images\\Scenery\\a.jpg\r\n");
+    rig.put("Psalmbord.ldi", withImage(".\\Images\\Scenery\\a.jpg"));
+    rig.put("a.jpg", "JPEG");
+    rig.put("Zang.ldi", withImage(".\\Images\\Scenery\\b.jpg")); // its picture is not in the set
+    rig.put("b.jpg", "B");
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel({"Psalmbord.ldi", "Zang.ldi"})), TransferLoad::Outcome::Loaded);
+    QCOMPARE(readFile(rig.data("Images/Scenery/a.jpg")), QByteArray("JPEG"));
+    QVERIFY(!QFileInfo::exists(rig.transfer("a.jpg")));
+    QVERIFY(!QFileInfo::exists(rig.data("Images/Scenery/b.jpg")));
+    QCOMPARE(readFile(rig.transfer("b.jpg")), QByteArray("B"));
+    QVERIFY(rig.state.handledNames.contains("Images\\Scenery\\a.jpg"));
+    QVERIFY(load.failures().isEmpty());
+}
+
+void TestLoad::traversalInTransferIniIsRefused_data()
+{
+    // "@" stands for the root of the test tree; the data folder is church/LumedraData.
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("picture"); // as the infoscreen names it
+    QTest::newRow("picture path climbs out")
+        << QByteArray("[a.jpg]\r\na.jpg=..\\..\\evil.jpg\r\n") << QByteArray(".\\Images\\a.jpg");
+    QTest::newRow("picture path is absolute")
+        << QByteArray("[a.jpg]\r\na.jpg=@evil.jpg\r\n") << QByteArray(".\\Images\\a.jpg");
+    QTest::newRow("picture name climbs out")
+        << QByteArray("[..]\r\n..=Images\\x.jpg\r\n") << QByteArray(".\\Images\\..");
+    QTest::newRow("media key climbs out") << QByteArray("[Media]\r\n..\\secret.txt=x\r\n") << QByteArray();
+}
+
+void TestLoad::traversalInTransferIniIsRefused()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, picture);
+    LoadRig rig;
+    rig.putIni(ini.replace("@", rig.tree.root().toUtf8()));
+    rig.put("s.ldi", withImage(picture));
+    rig.put("a.jpg", "JPEG");
+    writeFile(rig.tree.path("stick/secret.txt"), "SECRET");
+    const auto before = snapshot(rig.tree.root());
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel({"s.ldi"})), TransferLoad::Outcome::Loaded);
+    // The infoscreen is loaded and nothing else moved anywhere.
+    auto after = snapshot(rig.tree.root());
+    after.remove("Carrivane.Log");
+    auto expected = before;
+    expected.insert("church/LumedraData/InfoScreens/s.ldi", expected.take("stick/Carrivane/s.ldi"));
+    QCOMPARE(after.keys(), expected.keys());
+    int refused = 0;
+    for (const QString &l : rig.logLines())
+        refused += l.contains("refused") || l.contains("skipped");
+    QCOMPARE(refused, 1);
+}
+
+void TestLoad::mediaOfTheSetMoveWithTheFirstItem()
+{
+    LoadRig rig;
+    rig.putIni("[Media]\r\nintro.mov=intro.mov\r\nclip.mp4=clip.mp4\r\n");
+    rig.put("intro.mov", "MOV");
+    rig.put("clip.mp4", "MP4");
+    rig.put("notes.pdf", "PDF");
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel({"notes.pdf", "clip.mp4"}, {"intro.mov"})), TransferLoad::Outcome::Loaded);
+    QCOMPARE(readFile(rig.data("Media/intro.mov")), QByteArray("MOV"));
+    QCOMPARE(readFile(rig.data("Media/clip.mp4")), QByteArray("MP4"));
+    QCOMPARE(filesIn(rig.transfer()), QStringList{"Carrivane.INI"});
+    QVERIFY(load.failures().isEmpty());
+}
+
+void TestLoad::stoppedByDropboxStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("Sync in Progress") << 4;
+    QTest::newRow("Dropbox not running") << 1;
+    QTest::newRow("Sync Problem") << 5;
+}
+
+void TestLoad::stoppedByDropboxStatus()
+{
+    QFETCH(int, status);
+    LoadRig rig;
+    rig.state.preferredMedium = 1;
+    rig.put("a.ldw");
+    QString asked;
+    rig.platform.dropboxHandler = [&](const QString &path) {
+        asked = path;
+        return DropboxQueryResult{true, status, {}};
+    };
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel({"a.ldw"})), TransferLoad::Outcome::NotStarted);
+    QCOMPARE(asked, rig.tree.path("Dropbox/Carrivane/Anna"));
+    QCOMPARE(rig.messages.shown.size(), 1);
+    QVERIFY(rig.messages.shown.at(0).text.startsWith("De Dropbox is (nog) niet up2date."));
+    QVERIFY(QFileInfo::exists(rig.transfer("a.ldw")));
+    QVERIFY(filesIn(rig.data("Admin/WorshipLists")).isEmpty());
+}
+
+void TestLoad::fullDiskLosesNothing()
+{
+    LoadRig rig;
+    const QByteArray film(3 << 20, 'n');
+    rig.put("film.mp4", film);
+    rig.put("Dienst.ldw", worshipList(rig.state.dataFolder.toUtf8()));
+    rig.put("notes.txt", "TXT");
+    // Last week's film is in place on the projection PC.
+    writeFile(rig.data("Media/film.mp4"), "last week");
+    TransferLoad load(rig.ctx(), &rig.view);
+    {
+        FileSizeLimit diskNearlyFull(1 << 20);
+        QCOMPARE(load.run(rig.panel({"film.mp4", "Dienst.ldw", "notes.txt"})), TransferLoad::Outcome::Loaded);
+    }
+    QCOMPARE(readFile(rig.transfer("film.mp4")), film);                         // the only new copy stays
+    QCOMPARE(readFile(rig.data("Media/film.mp4")), QByteArray("last week")); // the old one is whole
+    QCOMPARE(filesIn(rig.data("Media")), QStringList{"film.mp4"});            // no half copy
+    QVERIFY(QFileInfo::exists(rig.data("Admin/WorshipLists/Dienst.ldw")));
+    QCOMPARE(readFile(rig.data("Info/notes.txt")), QByteArray("TXT"));
+    QCOMPARE(load.failures(), QStringList{"film.mp4"});
+    QCOMPARE(rig.messages.texts(), (QStringList{"These files could not be loaded:\rfilm.mp4",
+                                                "Lumidra wil automatically started!"}));
+    bool logged = false;
+    for (const QString &l : rig.logLines())
+        logged = logged || l.startsWith("Not loaded: film.mp4 (");
+    QVERIFY(logged);
+}
+
+void TestLoad::emptyPanelStartsNothing()
+{
+    LoadRig rig;
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(MediumItems{}), TransferLoad::Outcome::NothingToDo);
+    QVERIFY(rig.messages.shown.isEmpty());
+    QCOMPARE(rig.view.restoreShown, 0);
+}
+
+void TestLoad::removeDuplicates_data()
+{
+    QTest::addColumn<QStringList>("in");
+    QTest::addColumn<QStringList>("out");
+    QTest::newRow("sorted, case folded") << QStringList{"b.ldw", "A.ldi", "a.LDI", "c.pdf", "b.ldw"}
+                                         << QStringList{"A.ldi", "b.ldw", "c.pdf"};
+    QTest::newRow("empty") << QStringList{} << QStringList{};
+}
+
+void TestLoad::removeDuplicates()
+{
+    QFETCH(QStringList, in);
+    QFETCH(QStringList, out);
+    TransferLoad::RemoveDuplicates(in);
+    QCOMPARE(in, out);
+}
+
+QTEST_GUILESS_MAIN(TestLoad)
+#include "tst_load.moc"
