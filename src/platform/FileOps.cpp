@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace carrivane::files {
 
@@ -45,13 +50,23 @@ bool rename(const QString &from, const QString &to, bool replace)
 {
     const QString src = resolve(from);
     const QString dst = resolve(to);
-    if (QFileInfo::exists(dst)) {
-        if (!replace || src == dst)
+    if (QFileInfo::exists(dst) && (!replace || src == dst))
+        return false;
+    // The system's rename only: QFile::rename falls back to an unchecked copy and delete
+    // across volumes, where moveVerified is the way.
+    const QByteArray s = QFile::encodeName(src);
+    const QByteArray d = QFile::encodeName(dst);
+#ifdef Q_OS_LINUX
+    // Without `replace` a file that appears meanwhile (a Dropbox download) stays too.
+    // EINVAL: the file system cannot promise that, and the check above has to do.
+    if (!replace) {
+        if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL)
             return false;
-        // std::rename semantics: replace atomically where the system allows.
-        return std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0;
     }
-    return QFile::rename(src, dst);
+#endif
+    return std::rename(s.constData(), d.constData()) == 0;
 }
 
 static QDir::Filters filtersFor(EntryKind kind)
@@ -193,7 +208,7 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
         out.setFileTime(QFileInfo(src).lastModified(), QFileDevice::FileModificationTime);
         out.close();
     }
-    if (!rename(part, dst, true)) {
+    if (!rename(part, dst, replace)) {
         QFile::remove(part);
         res.error = QStringLiteral("cannot put %1 in place").arg(to);
         return res;

@@ -23,7 +23,8 @@ qint64 size(const QString &path);
 // Creates the folder with all missing parents; true when it exists afterwards.
 bool makePath(const QString &folder);
 bool removeFile(const QString &path);
-// Renames within one volume; an existing target is replaced only when `replace`.
+// Renames within one volume (false across volumes: use moveVerified); an existing target
+// is replaced only when `replace`.
 bool rename(const QString &from, const QString &to, bool replace = false);
 
 enum class EntryKind { Files, Folders, All };

@@ -26,6 +26,8 @@ private slots:
     void moveKeepsContentAndTimeStamp();
     void writeAtomically_data();
     void writeAtomically();
+    void renameStaysOnOneVolume_data();
+    void renameStaysOnOneVolume();
 };
 
 void TestFileOps::failedCopyLeavesNoTarget_data()
@@ -147,6 +149,45 @@ void TestFileOps::writeAtomically()
     QCOMPARE(files::writeAtomically(target, "new\r\n"), ok);
     QCOMPARE(t.files(""), QStringList{"Carrivane.INI"}); // no temporary file left
     QCOMPARE(t.read("Carrivane.INI"), ok ? QByteArray("new\r\n") : QByteArray("old\r\n"));
+}
+
+void TestFileOps::renameStaysOnOneVolume_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("new name") << "new" << false << true;
+    QTest::newRow("existing name kept") << "existing" << false << false;
+    QTest::newRow("existing name replaced") << "existing" << true << true;
+    QTest::newRow("other volume") << "other volume" << true << false;
+}
+
+void TestFileOps::renameStaysOnOneVolume()
+{
+    QFETCH(QString, situation);
+    QFETCH(bool, replace);
+    QFETCH(bool, ok);
+    test::TempTree t;
+    const QString from = t.write("Work/list.ldw", "new");
+    QString to = t.path("Archive/list.ldw");
+    const QString target = situation == "existing" ? "Archive/LIST.LDW" : "Archive/list.ldw";
+    std::unique_ptr<QTemporaryDir> other;
+    if (situation == "existing") {
+        t.write(target, "old");
+    } else if (situation == "other volume") {
+        other = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/carrivane-test-XXXXXX"));
+        if (!other->isValid() || QStorageInfo(other->path()) == QStorageInfo(t.root()))
+            QSKIP("no second volume here");
+        to = other->filePath("list.ldw");
+    } else {
+        t.mkdir("Archive");
+    }
+    QCOMPARE(files::rename(from, to, replace), ok);
+    QCOMPARE(t.exists("Work/list.ldw"), !ok);
+    if (situation == "other volume")
+        QVERIFY(!QFileInfo::exists(to));
+    else
+        QCOMPARE(t.read(target), situation == "existing" && !ok ? QByteArray("old") : QByteArray("new"));
 }
 
 QTEST_GUILESS_MAIN(TestFileOps)

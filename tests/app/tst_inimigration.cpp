@@ -1,0 +1,78 @@
+#include "app/EventLog.h"
+#include "app/IniMigration.h"
+#include "platform/Clock.h"
+#include "platform/fake/FakePlatform.h"
+#include "support/TempTree.h"
+
+#include <QtTest>
+
+using namespace carrivane;
+
+class TestIniMigration : public QObject {
+    Q_OBJECT
+
+private slots:
+    void migrate_data();
+    void migrate();
+};
+
+void TestIniMigration::migrate_data()
+{
+    // Files are laid out below "start/" (the start folder) and "C/" (what "c:\" maps to);
+    // each holds its own relative path.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("movedFrom"); // empty: nothing moves
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("old name in the start folder") << QStringList{"start/Carrivene.INI"} << "start/Carrivene.INI" << false;
+    QTest::newRow("both names in the start folder")
+        << QStringList{"start/Carrivene.INI", "start/Carrivane.INI", "C/LumedraData/utils/Carrivene.INI"} << ""
+        << false;
+    QTest::newRow("new name present")
+        << QStringList{"start/carrivane.ini", "C/LumedraData/utils/Carrivene.INI"} << "" << false;
+    QTest::newRow("data folder, names in other case")
+        << QStringList{"C/lumedradata/Utils/carrivene.ini", "C/Lumedra/Carrivene.INI"}
+        << "C/lumedradata/Utils/carrivene.ini" << true;
+    QTest::newRow("first place that has one wins")
+        << QStringList{"C/Lumedra/utils/Carrivene.INI", "C/Lumedra/Carrivene.INI"} << "C/Lumedra/utils/Carrivene.INI"
+        << true;
+    QTest::newRow("last place") << QStringList{"C/Lumedra/Carrivene.INI"} << "C/Lumedra/Carrivene.INI" << true;
+    QTest::newRow("subfolders are not searched") << QStringList{"C/Lumedra/utils/old/Carrivene.INI"} << "" << false;
+    QTest::newRow("nothing anywhere") << QStringList{} << "" << false;
+}
+
+void TestIniMigration::migrate()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, movedFrom);
+    QFETCH(bool, logged);
+    test::TempTree t;
+    t.mkdir("start");
+    for (const QString &f : files)
+        t.write(f, f.toLatin1());
+    FakePlatform platform;
+    platform.fixedRoot = t.mkdir("C");
+    const FixedClock clock(QDate(2013, 12, 18), QTime(8, 0, 0));
+    EventLog log(t.path("Carrivane.Log"), clock);
+
+    const QString moved = migrateOldIni(t.path("start"), platform, log);
+
+    QCOMPARE(moved, movedFrom.isEmpty() ? QString() : t.path(movedFrom));
+    for (const QString &f : files) {
+        if (f == movedFrom)
+            QVERIFY(!t.exists(f));
+        else
+            QCOMPARE(t.read(f), f.toLatin1());
+    }
+    if (!movedFrom.isEmpty()) {
+        QCOMPARE(t.files("start"), QStringList{"Carrivane.INI"});
+        QCOMPARE(t.read("start/Carrivane.INI"), movedFrom.toLatin1());
+    }
+    const QByteArray expectedLog = logged ? ("18-12-2013 08:00:00 Moved INI file from " + t.path(movedFrom) + " to "
+                                             + t.path("start/Carrivane.INI") + "\r\n")
+                                                .toLatin1()
+                                          : QByteArray();
+    QCOMPARE(t.read("Carrivane.Log"), expectedLog);
+}
+
+QTEST_GUILESS_MAIN(TestIniMigration)
+#include "tst_inimigration.moc"
