@@ -1,0 +1,193 @@
+#include "transfer/Cleanup.h"
+#include "transfer/Load.h"
+#include "transfer/Restore.h"
+#include "transfer/Store.h"
+
+#include "TransferRig.h"
+
+#include <QTest>
+
+using namespace carrivane;
+using namespace carrivane::test;
+
+class TestCleanupRestore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanupArchivesEveryWorkFolder();
+    void cleanupAfterLanguageSwitch();
+    void cleanupWithoutArchiveNameMovesNothing();
+    void cleanupQuestion_data();
+    void cleanupQuestion();
+    void restoreAfterStoreAndLoad();
+    void restoreWithoutBackup();
+    void restoreWarnsButGoesOnWhenDropboxBusy();
+    void legacyStick();
+    void legacyFolderKeptWhenCopyFails();
+};
+
+void TestCleanupRestore::cleanupArchivesEveryWorkFolder()
+{
+    Rig rig;
+    const QStringList work{"InfoScreens", "Powerpoint", "Media", "Documents", "Info", "Admin/WorshipLists",
+                           "Images/InfoscreenImages"};
+    for (const QString &f : work)
+        writeFile(rig.data(f + "/file in " + QString(f).replace('/', ' ')), f.toUtf8());
+    writeFile(rig.data("Admin/WorshipLists/a.ldw"), "newer");
+    writeFile(rig.data("Admin/WorshipLists/Old/a.ldw"), "older");
+    writeFile(rig.data("Media/.hidden.mp4"), "hidden");
+    writeFile(rig.data("Media/Sub/keep.mp4"), "in a subfolder");
+    QFile::setPermissions(rig.data("Info/file in Info"), QFileDevice::ReadOwner);
+    rig.tree.mkdir("home/LumedraData/Images/InfoscreenImages"); // exists, the rest are made above
+    QDir(rig.data("Documents")).removeRecursively(); // a work folder that is missing
+    TransferContext ctx = rig.ctx();
+    QVERIFY(OpschonenLDDirs(ctx));
+
+    QCOMPARE(filesIn(rig.data("Admin/WorshipLists")), QStringList{});
+    QCOMPARE(readFile(rig.data("Admin/WorshipLists/Old/a.ldw")), QByteArray("newer"));
+    QCOMPARE(filesIn(rig.data("Media")), QStringList{});
+    QCOMPARE(filesIn(rig.data("Media/Old")), (QStringList{".hidden.mp4", "file in Media"}));
+    QCOMPARE(readFile(rig.data("Media/Sub/keep.mp4")), QByteArray("in a subfolder"));
+    QVERIFY(QFileInfo::exists(rig.data("Info/Old/file in Info")));
+    QVERIFY(QFileInfo(rig.data("Documents/Old")).isDir());
+    for (const QString &f : work)
+        QVERIFY2(QFileInfo(rig.data(f + "/Old")).isDir(), qPrintable(f));
+}
+
+void TestCleanupRestore::cleanupAfterLanguageSwitch()
+{
+    Rig rig;
+    rig.state.texts.oldMediaFolder = QStringLiteral("Oud");
+    writeFile(rig.data("InfoScreens/first.ldi"), "1");
+    TransferContext ctx = rig.ctx();
+    QVERIFY(OpschonenLDDirs(ctx));
+    rig.state.texts.oldMediaFolder = QStringLiteral("Old");
+    writeFile(rig.data("InfoScreens/second.ldi"), "2");
+    QVERIFY(OpschonenLDDirs(ctx));
+    QCOMPARE(filesIn(rig.data("InfoScreens/Oud")), QStringList{"first.ldi"});
+    QCOMPARE(filesIn(rig.data("InfoScreens/Old")), QStringList{"second.ldi"});
+    QVERIFY(QFileInfo(rig.data("InfoScreens/Oud")).isDir()); // the old archive is not archived itself
+}
+
+void TestCleanupRestore::cleanupWithoutArchiveNameMovesNothing()
+{
+    // No language loaded: the archive would be the work folder itself.
+    Rig rig;
+    rig.state.texts.oldMediaFolder.clear();
+    writeFile(rig.data("Admin/WorshipLists/a.ldw"), "list");
+    const auto before = snapshot(rig.state.dataFolder);
+    TransferContext ctx = rig.ctx();
+    QVERIFY(!OpschonenLDDirs(ctx));
+    QCOMPARE(snapshot(rig.state.dataFolder), before);
+    QVERIFY(rig.logLines().last().startsWith("Cleanup not done"));
+}
+
+void TestCleanupRestore::cleanupQuestion_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::newRow("Yes") << MsgAnswer::Yes;
+    QTest::newRow("No") << MsgAnswer::No;
+}
+
+void TestCleanupRestore::cleanupQuestion()
+{
+    QFETCH(MsgAnswer, answer);
+    Rig rig;
+    writeFile(rig.data("Powerpoint/a.ppt"), "ppt");
+    rig.messages.answers = {answer};
+    int refreshed = 0;
+    TransferContext ctx = rig.ctx();
+    QCOMPARE(askCleanup(ctx, [&] { ++refreshed; }), answer == MsgAnswer::Yes);
+    QCOMPARE(rig.messages.shown.at(0).text, QStringLiteral("Cleun up work directories?"));
+    QCOMPARE(rig.messages.shown.at(0).buttons, MsgButtons::YesNo);
+    QVERIFY(rig.state.cleanupRecent);
+    QCOMPARE(refreshed, answer == MsgAnswer::Yes ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(rig.data("Powerpoint/Old/a.ppt")), answer == MsgAnswer::Yes);
+}
+
+void TestCleanupRestore::restoreAfterStoreAndLoad()
+{
+    Rig rig;
+    writeFile(rig.data("Admin/WorshipLists/Dienst.ldw"), worshipList(rig.state.dataFolder.toUtf8()));
+    writeFile(rig.data("InfoScreens/s.ldi"), withImage(".\\Images\\Scenery\\a.jpg"));
+    writeFile(rig.data("Images/Scenery/a.jpg"), "JPEG");
+    writeFile(rig.data("Media/clip.mp4"), "MP4");
+    StoreSelection sel;
+    sel.worshipLists = {"Dienst.ldw"};
+    sel.infoscreens = {"s.ldi"};
+    sel.media = {"clip.mp4"};
+    QVERIFY(TransferStore(rig.ctx(), &rig.view).run(sel));
+    const auto stored = snapshot(rig.transfer());
+
+    MediumItems panel;
+    for (const char *n : {"Dienst.ldw", "s.ldi", "clip.mp4"}) {
+        panel.items << n;
+        panel.ticked << true;
+    }
+    QCOMPARE(TransferLoad(rig.ctx(), &rig.view).run(panel), TransferLoad::Outcome::Loaded);
+    QCOMPARE(filesIn(rig.transfer()), QStringList{"Carrivane.INI"});
+    writeFile(rig.transfer("Carrivane.INI"), "changed after the store");
+
+    rig.messages.shown.clear();
+    TransferContext ctx = rig.ctx();
+    QVERIFY(restoreBackup(ctx, &rig.view));
+    auto restored = snapshot(rig.transfer());
+    QCOMPARE(restored, stored);
+    QVERIFY(rig.messages.shown.isEmpty());
+    QVERIFY(rig.logLines().contains("Restored data to " + rig.root()));
+}
+
+void TestCleanupRestore::restoreWithoutBackup()
+{
+    Rig rig;
+    TransferContext ctx = rig.ctx();
+    QVERIFY(!restoreBackup(ctx, &rig.view));
+    QCOMPARE(rig.view.refreshes, 0);
+    QVERIFY(rig.logLines().contains("Restored data to " + rig.root()));
+}
+
+void TestCleanupRestore::restoreWarnsButGoesOnWhenDropboxBusy()
+{
+    Rig rig;
+    rig.state.preferredMedium = 1;
+    rig.platform.defaultDropboxStatus = {true, 4, {}};
+    writeFile(rig.backup("a.ldw"), "list");
+    TransferContext ctx = rig.ctx();
+    QVERIFY(restoreBackup(ctx, &rig.view));
+    QVERIFY(rig.messages.shown.at(0).text.startsWith("De Dropbox is (nog) niet up2date."));
+    QCOMPARE(readFile(rig.transfer("a.ldw")), QByteArray("list"));
+    QVERIFY(rig.root().startsWith(rig.tree.path("Dropbox/Carrivane/Anna")));
+}
+
+void TestCleanupRestore::legacyStick()
+{
+    Rig rig;
+    writeFile(rig.tree.path("stick/Carrivale/a.ldw"), "legacy a");
+    writeFile(rig.tree.path("stick/Carrivale/b.ldi"), "legacy b");
+    writeFile(rig.tree.path("stick/Carrivale/backup/a.ldw"), "legacy backup a");
+    writeFile(rig.transfer("a.ldw"), "current a");
+    TransferContext ctx = rig.ctx();
+    QVERIFY(migrateLegacyTransferFolder(ctx, rig.root()));
+    QCOMPARE(readFile(rig.transfer("a.ldw")), QByteArray("current a"));
+    QCOMPARE(readFile(rig.transfer("b.ldi")), QByteArray("legacy b"));
+    QCOMPARE(readFile(rig.backup("a.ldw")), QByteArray("legacy backup a"));
+    QVERIFY(!rig.tree.exists("stick/Carrivale"));
+}
+
+void TestCleanupRestore::legacyFolderKeptWhenCopyFails()
+{
+    Rig rig;
+    writeFile(rig.tree.path("stick/Carrivale/film.mp4"), QByteArray(3 << 20, 'f'));
+    writeFile(rig.tree.path("stick/Carrivale/a.ldw"), "legacy a");
+    TransferContext ctx = rig.ctx();
+    {
+        FileSizeLimit stickNearlyFull(1 << 20);
+        QVERIFY(!migrateLegacyTransferFolder(ctx, rig.root()));
+    }
+    QCOMPARE(QFileInfo(rig.tree.path("stick/Carrivale/film.mp4")).size(), qint64(3 << 20));
+    QCOMPARE(readFile(rig.transfer("a.ldw")), QByteArray("legacy a"));
+    QVERIFY(!QFileInfo::exists(rig.transfer("film.mp4")));
+    QVERIFY(rig.logLines().last().startsWith("Legacy folder kept: "));
+}
+
+QTEST_GUILESS_MAIN(TestCleanupRestore)
+#include "tst_cleanup_restore.moc"

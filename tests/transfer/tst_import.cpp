@@ -1,0 +1,179 @@
+#include "transfer/Import.h"
+
+#include "TransferRig.h"
+
+#include <QTest>
+
+using namespace carrivane;
+using namespace carrivane::test;
+
+namespace {
+// Three team members in the shared folder; this PC belongs to Anna.
+struct ImportRig : Rig {
+    ImportRig()
+    {
+        state.preferredMedium = 1;
+        for (const char *m : {"Bert", "Carla", "LumidraPC"})
+            tree.mkdir(QStringLiteral("Dropbox/Carrivane/") + QLatin1String(m));
+        writeFile(member("Bert", "Carrivane/Dienst.ldw"), "Bert's list");
+        writeFile(member("Bert", "Carrivane/Carrivane.INI"), "[DataDir]\r\nDataDir=E:\\Bert\\\r\n");
+        writeFile(member("Bert", "Carrivane/backup/Dienst.ldw"), "Bert's list");
+        writeFile(member("Anna", "Carrivane/Eigen.ldw"), "Anna's list");
+        writeFile(member("Anna", "Carrivane/Dienst.ldw"), "Anna's Dienst");
+    }
+    QString member(const QString &name, const QString &rel) const
+    {
+        return tree.path("Dropbox/Carrivane/" + name + "/" + rel);
+    }
+};
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void otherMembers();
+    void overwriteReplacesOwnSet();
+    void overwriteAbortedMerges();
+    void mergeAsksBeforeReplacing_data();
+    void mergeAsksBeforeReplacing();
+    void refusesUnusableNames();
+    void waitEndsWhenUpToDate();
+    void waitCancelled();
+    void waitTimesOut();
+};
+
+void TestImport::otherMembers()
+{
+    ImportRig rig;
+    rig.tree.mkdir("Dropbox/Carrivane/anna"); // the own folder in another case is still the own folder
+    QStringList names = MemberImport::otherMemberNames(rig.state);
+    names.sort();
+    QCOMPARE(names, (QStringList{"Bert", "Carla", "LumidraPC"}));
+}
+
+void TestImport::overwriteReplacesOwnSet()
+{
+    ImportRig rig;
+    writeFile(rig.member("Anna", "Carrivane/backup/Eigen.ldw"), "Anna's list");
+    MemberImport import(rig.ctx());
+    QVERIFY(import.copyFromMember("Bert", MemberImport::Mode::Overwrite));
+    QCOMPARE(rig.messages.shown.size(), 1);
+    QCOMPARE(rig.messages.shown.at(0).buttons, MsgButtons::OKAbort);
+    QCOMPARE(rig.messages.shown.at(0).text, rig.state.texts.storeWarningDropbox);
+    QCOMPARE(filesIn(rig.member("Anna", "Carrivane")), (QStringList{"Carrivane.INI", "Dienst.ldw"}));
+    QCOMPARE(readFile(rig.member("Anna", "Carrivane/Dienst.ldw")), QByteArray("Bert's list"));
+    QCOMPARE(readFile(rig.member("Anna", "Carrivane/backup/Dienst.ldw")), QByteArray("Bert's list"));
+    QVERIFY(!QFileInfo::exists(rig.member("Anna", "Carrivane/backup/Eigen.ldw")));
+    const QStringList log = rig.logLines();
+    QVERIFY(log.contains("Deleted Dropbox LDT file, user: Anna"));
+    QVERIFY(log.contains("Dropbox LDT content copied from Bert to Anna"));
+    // The other member's set stays as it was.
+    QCOMPARE(readFile(rig.member("Bert", "Carrivane/Dienst.ldw")), QByteArray("Bert's list"));
+}
+
+void TestImport::overwriteAbortedMerges()
+{
+    ImportRig rig;
+    writeFile(rig.member("Anna", "Carrivane/backup/Eigen.ldw"), "Anna's list");
+    rig.messages.answers = {MsgAnswer::Abort, MsgAnswer::Yes};
+    MemberImport import(rig.ctx());
+    QVERIFY(import.copyFromMember("Bert", MemberImport::Mode::Overwrite));
+    QCOMPARE(readFile(rig.member("Anna", "Carrivane/Eigen.ldw")), QByteArray("Anna's list"));
+    QCOMPARE(readFile(rig.member("Anna", "Carrivane/backup/Eigen.ldw")), QByteArray("Anna's list"));
+    QCOMPARE(readFile(rig.member("Anna", "Carrivane/Dienst.ldw")), QByteArray("Bert's list"));
+}
+
+void TestImport::mergeAsksBeforeReplacing_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QByteArray>("dienst");
+    QTest::newRow("replace") << MsgAnswer::Yes << QByteArray("Bert's list");
+    QTest::newRow("keep own") << MsgAnswer::No << QByteArray("Anna's Dienst");
+}
+
+void TestImport::mergeAsksBeforeReplacing()
+{
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QByteArray, dienst);
+    ImportRig rig;
+    rig.messages.fallback = answer;
+    MemberImport import(rig.ctx());
+    QVERIFY(import.copyFromMember("Bert", MemberImport::Mode::Merge));
+    QCOMPARE(rig.messages.shown.size(), 1); // only Dienst.ldw exists on both sides
+    QCOMPARE(rig.messages.shown.at(0).buttons, MsgButtons::YesYesToAllNoCancel);
+    QCOMPARE(readFile(rig.member("Anna", "Carrivane/Dienst.ldw")), dienst);
+    QCOMPARE(readFile(rig.member("Anna", "Carrivane/Eigen.ldw")), QByteArray("Anna's list"));
+    QCOMPARE(readFile(rig.member("Anna", "Carrivane/backup/Dienst.ldw")), QByteArray("Bert's list"));
+}
+
+void TestImport::refusesUnusableNames()
+{
+    ImportRig rig;
+    const auto before = snapshot(rig.tree.path("Dropbox"));
+    MemberImport import(rig.ctx());
+    QVERIFY(!import.copyFromMember("..", MemberImport::Mode::Overwrite));
+    QVERIFY(!import.copyFromMember("Bert/../..", MemberImport::Mode::Merge));
+    QVERIFY(rig.messages.shown.isEmpty());
+    QCOMPARE(snapshot(rig.tree.path("Dropbox")), before);
+}
+
+void TestImport::waitEndsWhenUpToDate()
+{
+    ImportRig rig;
+    QList<int> answers{4, 4, 3};
+    QStringList asked;
+    rig.platform.dropboxHandler = [&](const QString &path) {
+        asked << path;
+        return DropboxQueryResult{true, answers.takeFirst(), {}};
+    };
+    MemberImport import(rig.ctx());
+    int pauses = 0;
+    import.pause = [&] {
+        ++pauses;
+        rig.clock.advanceSecs(1);
+    };
+    QCOMPARE(import.waitForDropbox(), MemberImport::Wait::UpToDate);
+    QCOMPARE(pauses, 2);
+    QCOMPARE(asked.first(), rig.tree.path("Dropbox/Carrivane/Anna"));
+    QCOMPARE(rig.messages.notices, QStringList{"Please be patient, the Dropbox has to synchronize."});
+    QVERIFY(!rig.messages.noticeUp);
+    QVERIFY(rig.messages.shown.isEmpty());
+}
+
+void TestImport::waitCancelled()
+{
+    ImportRig rig;
+    rig.platform.defaultDropboxStatus = {true, 4, {}};
+    MemberImport import(rig.ctx());
+    int pauses = 0;
+    import.pause = [&] {
+        if (++pauses == 3)
+            rig.messages.cancelNotice = true;
+        rig.clock.advanceSecs(1);
+    };
+    QCOMPARE(import.waitForDropbox(), MemberImport::Wait::Cancelled);
+    QCOMPARE(pauses, 3);
+    QVERIFY(!rig.messages.noticeUp);
+    QVERIFY(rig.messages.shown.isEmpty());
+    QVERIFY(rig.logLines().last().contains("cancelled"));
+}
+
+void TestImport::waitTimesOut()
+{
+    ImportRig rig;
+    rig.platform.defaultDropboxStatus = {false, 0, QStringLiteral("no answer")};
+    MemberImport import(rig.ctx());
+    int pauses = 0;
+    import.pause = [&] {
+        ++pauses;
+        rig.clock.advanceSecs(1);
+    };
+    QCOMPARE(import.waitForDropbox(), MemberImport::Wait::TimedOut);
+    QCOMPARE(pauses, 120);
+    QVERIFY(!rig.messages.noticeUp);
+    QCOMPARE(rig.messages.shown.size(), 1);
+    QVERIFY(rig.messages.shown.at(0).text.startsWith("The Dropbox has not finished synchronizing after 2 minutes."));
+}
+
+QTEST_GUILESS_MAIN(TestImport)
+#include "tst_import.moc"
