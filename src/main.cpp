@@ -1,13 +1,96 @@
+#include "admin/ui/TAdministratorSettings.h"
+#include "admin/ui/TPasswordDlg.h"
+#include "app/EventLog.h"
+#include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
+#include "app/ui/QtMessageService.h"
+#include "app/ui/TAboutBox.h"
+#include "app/ui/TForm1.h"
+#include "app/ui/TForm4.h"
+#include "app/ui/TForm8.h"
+#include "app/ui/TSplashscreen.h"
+#include "panels/ui/TForm2.h"
+#include "platform/Clock.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "transfer/ui/TForm7.h"
+#include "worship/ui/TForm3.h"
+#include "worship/ui/TForm9.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace carrivane;
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Carrivane"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Carrivane"));
-    w.resize(809, 694);
-    w.show();
-    return app.exec();
+
+    const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
+    LinuxPlatform platform(LinuxPlatformConfig::fromEnvironment(programFolder));
+
+    SingleInstance instance(programFolder + platform.programBaseName() + QStringLiteral(".lock"));
+    switch (instance.claim()) {
+    case SingleInstance::Outcome::First: break;
+    case SingleInstance::Outcome::OtherRaised: return 0;
+    case SingleInstance::Outcome::OtherUnreachable:
+        QMessageBox::information(nullptr, QStringLiteral("Carrivane"), QStringLiteral("Carrivane is already running."));
+        return 0;
+    }
+
+    SystemClock clock;
+    QtMessageService messages;
+    EventLog log(programFolder + platform.programBaseName() + QStringLiteral(".Log"), clock);
+
+    auto *splash = new TSplashscreen(platform);
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Carrivane"));
+
+    auto *form1 = new TForm1(Services{platform, messages, clock, log});
+    // The immediate exits end the process where it stands; every log line is already on
+    // disk and settings are only ever written whole.
+    form1->haltProcess = [](int code) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    };
+    form1->setSplash(splash);
+    form1->state().screenMonkeyVersion = splash->screenMonkeyVersion();
+    form1->FormCreate();
+
+    Dialogs dialogs;
+    dialogs.about = new TAboutBox(form1, form1);
+    dialogs.settings = new TForm2(form1, form1);
+    dialogs.closeLdFirst = new TForm4(form1, form1);
+    dialogs.newWorshipList = new TForm3(form1, form1);
+    dialogs.password = new TPasswordDlg(form1, form1);
+    dialogs.administrator = new TAdministratorSettings(form1, form1);
+    dialogs.importMember = new TForm7(form1, form1);
+    dialogs.screenMonkey = new TForm8(form1, form1);
+    dialogs.form9 = new TForm9(form1, form1);
+    form1->setDialogs(dialogs);
+
+    QObject::connect(&instance, &SingleInstance::activationRequested, form1, [form1] {
+        form1->showNormal();
+        form1->raise();
+        form1->activateWindow();
+    });
+    // A logout or a kill closes the window properly, so the settings reach the INI.
+    TerminationSignals terminate;
+    QObject::connect(&terminate, &TerminationSignals::terminationRequested, form1, [form1] {
+        form1->close();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, form1, [form1] { form1->close(); });
+
+    form1->show();
+    QTimer::singleShot(0, form1, &TForm1::FormShow);
+    const int rc = app.exec();
+    delete form1;
+    return rc;
 }

@@ -1,14 +1,38 @@
 #include "app/ui/TForm1.h"
 
+#include "app/EventLog.h"
+#include "app/IniFile.h"
+#include "app/IniMigration.h"
+#include "app/Languages.h"
+#include "app/PresentationProgram.h"
+#include "app/StartupSettings.h"
+#include "app/ui/TAboutBox.h"
+#include "app/ui/TForm4.h"
+#include "app/ui/TSplashscreen.h"
 #include "app/ui/widgets/CheckListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
+#include "dropbox/DropboxDiscovery.h"
+#include "dropbox/DropboxStatusLines.h"
+#include "dropbox/FolderLayouts.h"
 #include "dropbox/ui/TTILed.h"
+#include "panels/Calendar.h"
+#include "panels/ui/TForm2.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Clock.h"
+#include "platform/FileOps.h"
+#include "platform/MessageService.h"
+#include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "transfer/ui/TForm7.h"
+#include "worship/ui/TForm3.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
+#include <QEventLoop>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -292,13 +316,430 @@ QString TForm1::iniPath() const
     return m_services.platform.programFolder() + m_services.platform.programBaseName() + QStringLiteral(".INI");
 }
 
-// Start-up and close: filled in step by step below.
-void TForm1::FormCreate() {}
-void TForm1::FormShow() {}
-void TForm1::Initialise() {}
-void TForm1::FormClose() {}
-void TForm1::About2Click() {}
-void TForm1::CloseLDTimerTimer() {}
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+// The shared defaults file written when the team has none yet. The administrator's pass
+// phrase and the ScreenMonkey download address are left for the administrator to fill in:
+// a pass phrase shipped with the program would be the same on every installation.
+const char *const kDefaultsIniTemplate[] = {
+    "; IMPORTANT",
+    ";",
+    " Follow the instructions below, or take a good note of it",
+    ";",
+    ";",
+    "; This INI file defines the defauts for Lumidra, Infoscreens and Worshiplists.",
+    "; The location of this file is in the defined Dropboxfolder, subdir Carrivane",
+    ";",
+    "; Once you have defined a default settings file, normally  an .ldt file in the admin\\Templates\\SettingsTemplates "
+    "folder of LumidraData,",
+    "; place a copy of it in the mentioned subdir and define it below",
+    ";",
+    "[Settings]",
+    "; You can pass some of the options (settings) of Lumidra to your contributing members:",
+    "; First copy the XML file from C:\\LumedraData\\Admin\\Settings to the dropboxfolder You can rename it eg. "
+    "\"DefaultLumidraSettingsToBeSynchronised.xml\"",
+    "; Delete all lines, exept the ones ypu like to scyncronize with your teammembers",
+    "; list the filename below",
+    ";",
+    "; DefaultLDSettingsToBeSynchronised=xxxxx.xml; ",
+    "DefaultLDSettingsToBeSynchronised=DefaultLumidraSettingsToBeSynchronised.xml",
+    ";",
+    "; Carivane will take  the defaults settings from here and add it to any file it generates, See the default file in "
+    "<Lumidradata>\\Admin\\Templates\\WorshipListsTemplates",
+    "; DefaultTemplate=xxxxxxx.ldt ",
+    "DefaultTemplate=Default.ldt",
+    "; ",
+    ";Put an empty, but formatted infoscreen for a songlist projection",
+    "; DefaultInfoscreenSongList=xxxxxx.ldi",
+    "DefaultInfoscreenSongList=",
+    ";",
+    "; Put an empty, but formated infoscreen for a reading announcement projection",
+    "; DefaultInfoscreenReading=xxxx.ldi",
+    "DefaultInfoscreenReading=",
+    ";  ",
+    "; Put an empty, but formated Worshipfile her as well",
+    "; DefaultWorshipFile= xxxxxx.ldw",
+    "DefaultWorshipFile=",
+    ";",
+    "; Put an empty, but formated Worshipfile her as well",
+    "; DefaultWorshipFile=xxxxx.ldw",
+    "DefaultWorshipFile=",
+    ";",
+    ";",
+    "; Pass= xxxx just a threshold to protect unwanted changing of these settings by one of the users",
+    "Pass=",
+    ";",
+    ";",
+    ";",
+    ";",
+    "; ScreeenMonkey Support",
+    ";",
+    "; SMCurrentversion : required version of ScreeenMonkey ",
+    "SMCurrentversion=3.7.26.1",
+    "; SMLink: Link to download of Installfile",
+    "SMLink=",
+};
+
+} // namespace
+
+void TForm1::FormCreate()
+{
+    RunState &st = m_state;
+    Platform &platform = m_services.platform;
+    EventLog &log = m_services.log;
+    const QDate today = m_services.clock.today();
+
+    st.holidays = holidayTable(today.year());
+    st.firstUpdateLevelRan = false;
+    log.ensureExists();
+    log.WriteLog(QLatin1String(EventLog::kBanner));
+    log.WriteLog(QStringLiteral("Program Started, version: ") + platform.programVersion());
+    log.WriteLog(QStringLiteral("Local language : ") + platform.localeAbbreviation());
+
+    st.examinedFiles = 0;
+    st.driveList.clear();
+    st.handledNames.clear();
+    st.searchResults.clear();
+
+    st.startFolder = QDir::currentPath();
+    log.WriteLog(QStringLiteral("Work directory: ") + QDir::toNativeSeparators(st.startFolder));
+    migrateOldIni(paths::withTrailingSeparator(QDir::toNativeSeparators(st.startFolder)), platform, log);
+    QDir::setCurrent(st.startFolder);
+
+    st.dropboxRunning = dropboxRunningAtStart(platform);
+    if (st.dropboxRunning) {
+        log.WriteLog(QStringLiteral("Active Dropbox found."));
+    } else {
+        RadioGroup3->hide();
+        RadioGroup3->setItemIndex(0);
+        TILed1->hide();
+        TILed2->hide();
+        StartNewWSL->hide();
+        ImportFromOtherUser->hide();
+        Importfromteammember1->setVisible(false);
+        log.WriteLog(QStringLiteral("No active Dropbox found."));
+    }
+
+    IniFile ini(iniPath());
+    readIdentitySettings(ini, st, today, log);
+    const PresentationProgram ld = detectPresentationProgram(platform);
+    st.ldName = ld.name;
+    st.ldGeneration = ld.generation;
+    log.WriteLog(QStringLiteral("LD Version: ") + QString::number(ld.generation));
+    st.ldExecutable = settleExecutable(ini, platform);
+    log.WriteLog(QStringLiteral("LD Executable: ") + st.ldExecutable);
+
+    for (int i = 0; i < 12; ++i)
+        driveButtons[i] = centralWidget()->findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(i + 1));
+}
+
+void TForm1::FormShow()
+{
+    RunState &st = m_state;
+    Platform &platform = m_services.platform;
+    MessageService &messages = m_services.messages;
+    EventLog &log = m_services.log;
+
+    st.updatedFiles.clear();
+    TaalSelect(st.language);
+    if (languageTable(st.language))
+        log.WriteLog(QStringLiteral("Interface language is ") + st.language);
+    {
+        const IniFile ini(iniPath());
+        RadioGroup1->setItemIndex(ini.readInteger(kSettings, QStringLiteral("DefaultCheckListboxLDData"), 1));
+        RadioGroup2->setItemIndex(ini.readInteger(kSettings, QStringLiteral("DefaultCheckListboxTransportMedium"), 0));
+    }
+
+    if (splashShown())
+        m_splash->setStatus(QStringLiteral("Initalizing Carrivane...."), 350);
+    messages.processEvents();
+    log.WriteLog(QStringLiteral("Start initialisation"));
+    Initialise();
+    if (m_halted || m_closed)
+        return;
+
+    if (splashShown())
+        m_splash->setStatus(QStringLiteral("Updating DataFiles...."));
+    messages.processEvents();
+    log.WriteLog(QStringLiteral("Start updateprocess: ") + st.dataFolder);
+    if (st.dropboxFolderDefined)
+        runSelfUpdate();
+    else
+        log.WriteLog(QStringLiteral("No Dropboxfolde defined: No updateprocess"));
+    if (m_halted || m_closed)
+        return;
+
+    waitForPresentationProgram();
+    if (m_closed)
+        return;
+
+    TaalSelect(st.language);
+    if (m_dialogs.settings) {
+        if (auto *edit = m_dialogs.settings->findChild<QWidget *>(QStringLiteral("IDEdit1")))
+            for (QLabel *l : m_dialogs.settings->findChildren<QLabel *>())
+                if (l->buddy() == edit)
+                    l->setText(st.texts.selectName);
+        if (auto *add = m_dialogs.settings->findChild<QAbstractButton *>(QStringLiteral("BitBtn3")))
+            add->setText(st.texts.addName);
+    }
+
+    if (st.projectionPC || st.memberName.isEmpty()) {
+        if (m_dialogs.settings)
+            showModal(m_dialogs.settings);
+        if (m_closed)
+            return;
+        Initialise();
+        if (m_halted || m_closed)
+            return;
+        RadioGroup3Click();
+    }
+
+    st.startingUp = false;
+    RadioGroup3->setItemIndex(st.preferredMedium);
+    {
+        // Refilled groups lost their choice; choosing again applies it to the panels.
+        const IniFile ini(iniPath());
+        RadioGroup1->click(ini.readInteger(kSettings, QStringLiteral("DefaultCheckListboxLDData"), 1));
+        RadioGroup2->click(ini.readInteger(kSettings, QStringLiteral("DefaultCheckListboxTransportMedium"), 0));
+    }
+
+    if (!st.updatedFiles.isEmpty()) {
+        QString text = QStringLiteral("Updated files: ");
+        for (const QString &f : std::as_const(st.updatedFiles)) {
+            log.WriteLog(QStringLiteral("Updated files: ") + f);
+            text += QStringLiteral("\r\t") + f;
+        }
+        messages.show(MsgKind::Information, text, MsgButtons::OK, MsgAnswer::OK);
+    }
+    log.WriteLog(QStringLiteral("Updateprocess: checked ") + QString::number(st.examinedFiles) + QStringLiteral(" files"));
+    log.WriteLog(QStringLiteral("Finish update process, "));
+
+    log.WriteLog((st.projectionPC ? QStringLiteral("ChurchPC, Logged in as ") : QStringLiteral("HomePC, Logged in as "))
+                 + st.memberName);
+    log.WriteLog(QStringLiteral("Current user login: ") + platform.userName());
+    log.WriteLog(QStringLiteral("Computername: ") + platform.computerName());
+    log.WriteLog(QStringLiteral("OS: ") + platform.osName());
+    log.WriteLog(QStringLiteral("Total memory: ") + QString::number(platform.totalMemory())
+                 + QStringLiteral("; Avaialable memory: ") + QString::number(platform.availableMemory()));
+
+    synchroniseLdSettings();
+    setWindowTitle(windowTitle() + QStringLiteral("  -   ") + st.memberName);
+    Memo1->hide();
+    closeSplash();
+
+    if (!st.dropboxRunning)
+        messages.show(MsgKind::Confirmation,
+                      QStringLiteral("A running instance of Dropbox is not found on this PC.\r"
+                                     "For optimal use of Carrivane, please install Dropbox:\r"
+                                     "https://www.dropbox.com/"),
+                      MsgButtons::OK, MsgAnswer::OK);
+}
+
+void TForm1::Initialise()
+{
+    RunState &st = m_state;
+    Platform &platform = m_services.platform;
+    EventLog &log = m_services.log;
+
+    {
+        IniFile ini(iniPath());
+        readConfiguredFolders(ini, st, log);
+        st.dropboxFolderDefined = dropboxFolderDefined(st.dropboxFolder);
+        if (st.dropboxRunning && !paths::isConfiguredFolder(st.dropboxFolder)) {
+            const QString found = discoverDropboxFolder(platform);
+            if (!found.isEmpty()) {
+                st.dropboxFolder = found;
+                ini.writeString(kSettings, QStringLiteral("Dropboxfolder"), found);
+            }
+        }
+    }
+
+    // Nothing below may address the shared folder without a Dropbox folder: an empty one
+    // would put it at the root of the file system.
+    const bool haveDropboxFolder = paths::isConfiguredFolder(st.dropboxFolder);
+    const QString defaultsPath = paths::join(st.dropboxFolder, QStringLiteral("Carrivane\\CarrivaneDefaults.ini"));
+    if (st.dropboxRunning && haveDropboxFolder && !files::isFile(defaultsPath)) {
+        createSharedDefaultsFile(defaultsPath);
+        if (m_halted)
+            return;
+    }
+
+    const IniFile ini(iniPath());
+    if (st.dropboxRunning) {
+        if (haveDropboxFolder)
+            readSharedDefaults(defaultsPath, st);
+        st.preferredMedium = ini.readInteger(kSettings, QStringLiteral("preferredMedia"), 0);
+        // Default picture names of the new worship list: not built yet.
+    } else {
+        st.preferredMedium = 0;
+    }
+    st.mediumName = st.preferredMedium == 1 ? QStringLiteral("Dropbox") : QStringLiteral("USB");
+
+    if (st.dropboxRunning && settleDataStructureLocation(ini, st) && m_dialogs.settings) {
+        showModal(m_dialogs.settings);
+        if (m_closed)
+            return;
+    }
+
+    if (st.internet) {
+        if (splashShown()) {
+            const DropboxStatusLines lines = splashDropboxStatusLines(platform, st.dropboxFolder,
+                                                                      st.texts.serviceDatesFolder, st.dropboxRunning);
+            m_splash->setDropboxLines(lines.transferLabel, lines.datesLabel);
+            for (const QString &l : lines.logLines)
+                log.WriteLog(l);
+        }
+        log.WriteLog(QStringLiteral("Finished Check Dropbox status"));
+    } else {
+        log.WriteLog(QStringLiteral("Skipped Dropbox status Check"));
+    }
+
+    RadioGroup3->setItemIndex(st.preferredMedium);
+
+    if (!paths::isConfiguredFolder(st.dataFolder))
+        st.dataFolder = discoverDataFolder(platform);
+    {
+        IniFile w(iniPath());
+        w.writeString(kSettings, QStringLiteral("DataDir"), st.dataFolder);
+    }
+    if (st.dataFolder.isEmpty()) {
+        m_services.messages.show(MsgKind::Plain, st.texts.noPresentationProgram, MsgButtons::OK, MsgAnswer::OK);
+        log.WriteLog(QStringLiteral("LD working folder not found. Program halted"));
+        halt(1);
+        return;
+    }
+    log.WriteLog(QStringLiteral("LD working folder: ") + st.dataFolder);
+    files::makePath(paths::join(st.dataFolder, QStringLiteral("utils")));
+
+    DriveList();
+
+    if (RadioGroup3->itemIndex() == 1) {
+        log.WriteLog(QStringLiteral("Create dropboxfolders"));
+        if (st.dropboxFolderDefined) {
+            CreateDropboxfolders(st.dropboxFolder, st.texts, st.holidays, m_services.clock.today(), platform, log);
+            log.WriteLog(QStringLiteral("Return from create dropboxfolders"));
+        } else {
+            log.WriteLog(QStringLiteral("No Dropboxroot is defined: no foldercreation"));
+        }
+    }
+
+    CheckListBox2->resize(CheckListBox2->width(),
+                          RadioGroup3->itemIndex() == 1 ? kMediumPanelHeightDropbox : kMediumPanelHeightUsb);
+
+    if (st.dropboxRunning) {
+        int others = 0;
+        if (haveDropboxFolder)
+            for (const QString &name : files::entryNames(st.sharedFolder(), files::EntryKind::Folders))
+                if (!paths::sameName(name, st.memberName))
+                    ++others;
+        ImportFromOtherUser->setVisible(others >= 2);
+        Importfromteammember1->setVisible(others >= 2);
+    }
+
+    log.WriteLog(QStringLiteral("Installed ScreenMonkeyVersion: ") + st.screenMonkeyVersion);
+    // Whether ScreenMonkey must be installed or upgraded (and its dialog): not built yet.
+}
+
+void TForm1::createSharedDefaultsFile(const QString &path)
+{
+    QStringList text;
+    for (const char *line : kDefaultsIniTemplate)
+        text.append(QString::fromUtf8(line));
+    MemoDefaultsINIText->setPlainText(text.join(u'\n'));
+
+    files::makePath(paths::folderPartOf(path));
+    const QStringList memoLines = MemoDefaultsINIText->toPlainText().split(u'\n');
+    if (!files::writeAtomically(path, ansiEncode(joinLinesCrLf(memoLines)))) {
+        m_services.log.WriteLog(QStringLiteral("Could not write ") + path);
+        return;
+    }
+    m_services.platform.shellOpen(path);
+    const MsgAnswer answer = m_services.messages.show(
+        MsgKind::Warning,
+        QStringLiteral("Please read the INI file and create the entries now or do it later \r Restart this program"),
+        MsgButtons::OK, MsgAnswer::OK);
+    if (answer == MsgAnswer::OK)
+        halt(0);
+}
+
+void TForm1::runSelfUpdate()
+{
+    // Self-update from the data-structure location: not built yet.
+}
+
+void TForm1::synchroniseLdSettings()
+{
+    // Synchronisation of the shared presentation-program settings: not built yet.
+}
+
+void TForm1::waitForPresentationProgram()
+{
+    Platform &platform = m_services.platform;
+    const QString image = m_state.ldName + QStringLiteral(".exe");
+    if (!platform.isExeRunning(image))
+        return;
+    TForm4 *dialog = m_dialogs.closeLdFirst;
+    if (dialog)
+        dialog->show();
+    // Ask a few times per second; the event loop sleeps in between, the windows stay usable.
+    while (!m_closed && platform.isExeRunning(image)) {
+        m_services.messages.processEvents();
+        QEventLoop pause;
+        QTimer::singleShot(presentationPollMs, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    if (dialog && dialog->isVisible())
+        dialog->close();
+}
+
+void TForm1::FormClose()
+{
+    RunState &st = m_state;
+    Platform &platform = m_services.platform;
+    EventLog &log = m_services.log;
+
+    bool developper = false;
+    {
+        IniFile ini(iniPath());
+        if (!writeCloseSettings(ini, st, RadioGroup1->itemIndex(), RadioGroup2->itemIndex(), platform.programVersion(),
+                                m_services.clock.today()))
+            log.WriteLog(QStringLiteral("Settings not saved: ") + ini.lastError());
+        developper = ini.readBool(kSettings, QStringLiteral("Developper"), false);
+    }
+
+    st.driveList.clear();
+    st.handledNames.clear();
+    st.searchResults.clear();
+
+    log.WriteLog(QStringLiteral("Program Closed"));
+    log.Reducelogsize();
+
+    if (!developper) {
+        const QString folder = closeCopyFolder(st);
+        if (!folder.isEmpty())
+            copyLogAndIni(st, folder, log.path(), iniPath());
+    }
+
+    const QString tempBin = paths::join(platform.tempFolder(), QStringLiteral("temp.bin"));
+    if (files::exists(tempBin))
+        files::removeFile(tempBin);
+}
+
+void TForm1::About2Click()
+{
+    if (m_dialogs.about)
+        showModal(m_dialogs.about);
+}
+
+void TForm1::CloseLDTimerTimer()
+{
+    CloseLDTimer->stop();
+    if (!m_state.ldExecutable.isEmpty())
+        m_services.platform.shellOpen(m_state.ldExecutable);
+    close();
+}
 
 void TForm1::NewWSLTimerTimer()
 {
@@ -307,15 +748,104 @@ void TForm1::NewWSLTimerTimer()
     StartNewWSL->setFont(f);
 }
 
-void TForm1::TaalSelect(const QString &) {}
-void TForm1::LoadNLtekst() {}
-void TForm1::LoadUKtekst() {}
-void TForm1::LoadDetekst() {}
+void TForm1::TaalSelect(const QString &code)
+{
+    if (code == u"UK")
+        LoadUKtekst();
+    else if (code == u"NL")
+        LoadNLtekst();
+    else if (code == u"DE")
+        LoadDetekst();
+}
+
+void TForm1::LoadNLtekst() { applyLanguage(*languageTable(QStringLiteral("NL"))); }
+void TForm1::LoadUKtekst() { applyLanguage(*languageTable(QStringLiteral("UK"))); }
+void TForm1::LoadDetekst() { applyLanguage(*languageTable(QStringLiteral("DE"))); }
+
+QWidget *TForm1::languageWindow(const QString &name) const
+{
+    if (name == u"Form1")
+        return centralWidget();
+    if (name == u"Form2")
+        return static_cast<QWidget *>(m_dialogs.settings);
+    if (name == u"Form3")
+        return static_cast<QWidget *>(m_dialogs.newWorshipList);
+    if (name == u"Form7")
+        return static_cast<QWidget *>(m_dialogs.importMember);
+    return nullptr;
+}
+
+void TForm1::applyLanguage(const LanguageTable &table)
+{
+    m_state.texts = table.texts;
+    m_state.language = table.code;
+
+    for (const ControlText &entry : table.controls) {
+        QWidget *window = languageWindow(QString::fromLatin1(entry.window));
+        if (!window)
+            continue; // a dialog that is not created (tests of the main window alone)
+        const QString name = QString::fromLatin1(entry.control);
+        QObject *target = window->findChild<QObject *>(name);
+        if (!target && window == centralWidget())
+            for (QAction *a : MainMenu1->actions())
+                if (a->objectName() == name)
+                    target = a;
+        if (!target)
+            continue;
+        const QString text = entry.value();
+        switch (entry.target) {
+        case TextTarget::Caption:
+            if (auto *l = qobject_cast<QLabel *>(target))
+                l->setText(text);
+            else if (auto *b = qobject_cast<QAbstractButton *>(target))
+                b->setText(QString(text).replace(u'\r', u'\n'));
+            else if (auto *g = qobject_cast<QGroupBox *>(target))
+                g->setTitle(text);
+            else if (auto *a = qobject_cast<QAction *>(target))
+                a->setText(text);
+            break;
+        case TextTarget::Items:
+            if (auto *g = qobject_cast<RadioGroup *>(target))
+                g->setItems(entry.items());
+            break;
+        case TextTarget::Hint:
+            if (auto *w = qobject_cast<QWidget *>(target))
+                w->setToolTip(text);
+            break;
+        case TextTarget::BuddyLabel:
+            for (QLabel *l : window->findChildren<QLabel *>())
+                if (l->buddy() == target)
+                    l->setText(text);
+            break;
+        }
+    }
+    Label9->setText(m_state.texts.dateHeading + m_currentDateFolder);
+}
+
+bool TForm1::splashShown() const { return m_splash && m_splash->isVisible(); }
+
+void TForm1::closeSplash()
+{
+    if (!m_splash)
+        return;
+    m_splash->close();
+    m_splash->deleteLater();
+    m_splash = nullptr;
+}
+
+void TForm1::halt(int exitCode)
+{
+    m_halted = true;
+    if (haltProcess)
+        haltProcess(exitCode);
+}
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
     if (!m_closed) {
         m_closed = true;
+        for (QTimer *t : {Timer1, NewWSLTimer, CheckropboxSatusTimer, CloseLDTimer})
+            t->stop();
         FormClose();
     }
     event->accept();

@@ -2,6 +2,7 @@
 
 #include "app/RunState.h"
 #include "dropbox/DropboxLedMonitor.h"
+#include "panels/ServiceDateBrowser.h"
 
 #include <QMainWindow>
 
@@ -185,8 +186,19 @@ public:
     // Ends the process at once, without the closing steps; tests replace it.
     std::function<void(int exitCode)> haltProcess;
     bool halted() const { return m_halted; }
+    // How often the wait for the presentation program asks whether it still runs.
+    int presentationPollMs = 250;
 
 private:
+    void applyLanguage(const struct LanguageTable &table);
+    QWidget *languageWindow(const QString &name) const;
+    bool splashShown() const;
+    void closeSplash();
+    void halt(int exitCode);
+    void createSharedDefaultsFile(const QString &path);
+    void waitForPresentationProgram();
+    void runSelfUpdate();
+    void synchroniseLdSettings();
     bool m_halted = false;
     // dropbox
     DropboxLedMonitor m_dropboxLeds; // status timer: failures seen, pause after a failure
@@ -194,11 +206,14 @@ private:
     QString m_currentDateFolder;   // service-date browser: date folder on show
     QString m_shownFolder;         // service-date browser: folder listed
     QString m_selectedServiceFolder;
+    ServiceDateBrowser m_serviceDates; // mirrored into the three members above
+    void showServiceDateBrowser();
     // The six data-folder panels in the order they are filled (PcPanel order).
     std::array<CheckListBox *, 6> pcPanelBoxes() const;
     QDialog *settingsDialog() const;
     void logPanelProblems(const QStringList &lines);
     // transfer
+    bool m_transferBusy = false; // a store, load, restore or cleanup is running (events run meanwhile)
 };
 
 } // namespace carrivane

@@ -1,0 +1,44 @@
+#include "app/ui/TForm8.h"
+
+#include "app/ui/TForm1.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace carrivane {
+
+TForm8::TForm8(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
+{
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Update ScreenMonkey"));
+    setModal(true);
+    setFixedSize(507, 154);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(16, 12, 475, 80);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setStyleSheet(QStringLiteral("color: purple; font-weight: bold;"));
+    Label1->setText(QStringLiteral("ScreenMonkey is either not installed or not up to date:\n\n"
+                                   "Please Click OK to download the installer, and install it."));
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(150, 110, 90, 28);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(267, 110, 90, 28);
+    // Opening the download address: not built yet; both buttons close the dialog.
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm8::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    move(m_main->geometry().center() - rect().center());
+}
+
+} // namespace carrivane
