@@ -88,12 +88,12 @@ QStringList entryNames(const QString &folder, EntryKind kind, bool sorted)
     return dir.entryList(filtersFor(kind), sorted ? (QDir::Name | QDir::IgnoreCase) : QDir::NoSort);
 }
 
-QFileInfoList entries(const QString &folder, EntryKind kind)
+QFileInfoList entries(const QString &folder, EntryKind kind, bool sorted)
 {
     QDir dir(resolve(folder));
     if (!dir.exists())
         return {};
-    return dir.entryInfoList(filtersFor(kind), QDir::NoSort);
+    return dir.entryInfoList(filtersFor(kind), sorted ? (QDir::Name | QDir::IgnoreCase) : QDir::NoSort);
 }
 
 bool readAll(const QString &path, QByteArray &out)

@@ -32,7 +32,7 @@ enum class EntryKind { Files, Folders, All };
 // entries included, in the order the file system lists them unless `sorted`.
 QStringList entryNames(const QString &folder, EntryKind kind = EntryKind::All, bool sorted = false);
 // As entryNames, with the information of each entry (one directory read).
-QFileInfoList entries(const QString &folder, EntryKind kind = EntryKind::All);
+QFileInfoList entries(const QString &folder, EntryKind kind = EntryKind::All, bool sorted = false);
 
 // Reads a whole (small) file; false when it cannot be read.
 bool readAll(const QString &path, QByteArray &out);

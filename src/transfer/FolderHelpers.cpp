@@ -5,6 +5,9 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace carrivane {
 
 bool DelTree(Platform &platform, const QString &folder)
@@ -26,15 +29,30 @@ struct CopyDirState {
     bool allOk = true;
 };
 
+// The absolute path with the links of its existing part resolved.
+QString realPath(const QString &path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isRoot()) {
+        rest.prepend(u'/' + QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).path();
+    }
+    return QFileInfo(existing).canonicalFilePath() + rest;
+}
+
 void copyTree(CopyDirState &st, const QString &from, const QString &to)
 {
     if (!files::makePath(to)) {
         st.allOk = false;
         return;
     }
-    for (const QFileInfo &fi : files::entries(from)) {
+    for (const QFileInfo &fi : files::entries(from, files::EntryKind::All, true)) {
         if (st.cancelled)
             return;
+        // A link could reach outside the folder, or back into it without end.
+        if (fi.isSymLink())
+            continue;
         const QString src = paths::join(from, fi.fileName());
         const QString dst = paths::join(to, fi.fileName());
         if (fi.isDir()) {
@@ -72,11 +90,17 @@ void copyTree(CopyDirState &st, const QString &from, const QString &to)
 bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target)
 {
     Q_UNUSED(platform);
-    const QString src = paths::withoutTrailingSeparator(source);
+    const QString src = paths::withoutTrailingSeparator(paths::resolve(source));
     if (!files::isDir(src))
         return false;
+    const QString dst = paths::join(target, paths::fileNameOf(src));
+    // A copy onto itself or into its own subfolder would never end.
+    const QString realSrc = realPath(src);
+    const QString realDst = realPath(paths::resolve(dst));
+    if (realDst == realSrc || realDst.startsWith(realSrc + u'/'))
+        return false;
     CopyDirState st{messages};
-    copyTree(st, src, paths::join(target, paths::fileNameOf(src)));
+    copyTree(st, src, dst);
     return st.allOk && !st.cancelled;
 }
 

@@ -13,9 +13,10 @@ bool DelTree(Platform &platform, const QString &folder);
 
 // Copies the folder `source` with everything in it into the folder `target` (so that
 // target + the source's name holds the copy), asking through the message service before
-// each existing file is replaced: Yes, Yes to all, No (keep it), Cancel (stop). Every
-// file is copied whole or not at all. True when all went through and nothing was
-// cancelled.
+// each existing file is replaced: Yes, Yes to all, No (keep it), Cancel (stop). Entries
+// go in name order; links are left out. Every file is copied whole or not at all. True
+// when all went through and nothing was cancelled; false, copying nothing, when the
+// target lies inside the source.
 bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target);
 
 } // namespace carrivane
