@@ -78,6 +78,8 @@ private slots:
     void moveToTrash();
     void fileVersion_data();
     void fileVersion();
+    void shellOpen_data();
+    void shellOpen();
 };
 
 void TestLinuxPlatform::removableDrives()
@@ -237,6 +239,47 @@ void TestLinuxPlatform::fileVersion()
     const LinuxPlatform p{LinuxPlatformConfig{}};
     QCOMPARE(p.fileVersion(t.write("SM/ScreenMonkey.exe", bytes)), version);
     QCOMPARE(p.fileVersion(t.path("SM/missing.exe")), QString());
+}
+
+void TestLinuxPlatform::shellOpen_data()
+{
+    QTest::addColumn<QString>("name"); // below the fixture folder; empty: a web address
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<bool>("started"); // run itself, else handed to xdg-open
+    QTest::newRow("program") << "Program Files/Lumidra/Lumidra.exe" << true << true;
+    QTest::newRow("program without suffix") << "bin/lumidra" << true << true;
+    QTest::newRow("document with the execute bit, as on a stick") << "media/Sermon.pptx" << true << false;
+    QTest::newRow("show file") << "media/show.smx" << false << false;
+    QTest::newRow("program without the execute bit") << "Program Files/Lumidra/Lumidra.exe" << false << false;
+    QTest::newRow("web address") << "" << false << false;
+}
+
+void TestLinuxPlatform::shellOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, executable);
+    QFETCH(bool, started);
+    test::TempTree t;
+    // Stand-ins that note what ran: the file itself, and xdg-open.
+    const QByteArray script = "#!/bin/sh\necho ran > \"$0.ran\"\n";
+    const QString xdg = t.write("bin/xdg-open", "#!/bin/sh\necho \"$@\" > \"$0.args\"\n");
+    QFile::setPermissions(xdg, QFile::permissions(xdg) | QFileDevice::ExeOwner);
+    const EnvGuard env("PATH", QFile::encodeName(t.path("bin")) + ":/usr/bin:/bin");
+    const QString target = name.isEmpty() ? QStringLiteral("https://example.org/rooster") : t.write(name, script);
+    if (executable)
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner);
+
+    LinuxPlatform p{LinuxPlatformConfig{}};
+    // Asked in another case, as a Windows path may be written.
+    QVERIFY(p.shellOpen(name.isEmpty() ? target : t.root() + name.toUpper()));
+    if (started) {
+        QTRY_VERIFY(QFileInfo::exists(target + ".ran"));
+        QVERIFY(!QFileInfo::exists(xdg + ".args"));
+    } else {
+        QTRY_VERIFY(QFileInfo::exists(xdg + ".args"));
+        QTRY_COMPARE(QString::fromUtf8(t.read("bin/xdg-open.args")).trimmed(), target);
+        QVERIFY(!QFileInfo::exists(target + ".ran"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLinuxPlatform)

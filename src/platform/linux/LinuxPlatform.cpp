@@ -107,10 +107,17 @@ DropboxQueryResult LinuxPlatform::queryDropboxStatus(const QString &path, int ti
 
 bool LinuxPlatform::shellOpen(const QString &pathOrUrl)
 {
-    const QFileInfo fi(pathOrUrl);
-    if (fi.isFile() && fi.isExecutable())
+    // As the "open" verb does, the name decides: a program is started, a document goes to
+    // its application. Files from a stick or a shared folder often carry the execute bit
+    // (vfat), and a document must never run as a program.
+    if (pathOrUrl.contains(QLatin1String("://")))
+        return QProcess::startDetached(QStringLiteral("xdg-open"), {pathOrUrl});
+    const QFileInfo fi(paths::resolve(pathOrUrl));
+    const QString suffix = fi.suffix();
+    const bool program = suffix.isEmpty() || suffix.compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
+    if (fi.isFile() && fi.isExecutable() && program)
         return QProcess::startDetached(fi.absoluteFilePath(), {}, fi.absolutePath());
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {pathOrUrl});
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {fi.absoluteFilePath()});
 }
 
 bool LinuxPlatform::shellExplore(const QString &folder)
