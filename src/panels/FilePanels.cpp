@@ -8,6 +8,7 @@
 #include "transfer/FolderHelpers.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -281,54 +282,59 @@ bool restoreButtonShown(const QString &transferFolder)
     return here != backup && backup > 0;
 }
 
-Tick weekTick(const QString &path, const QDateTime &now)
+namespace {
+
+// Compared as wall-clock times: seven calendar days back, whatever the clock change.
+QDateTime wallClock(const QDateTime &t, bool wholeSeconds)
 {
-    const QFileInfo fi = files::info(path);
-    if (!fi.isFile())
-        return Tick::Keep;
-    // Compared as wall-clock times: seven calendar days back, whatever the clock change.
-    const auto wall = [](const QDateTime &t) {
-        const QDateTime local = t.toLocalTime();
-        const QTime tm = local.time();
-        return QDateTime(local.date(), QTime(tm.hour(), tm.minute(), tm.second()), Qt::UTC);
-    };
-    const QDateTime local = now.toLocalTime();
-    const QDateTime limit = QDateTime(local.date(), local.time(), Qt::UTC).addDays(-7);
-    return wall(fi.lastModified()) > limit ? Tick::On : Tick::Off;
+    const QDateTime local = t.toLocalTime();
+    QTime tm = local.time();
+    if (wholeSeconds)
+        tm = QTime(tm.hour(), tm.minute(), tm.second());
+    return QDateTime(local.date(), tm, Qt::UTC);
 }
 
-QList<Tick> selectionTicks(int selection, const QStringList &paths, const QDateTime &now)
+} // namespace
+
+QList<Tick> selectionTicks(int selection, const QString &folder, const QStringList &items, const QDateTime &now)
 {
     QList<Tick> out;
-    out.reserve(paths.size());
-    for (const QString &p : paths) {
-        switch (selection) {
-        case SelectAll: out.append(Tick::On); break;
-        case SelectNone: out.append(Tick::Off); break;
-        case SelectWeek: out.append(weekTick(p, now)); break;
-        default: out.append(Tick::Keep); break;
+    out.reserve(items.size());
+    if (selection != SelectWeek) {
+        const Tick t = selection == SelectAll ? Tick::On : selection == SelectNone ? Tick::Off : Tick::Keep;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            out.append(t);
+        return out;
+    }
+    QHash<QString, QDateTime> exact;
+    QHash<QString, QDateTime> folded;
+    if (!folder.isEmpty()) {
+        for (const QFileInfo &fi : files::entries(folder, files::EntryKind::Files)) {
+            if (!fi.isFile())
+                continue;
+            const QDateTime stamp = wallClock(fi.lastModified(), true);
+            exact.insert(fi.fileName(), stamp);
+            const QString key = fi.fileName().toCaseFolded();
+            if (!folded.contains(key))
+                folded.insert(key, stamp);
         }
+    }
+    const QDateTime limit = wallClock(now, false).addDays(-7);
+    for (const QString &item : items) {
+        const QDateTime stamp = exact.contains(item) ? exact.value(item) : folded.value(item.toCaseFolded());
+        if (!stamp.isValid() || !paths::isBareFileName(item))
+            out.append(Tick::Keep);
+        else
+            out.append(stamp > limit ? Tick::On : Tick::Off);
     }
     return out;
 }
 
-QStringList pcPanelItemPaths(const QString &dataFolder, PcPanel panel, const QStringList &items)
+QString pcPanelWeekFolder(const QString &dataFolder, PcPanel panel)
 {
-    const QString folder = paths::join(dataFolder, pcPanelSource(panel).weekFolder);
-    QStringList out;
-    out.reserve(items.size());
-    for (const QString &item : items)
-        out.append(paths::isBareFileName(item) ? folder + item : QString());
-    return out;
-}
-
-QStringList mediumItemPaths(const QString &transferFolder, const QStringList &items)
-{
-    QStringList out;
-    out.reserve(items.size());
-    for (const QString &item : items)
-        out.append(!transferFolder.isEmpty() && paths::isBareFileName(item) ? transferFolder + item : QString());
-    return out;
+    if (!paths::isConfiguredFolder(dataFolder))
+        return {};
+    return paths::join(dataFolder, pcPanelSource(panel).weekFolder);
 }
 
 LegacyMigration migrateLegacyTransferFolder(Platform &platform, const QString &driveRoot)

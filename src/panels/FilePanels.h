@@ -70,17 +70,16 @@ PanelListing listDropboxMedium(const QString &transferFolder, const QString &tra
 // different number of files and the backup holds at least one.
 bool restoreButtonShown(const QString &transferFolder);
 
-// All / week / none. For the week, a file changed within the last seven days
-// (7 x 24 hours, local time, whole seconds) is ticked, an older one unticked; a path that
-// is not a file keeps its tick.
+// All / week / none over the items of one panel, whose files lie in `folder`. For the
+// week, a file changed within the last seven days (7 x 24 hours, local time, whole
+// seconds) is ticked, an older one unticked; an item that is not a file there keeps its
+// tick. The folder is read once, however many items there are.
 enum class Tick { Keep, On, Off };
 enum Selection { SelectAll = 0, SelectWeek = 1, SelectNone = 2 };
-Tick weekTick(const QString &path, const QDateTime &now);
-// One entry per path; a selection outside 0..2 keeps every tick.
-QList<Tick> selectionTicks(int selection, const QStringList &paths, const QDateTime &now);
-// Paths the week selection looks at for the items of a PC panel / the medium panel.
-QStringList pcPanelItemPaths(const QString &dataFolder, PcPanel panel, const QStringList &items);
-QStringList mediumItemPaths(const QString &transferFolder, const QStringList &items);
+// One entry per item; a selection outside 0..2 keeps every tick.
+QList<Tick> selectionTicks(int selection, const QString &folder, const QStringList &items, const QDateTime &now);
+// The folder the week selection looks in for the items of a PC panel.
+QString pcPanelWeekFolder(const QString &dataFolder, PcPanel panel);
 
 // Moves what older versions left in "Carrivale" on a stick into "Carrivane": files are
 // copied without replacing what is there, then the old folder is deleted -- unless a

@@ -228,11 +228,12 @@ private Q_SLOTS:
             t.write("Admin/WorshipLists/x.ldw");
             t.touch("Admin/WorshipLists/x.ldw", kNow.addSecs(-secondsAgo));
         }
-        const QStringList paths = pcPanelItemPaths(t.root(), PcPanel::Worship, {"x.ldw"});
-        QCOMPARE(selectionTicks(SelectWeek, paths, kNow), QList<Tick>{tick});
-        QCOMPARE(selectionTicks(SelectAll, paths, kNow), QList<Tick>{Tick::On});
-        QCOMPARE(selectionTicks(SelectNone, paths, kNow), QList<Tick>{Tick::Off});
-        QCOMPARE(selectionTicks(-1, paths, kNow), QList<Tick>{Tick::Keep});
+        const QString folder = pcPanelWeekFolder(t.root(), PcPanel::Worship);
+        const QStringList items{"x.ldw"};
+        QCOMPARE(selectionTicks(SelectWeek, folder, items, kNow), QList<Tick>{tick});
+        QCOMPARE(selectionTicks(SelectAll, folder, items, kNow), QList<Tick>{Tick::On});
+        QCOMPARE(selectionTicks(SelectNone, folder, items, kNow), QList<Tick>{Tick::Off});
+        QCOMPARE(selectionTicks(-1, folder, items, kNow), QList<Tick>{Tick::Keep});
     }
 
     void weekRuleUsesEachPanelsFolder()
@@ -242,10 +243,15 @@ private Q_SLOTS:
         t.touch("Media/clip.mp4", kNow.addDays(-1));
         t.write("Carrivane/clip.mp4");
         t.touch("Carrivane/clip.mp4", kNow.addDays(-9));
-        QCOMPARE(selectionTicks(SelectWeek, pcPanelItemPaths(t.root(), PcPanel::Media, {"clip.mp4"}), kNow),
-                 QList<Tick>{Tick::On});
-        QCOMPARE(selectionTicks(SelectWeek, mediumItemPaths(t.path("Carrivane/"), {"clip.mp4"}), kNow),
-                 QList<Tick>{Tick::Off});
+        t.write("Media/Old.MP3");
+        t.touch("Media/Old.MP3", kNow.addDays(-30));
+        QCOMPARE(selectionTicks(SelectWeek, pcPanelWeekFolder(t.root(), PcPanel::Media), {"clip.mp4", "old.mp3"}, kNow),
+                 (QList<Tick>{Tick::On, Tick::Off}));
+        QCOMPARE(selectionTicks(SelectWeek, t.path("Carrivane/"), {"clip.mp4", "CLIP.MP4"}, kNow),
+                 (QList<Tick>{Tick::Off, Tick::Off}));
+        // Nothing to look at without a data folder or a chosen drive.
+        QCOMPARE(selectionTicks(SelectWeek, QString(), {"clip.mp4"}, kNow), QList<Tick>{Tick::Keep});
+        QVERIFY(pcPanelWeekFolder(QString(), PcPanel::Media).isEmpty());
     }
 
     // Part of a stick still in the folder of older versions.
