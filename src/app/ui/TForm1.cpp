@@ -126,7 +126,7 @@ void TForm1::buildControls()
                    QString::fromUtf8("Dit programma kopieert Lumidra bestanden (Mededelingenschermen, Liturgielijsten "
                                      "en geëxporteerde liederen) van (en naar) verwisselbare media of een Dropbox en "
                                      "plaatst deze automatisch in de juiste directories."),
-                   8, 4, 577, 50);
+                   8, 4, 452, 52);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -209,7 +209,7 @@ void TForm1::buildControls()
     constexpr int medX = 593, medW = 213;
     RadioGroup3 = new RadioGroup(c, 2);
     RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
-    RadioGroup3->setGeometry(medX, 2, medW, 50);
+    RadioGroup3->setGeometry(midX, 2, medX + medW - midX, 50);
     RadioGroup3->setTitle(QStringLiteral(" Data overdracht via "));
     RadioGroup3->setItems({QStringLiteral("Removable drive"), QStringLiteral("Dropbox")});
     Label5 = label(c, "Label5", QStringLiteral("Select the removable media to use:"), medX, 60, medW);

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Lays out a demo sandbox under a new temporary folder and prints its path:
+#   data/     a presentation-program data folder with lists, infoscreens, media, documents
+#   Dropbox/  a Dropbox folder with the team's shared folder and three members
+#   usb/      a fake USB stick (given to the program through CARRIVANE_REMOVABLE_DRIVES)
+#   home/     HOME for the program and the stand-in Dropbox client
+#   program/  a copy of the program with its Carrivane.INI: member Anna on a home PC
+# Usage: make-sandbox.sh <build folder> [language code]
+set -euo pipefail
+build="${1:?usage: make-sandbox.sh <build folder> [NL|UK|DE]}"
+taal="${2:-UK}"
+exe="$build/src/Carrivane"
+[ -x "$exe" ] || { echo "make-sandbox: $exe not built" >&2; exit 1; }
+
+box="$(mktemp -d "${TMPDIR:-/tmp}/carrivane-demo.XXXXXX")"
+data="$box/data"
+dropbox="$box/Dropbox"
+
+xml() { # file root-children...
+  local file=$1; shift
+  mkdir -p "$(dirname "$file")"
+  { printf '<?xml version="1.0" encoding="UTF-8"?>\r\n<Lumidra>\r\n'
+    for child in "$@"; do printf '  %s\r\n' "$child"; done
+    printf '</Lumidra>\r\n'; } > "$file"
+}
+bytes() { mkdir -p "$(dirname "$1")"; head -c "$2" /dev/urandom > "$1"; }
+
+# The data folder.
+mkdir -p "$data"/{Admin/WorshipLists,Admin/Database,Admin/Templates/WorshipListsTemplates,Admin/Settings} \
+         "$data"/{InfoScreens,Powerpoint,Media,Documents,Info,Images/InfoscreenImages,HolyBibles,utils}
+bytes "$data/Admin/Database/LumedraDb.mdb" 4096
+xml "$data/Admin/WorshipLists/2013-12-22 09.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
+xml "$data/Admin/WorshipLists/2013-12-25 10.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
+xml "$data/Admin/WorshipLists/Kerstnachtdienst.ldw" '<ListItem><ListHeader/></ListItem>'
+xml "$data/InfoScreens/Welkom.ldi" '<Item><Title1>Welkom</Title1></Item>'
+xml "$data/InfoScreens/Collecte.ldi" '<Item><Title1>Collecte</Title1></Item>'
+xml "$data/InfoScreens/1 Bible Lucas 2.ldi" '<Item><Title1>Lucas 2</Title1></Item>'
+bytes "$data/Powerpoint/Kinderlied.pptx" 20000
+bytes "$data/Powerpoint/Mededelingen.ppt" 12000
+bytes "$data/Media/Aankondiging.mp4" 50000
+bytes "$data/Media/Kerststal.jpg" 8000
+bytes "$data/Media/Intro.mp3" 6000
+bytes "$data/Images/InfoscreenImages/Sterren.jpg" 8000
+printf 'Rooster december\r\n' > "$data/Info/Rooster.txt"
+bytes "$data/Info/Liturgie kerst.pdf" 9000
+xml "$data/Documents/Ere zij God.xml" '<Song><Title>Ere zij God</Title></Song>'
+xml "$data/Documents/Stille nacht.xml" '<Song><Title>Stille nacht</Title></Song>'
+
+# The Dropbox folder with the team's shared folder, three members and the data structure.
+shared="$dropbox/Carrivane"
+mkdir -p "$shared/Anna/Carrivane/backup" "$shared/Ben/Carrivane" "$shared/Clara/Carrivane" "$shared/LumidraPC" \
+         "$dropbox/Lumidra databases etc/Admin/Templates"
+printf '[Settings]\r\nDefaultLDSettingsToBeSynchronised=DefaultLumidraSettingsToBeSynchronised.xml\r\nDefaultTemplate=Default.ldt\r\nDefaultInfoscreenSongList=\r\nDefaultInfoscreenReading=\r\nDefaultWorshipFile=\r\nSMCurrentversion=\r\nSMLink=\r\n' \
+  > "$shared/CarrivaneDefaults.ini"
+xml "$shared/Ben/Carrivane/Welkom Ben.ldi" '<Item><Title1>Welkom</Title1></Item>'
+xml "$shared/Ben/Carrivane/2013-12-22 17.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
+printf '[Settings]\r\nDataDir=C:\\LumedraData\\\r\n' > "$shared/Ben/Carrivane/Carrivane.INI"
+
+# The fake USB stick, holding one stored set.
+mkdir -p "$box/usb/Carrivane/backup"
+xml "$box/usb/Carrivane/2013-12-22 09.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
+cp "$box/usb/Carrivane/2013-12-22 09.00 uur.ldw" "$box/usb/Carrivane/backup/"
+
+# HOME, where the stand-in Dropbox client keeps its socket.
+mkdir -p "$box/home/.dropbox" "$box/home/.local/share"
+
+# The program with its INI beside it.
+mkdir -p "$box/program"
+cp "$exe" "$box/program/Carrivane"
+printf '[Settings]\r\nID=Anna\r\nLDPC=0\r\nDataDir=%s/\r\nDropboxfolder=%s/\r\npreferredMedia=1\r\nTaal=%s\r\nLDDataStructureLocation=%s/Lumidra databases etc/\r\n' \
+  "$data" "$dropbox" "$taal" "$dropbox" > "$box/program/Carrivane.INI"
+
+echo "$box"
