@@ -11,9 +11,4 @@ namespace carrivane {
 // hidden); files that could not be copied back are listed in one message.
 bool restoreBackup(TransferContext &ctx, TransferView *view = nullptr);
 
-// Older versions kept their transfer folder on a stick as "Carrivale": its files and its
-// backup join the current ones (existing files are kept), then it is removed. It stays
-// when any of its files could not be copied. True when it was removed.
-bool migrateLegacyTransferFolder(TransferContext &ctx, const QString &mediumRoot);
-
 } // namespace carrivane

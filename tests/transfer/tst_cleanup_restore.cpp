@@ -21,8 +21,6 @@ private Q_SLOTS:
     void restoreAfterStoreAndLoad();
     void restoreWithoutBackup();
     void restoreWarnsButGoesOnWhenDropboxBusy();
-    void legacyStick();
-    void legacyFolderKeptWhenCopyFails();
 };
 
 void TestCleanupRestore::cleanupArchivesEveryWorkFolder()
@@ -156,37 +154,6 @@ void TestCleanupRestore::restoreWarnsButGoesOnWhenDropboxBusy()
     QVERIFY(rig.messages.shown.at(0).text.startsWith("De Dropbox is (nog) niet up2date."));
     QCOMPARE(readFile(rig.transfer("a.ldw")), QByteArray("list"));
     QVERIFY(rig.root().startsWith(rig.tree.path("Dropbox/Carrivane/Anna")));
-}
-
-void TestCleanupRestore::legacyStick()
-{
-    Rig rig;
-    writeFile(rig.tree.path("stick/Carrivale/a.ldw"), "legacy a");
-    writeFile(rig.tree.path("stick/Carrivale/b.ldi"), "legacy b");
-    writeFile(rig.tree.path("stick/Carrivale/backup/a.ldw"), "legacy backup a");
-    writeFile(rig.transfer("a.ldw"), "current a");
-    TransferContext ctx = rig.ctx();
-    QVERIFY(migrateLegacyTransferFolder(ctx, rig.root()));
-    QCOMPARE(readFile(rig.transfer("a.ldw")), QByteArray("current a"));
-    QCOMPARE(readFile(rig.transfer("b.ldi")), QByteArray("legacy b"));
-    QCOMPARE(readFile(rig.backup("a.ldw")), QByteArray("legacy backup a"));
-    QVERIFY(!rig.tree.exists("stick/Carrivale"));
-}
-
-void TestCleanupRestore::legacyFolderKeptWhenCopyFails()
-{
-    Rig rig;
-    writeFile(rig.tree.path("stick/Carrivale/film.mp4"), QByteArray(3 << 20, 'f'));
-    writeFile(rig.tree.path("stick/Carrivale/a.ldw"), "legacy a");
-    TransferContext ctx = rig.ctx();
-    {
-        FileSizeLimit stickNearlyFull(1 << 20);
-        QVERIFY(!migrateLegacyTransferFolder(ctx, rig.root()));
-    }
-    QCOMPARE(QFileInfo(rig.tree.path("stick/Carrivale/film.mp4")).size(), qint64(3 << 20));
-    QCOMPARE(readFile(rig.transfer("a.ldw")), QByteArray("legacy a"));
-    QVERIFY(!QFileInfo::exists(rig.transfer("film.mp4")));
-    QVERIFY(rig.logLines().last().startsWith("Legacy folder kept: "));
 }
 
 QTEST_GUILESS_MAIN(TestCleanupRestore)
