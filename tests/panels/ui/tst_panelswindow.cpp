@@ -1,4 +1,5 @@
 #include "app/EventLog.h"
+#include "app/Languages.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/widgets/CheckListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
@@ -24,16 +25,6 @@ namespace {
 
 const QDateTime kNow(QDate(2013, 12, 18), QTime(12, 0, 0));
 
-LanguageTexts dutch()
-{
-    LanguageTexts t;
-    t.code = QStringLiteral("NL");
-    t.noRemovableDrive = QStringLiteral("Er is geen verwisselbaar opslagmedium!");
-    t.removableDriveLabel = QStringLiteral("USB drive: ");
-    t.drivePrefix = QStringLiteral("Drive ");
-    return t;
-}
-
 // A main window over a data folder, two possible sticks and a Dropbox folder, all real
 // folders; the platform decides which sticks are plugged in.
 struct Fixture {
@@ -53,7 +44,7 @@ struct Fixture {
         s.dataFolder = t.mkdir("data");
         s.dropboxFolder = t.mkdir("Dropbox");
         s.memberName = QStringLiteral("Anna");
-        s.texts = dutch();
+        s.texts = languageTable(QStringLiteral("NL"))->texts;
         s.preferredMedium = 0;
         form.RadioGroup1->setItemIndex(1);
         form.RadioGroup2->setItemIndex(0);
@@ -88,12 +79,23 @@ struct Fixture {
 class TestPanelsWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void noDrive_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("NL") << "NL" << "Er is geen verwisselbaar opslagmedium!";
+        QTest::newRow("UK") << "UK" << "No removable media present!";
+        QTest::newRow("DE") << "DE" << "Kein USB-Laufwerk gefunden!!";
+    }
     void noDrive()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, label);
         Fixture f;
+        f.form.state().texts = languageTable(language)->texts;
         f.platform.drives.insert(QStringLiteral("/"), {false, true, 1 << 30}); // a fixed disk only
         f.form.DriveList();
-        QCOMPARE(f.form.Label2->text(), QStringLiteral("Er is geen verwisselbaar opslagmedium!"));
+        QCOMPARE(f.form.Label2->text(), label);
         QVERIFY(!f.form.Label2->isHidden());
         QVERIFY(f.form.CheckListBox2->isHidden());
         QVERIFY(f.form.RadioGroup2->isHidden());
