@@ -131,7 +131,8 @@ DropboxStandIn::DropboxStandIn(const QString &socketPath)
 
 DropboxStandIn::~DropboxStandIn()
 {
-    QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+    // Deleted on its own thread, which deletes deferred objects as it finishes.
+    m_server->deleteLater();
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
