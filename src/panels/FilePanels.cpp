@@ -208,6 +208,9 @@ QString usbTransferFolder(const QString &driveRoot)
 
 QString dropboxTransferFolder(const RunState &state)
 {
+    // Without a Dropbox folder the path would point into the current folder.
+    if (!paths::isConfiguredFolder(state.dropboxFolder))
+        return {};
     return paths::join(state.sharedFolder(), state.memberName + QStringLiteral("\\Carrivane\\"));
 }
 

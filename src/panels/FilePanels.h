@@ -54,7 +54,7 @@ const QStringList &knownDropboxExtensions();
 
 // drive root + "Carrivane" + separator; empty without a drive.
 QString usbTransferFolder(const QString &driveRoot);
-// Dropbox folder + "Carrivane\" + member + "\Carrivane\".
+// Dropbox folder + "Carrivane\" + member + "\Carrivane\"; empty without a Dropbox folder.
 QString dropboxTransferFolder(const RunState &state);
 // The transfer folder of the medium in use; empty when no drive is chosen.
 QString mediumTransferFolder(const RunState &state);

@@ -332,9 +332,11 @@ private Q_SLOTS:
                  relative.isEmpty() ? QString() : t.path(relative));
         QCOMPARE(create, button == QLatin1String("SpeedButton13"));
 
+        // No drive chosen, no Dropbox folder: nothing to show rather than a relative path.
         s.chosenDriveRoot.clear();
-        if (button == QLatin1String("SpeedButton11") && medium == 0)
-            QVERIFY(explorerFolderFor(button, s, {}).isEmpty()); // no drive chosen
+        s.dropboxFolder.clear();
+        if (button == QLatin1String("SpeedButton11"))
+            QVERIFY(explorerFolderFor(button, s, {}).isEmpty());
     }
 
     void rightClickPath()

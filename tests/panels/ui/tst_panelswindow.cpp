@@ -165,6 +165,13 @@ private Q_SLOTS:
         QCOMPARE(f.form.CheckListBox2->itemTexts(), QStringList{"f.ldw"});
         QCOMPARE(f.form.Label2->y(), f.form.CheckListBox2->y() - 16);
 
+        // A new listing offers the choice afresh: nothing ticked, nothing chosen.
+        f.form.SpeedButton3Click();
+        QVERIFY(!f.form.driveButtons[0]->isChecked() && !f.form.driveButtons[1]->isChecked());
+        QVERIFY(f.form.state().chosenDriveRoot.isEmpty());
+        QVERIFY(f.form.Timer1->isActive());
+        QVERIFY(f.form.CheckListBox2->isHidden());
+
         // A new listing with one stick left chooses it and stops offering choices.
         f.platform.drives.remove(f.stickF);
         f.form.SpeedButton3Click();
