@@ -1,0 +1,256 @@
+// A set prepared on a home PC travels to the projection PC through the real windows: over
+// a USB stick and over the Dropbox medium, and by import from another member.
+
+#include "app/EventLog.h"
+#include "app/Languages.h"
+#include "app/ui/TForm1.h"
+#include "app/ui/widgets/CheckListBox.h"
+#include "app/ui/widgets/RadioGroup.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/fake/ScriptedMessages.h"
+#include "support/TempTree.h"
+#include "transfer/ui/TForm7.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFrame>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace carrivane;
+using carrivane::test::TempTree;
+
+namespace {
+
+const QDateTime kNow(QDate(2013, 12, 18), QTime(19, 30));
+
+QByteArray listFor(const QByteArray &dataFolder, const QByteArray &otherCase, const QByteArray &root)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + root + ">\r\n  <ListItem>\r\n    <ListHeader>"
+           "<SystemID>0a1b2c3d4e5f</SystemID></ListHeader>\r\n    <Item><ItemID>I1</ItemID><Title1>" + dataFolder
+           + "InfoScreens\\Psalmbord.ldi</Title1></Item>\r\n    <Item><ItemID>I1</ItemID><Title1>" + otherCase
+           + "InfoScreens\\1 Bible \xC3\x81gnes.ldi</Title1></Item>\r\n  </ListItem>\r\n</" + root + ">\r\n";
+}
+
+QByteArray screenFor(const QByteArray &root)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + root + ">\r\n  <Item>\r\n    <Type>I</Type>\r\n"
+           "    <FormatData>6=1&gt;55=1&gt;61=.\\Images\\Scenery\\kruis.jpg&gt;62=2&gt;63=0&gt;</FormatData>\r\n"
+           "    <Image>/9j/4AAQ</Image>\r\n  </Item>\r\n</" + root + ">\r\n";
+}
+
+// One PC of the team: its own data folder, log and answers; the stick and the Dropbox
+// folder are shared with the other PCs of the test.
+struct Pc {
+    FakePlatform platform;
+    ScriptedMessages messages;
+    FixedClock clock{kNow};
+    EventLog log;
+    TForm1 form;
+    TForm7 *import = nullptr;
+
+    Pc(TempTree &t, const QString &name, const QString &dataFolder, bool projectionPc)
+        : log(t.path(name + "/Carrivane.Log"), clock), form(Services{platform, messages, clock, log})
+    {
+        t.mkdir(name);
+        log.ensureExists();
+        platform.programFolderPath = t.path(name + "/");
+        platform.drives.insert(t.path("stick/"), {true, true, qint64(8) << 30});
+        RunState &s = form.state();
+        s.dataFolder = paths::withTrailingSeparator(t.mkdir(dataFolder));
+        for (const char *f : {"Admin/WorshipLists", "InfoScreens", "Powerpoint", "Media", "Documents", "Info",
+                              "Images/InfoscreenImages"})
+            t.mkdir(dataFolder + u'/' + QLatin1String(f));
+        s.dropboxFolder = t.mkdir("Dropbox");
+        s.dropboxRunning = true;
+        s.memberName = QStringLiteral("Anna");
+        s.projectionPC = projectionPc;
+        s.texts = languageTable(QStringLiteral("UK"))->texts;
+        s.ldGeneration = projectionPc ? 4 : 5;
+        Dialogs d;
+        import = new TForm7(&form, &form);
+        d.importMember = import;
+        form.setDialogs(d);
+        form.RadioGroup1->setItemIndex(0); // all
+        form.RadioGroup2->setItemIndex(0);
+        messages.answerFor = [](const QString &text) {
+            return text == u"Cleun up work directories?" ? MsgAnswer::No : MsgAnswer::OK;
+        };
+    }
+
+    void useMedium(int medium)
+    {
+        form.RadioGroup3->setItemIndex(medium);
+        form.RadioGroup3Click();
+    }
+    QString data(const QString &rel) { return paths::join(form.state().dataFolder, rel); }
+};
+
+QByteArray read(const QString &path)
+{
+    QFile f(paths::resolve(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(paths::resolve(folder)).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestRoundTrip : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void homeToChurch_data();
+    void homeToChurch();
+    void importFromAnotherMember();
+    void legacyStickCanBeRestored();
+};
+
+void TestRoundTrip::homeToChurch_data()
+{
+    QTest::addColumn<int>("medium");
+    QTest::newRow("USB stick") << 0;
+    QTest::newRow("Dropbox") << 1;
+}
+
+void TestRoundTrip::homeToChurch()
+{
+    QFETCH(int, medium);
+    TempTree t;
+
+    // At home: a list, its songlist screen with a background, and one file of each other kind.
+    Pc home(t, "homepc", "home/LumedraData", false);
+    const QByteArray homeFolder = home.form.state().dataFolder.toUtf8();
+    const QByteArray list = listFor(homeFolder, homeFolder.toUpper(), "Lumidra");
+    t.write("home/LumedraData/Admin/WorshipLists/Dienst 2013-12-22.ldw", list);
+    t.write("home/LumedraData/InfoScreens/Psalmbord.ldi", screenFor("Lumidra"));
+    t.write("home/LumedraData/Images/Scenery/kruis.jpg", "JPEG");
+    t.write("home/LumedraData/Powerpoint/Preek.pptx", "PPTX");
+    t.write("home/LumedraData/Documents/Lied 12.xml", "<Lumidra><Title1>Lied</Title1></Lumidra>\r\n");
+    t.write("home/LumedraData/Media/intro.mp4", QByteArray(5 << 20, 'm'));
+    t.write("home/LumedraData/Info/mededelingen.pdf", "PDF");
+    home.useMedium(medium);
+    QVERIFY(home.form.SpeedButton1->isEnabled());
+    QCOMPARE(home.form.WorshipChecklistbox->checkedCount(), 1);
+    home.form.SpeedButton1->click();
+
+    const QString root = medium == 0 ? t.path("stick/") : t.path("Dropbox/Carrivane/Anna/");
+    const QString transfer = root + "Carrivane/";
+    QCOMPARE(filesIn(transfer), (QStringList{"Carrivane.INI", "Dienst 2013-12-22.ldw", "Lied 12.xml", "Preek.pptx",
+                                            "Psalmbord.ldi", "intro.mp4", "kruis.jpg", "mededelingen.pdf"}));
+    QCOMPARE(filesIn(transfer + "backup"), filesIn(transfer));
+    QVERIFY(home.form.ProgressBar1->isHidden());
+    QVERIFY(QString::fromLatin1(read(home.log.path())).contains("Stored data to: " + root));
+
+    // In church: another data folder and the older generation of the presentation program.
+    Pc church(t, "churchpc", "church/Data", true);
+    church.useMedium(medium);
+    QCOMPARE(church.form.CheckListBox2->count(), 6); // the set without its transfer INI and picture
+    QCOMPARE(church.form.CheckListBox2->checkedCount(), 6);
+    church.form.SpeedButton2->click();
+
+    QCOMPARE(church.messages.texts().first(), QStringLiteral("Cleun up work directories?"));
+    QCOMPARE(church.messages.texts().last(), QStringLiteral("Lumidra wil automatically started!"));
+    QCOMPARE(church.messages.shown.size(), 2);
+    const QByteArray here = church.form.state().dataFolder.toUtf8();
+    QCOMPARE(read(church.data("Admin/WorshipLists/Dienst 2013-12-22.ldw")), listFor(here, here, "Lumedra"));
+    QCOMPARE(read(church.data("InfoScreens/Psalmbord.ldi")), screenFor("Lumedra"));
+    QCOMPARE(read(church.data("Images/Scenery/kruis.jpg")), QByteArray("JPEG"));
+    QCOMPARE(read(church.data("Powerpoint/Preek.pptx")), QByteArray("PPTX"));
+    QCOMPARE(read(church.data("Documents/Lied 12.xml")), QByteArray("<Lumedra><Title1>Lied</Title1></Lumedra>\r\n"));
+    QCOMPARE(read(church.data("Media/intro.mp4")), QByteArray(5 << 20, 'm'));
+    QCOMPARE(read(church.data("Info/mededelingen.pdf")), QByteArray("PDF"));
+    QCOMPARE(filesIn(transfer), QStringList{"Carrivane.INI"});
+    QCOMPARE(church.form.CheckListBox2->count(), 0);
+    QVERIFY(church.form.ProgressBar2->isHidden());
+    QVERIFY(!church.form.RestoreBackup->isHidden());
+    QVERIFY(!church.form.Panel5->isHidden());
+    QVERIFY(church.form.CloseLDTimer->isActive());
+    church.form.CloseLDTimer->stop();
+
+    // The same set can be put back and loaded again.
+    church.form.RestoreBackup->click();
+    QCOMPARE(filesIn(transfer), filesIn(transfer + "backup"));
+    QCOMPARE(read(transfer + "Dienst 2013-12-22.ldw"), list);
+    QVERIFY(church.form.RestoreBackup->isHidden());
+    QCOMPARE(church.form.CheckListBox2->count(), 6);
+}
+
+void TestRoundTrip::importFromAnotherMember()
+{
+    TempTree t;
+    t.write("Dropbox/Carrivane/Bert/Carrivane/Dienst.ldw", listFor("E:\\Bert\\", "e:\\bert\\", "Lumedra"));
+    t.write("Dropbox/Carrivane/Bert/Carrivane/Carrivane.INI", "[DataDir]\r\nDataDir=E:\\Bert\\\r\n");
+    t.write("Dropbox/Carrivane/Bert/Carrivane/backup/Dienst.ldw", "backup");
+    t.write("Dropbox/Carrivane/Carla/Carrivane/Eigen.ldw", "Carla");
+    t.write("Dropbox/Carrivane/Anna/Carrivane/Oud.ldw", "Anna's old set");
+    t.write("Dropbox/Carrivane/Anna/Carrivane/backup/Oud.ldw", "Anna's old set");
+    Pc church(t, "churchpc", "church/Data", true);
+    church.useMedium(0);
+    church.form.state().cleanupRecent = true;
+    int syncing = 2;
+    church.platform.dropboxHandler = [&](const QString &) {
+        return DropboxQueryResult{true, syncing-- > 0 ? 4 : 3, {}};
+    };
+    church.import->waitPause = [&] { church.clock.advanceSecs(1); };
+    church.form.showModal = [&](QDialog *d) {
+        auto *dialog = qobject_cast<TForm7 *>(d);
+        dialog->FormShow();
+        QStringList names;
+        for (int i = 0; i < dialog->NaamCombo->count(); ++i)
+            names << dialog->NaamCombo->itemText(i);
+        names.sort();
+        if (names != QStringList{"Bert", "Carla"} || dialog->NaamCombo->currentIndex() != -1)
+            return -1;
+        dialog->BitBtn1Click(); // nothing chosen yet
+        dialog->NaamCombo->setCurrentIndex(dialog->NaamCombo->findText("Bert"));
+        dialog->RadioGroup1->setItemIndex(0);
+        dialog->BitBtn1Click();
+        return dialog->result();
+    };
+    church.form.Importfromteammember1->trigger();
+
+    QCOMPARE(church.import->windowTitle(), church.form.Importfromteammember1->text());
+    QCOMPARE(church.messages.texts().first(), QStringLiteral("Select name and/or action"));
+    QCOMPARE(church.form.RadioGroup3->itemIndex(), 1);
+    QCOMPARE(church.messages.notices, QStringList{"Please be patient, the Dropbox has to synchronize."});
+    const QByteArray here = church.form.state().dataFolder.toUtf8();
+    QCOMPARE(read(church.data("Admin/WorshipLists/Dienst.ldw")), listFor(here, here, "Lumedra"));
+    QVERIFY(!QFileInfo::exists(church.data("Admin/WorshipLists/Oud.ldw")));
+    QCOMPARE(read(t.path("Dropbox/Carrivane/Anna/Carrivane/backup/Dienst.ldw")), QByteArray("backup"));
+    QVERIFY(!QFileInfo::exists(t.path("Dropbox/Carrivane/Anna/Carrivane/backup/Oud.ldw")));
+    QVERIFY(church.form.CloseLDTimer->isActive());
+    church.form.CloseLDTimer->stop();
+    const QString log = QString::fromLatin1(read(church.log.path()));
+    QVERIFY(log.contains("Deleted Dropbox LDT file, user: Anna"));
+    QVERIFY(log.contains("Dropbox LDT content copied from Bert to Anna"));
+}
+
+void TestRoundTrip::legacyStickCanBeRestored()
+{
+    // A stick last used by an older version: its set and backup are taken over when the
+    // stick is listed, and a restore then brings the backup back for loading.
+    TempTree t;
+    t.write("stick/Carrivale/a.ldw", "legacy a");
+    t.write("stick/Carrivale/backup/a.ldw", "legacy a");
+    t.write("stick/Carrivale/backup/b.ldi", "legacy b");
+    t.write("stick/Carrivane/a.ldw", "current a");
+    Pc church(t, "churchpc", "church/Data", true);
+    church.useMedium(0);
+    QVERIFY(!t.exists("stick/Carrivale"));
+    QVERIFY(!church.form.RestoreBackup->isHidden());
+    church.form.RestoreBackup->click();
+    QCOMPARE(filesIn(t.path("stick/Carrivane")), (QStringList{"a.ldw", "b.ldi"}));
+    QCOMPARE(t.read("stick/Carrivane/a.ldw"), QByteArray("legacy a")); // the backup copy is what a restore brings
+    QCOMPARE(church.form.CheckListBox2->count(), 2);
+}
+
+QTEST_MAIN(TestRoundTrip)
+#include "tst_roundtrip.moc"
