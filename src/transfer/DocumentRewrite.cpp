@@ -113,23 +113,36 @@ RewriteResult replaceInLines(const QString &path, const QList<QPair<QByteArray, 
     }
     in.seek(0);
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that every short write is seen here: a buffered one can fail
+    // unnoticed when the file is committed.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         res.ok = false;
         res.error = QStringLiteral("cannot write %1: %2").arg(path, out.errorString());
         return res;
     }
-    while (!in.atEnd()) {
+    // A full disk shows as a short write without an error state: check every count.
+    bool shortWrite = false;
+    QByteArray pending;
+    const auto writePending = [&] {
+        shortWrite = shortWrite || out.write(pending) != pending.size();
+        pending.clear();
+    };
+    while (!in.atEnd() && !shortWrite) {
         QByteArray line = in.readLine();
         if (line.isEmpty() && in.error() != QFileDevice::NoError)
             break;
         applyTo(line, replacements);
-        if (out.write(line) != line.size())
-            break;
+        pending += line;
+        if (pending.size() >= 256 * 1024)
+            writePending();
     }
-    if (in.error() != QFileDevice::NoError || out.error() != QFileDevice::NoError) {
+    writePending();
+    if (shortWrite || in.error() != QFileDevice::NoError || out.error() != QFileDevice::NoError) {
         res.ok = false;
         res.error = QStringLiteral("rewrite of %1 failed: %2")
-                        .arg(path, in.error() != QFileDevice::NoError ? in.errorString() : out.errorString());
+                        .arg(path, in.error() != QFileDevice::NoError ? in.errorString()
+                                   : shortWrite                       ? QStringLiteral("not all was written")
+                                                                      : out.errorString());
         out.cancelWriting();
         return res;
     }

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void dataFolder();
     void untouchedFileIsNotRewritten();
     void otherKindsAreLeftAlone();
+    void failedRewriteKeepsTheFile();
 };
 
 void TestDocumentRewrite::extractImage_data()
@@ -122,6 +123,25 @@ void TestDocumentRewrite::otherKindsAreLeftAlone()
     QCOMPARE(t.read(QStringLiteral("a.ldt")), doc);
     QVERIFY(UpdateLDNameinXML(t.path(QStringLiteral("gone.ldw")), 4).ok);
     QVERIFY(!t.exists(QStringLiteral("gone.ldw")));
+}
+
+void TestDocumentRewrite::failedRewriteKeepsTheFile()
+{
+    // The disk fills up while the new text is written: the document stays as it was.
+    for (const int size : {2 << 20, 2000}) {
+        TempTree t;
+        const QByteArray doc = "<Lumidra>\r\n" + QByteArray(size, 'x') + "\r\n</Lumidra>\r\n";
+        const QString path = t.write(QStringLiteral("a.ldi"), doc);
+        RewriteResult r;
+        {
+            FileSizeLimit diskNearlyFull(size / 2);
+            r = UpdateLDNameinXML(path, 4);
+        }
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(t.read(QStringLiteral("a.ldi")), doc);
+        QCOMPARE(t.files(QString()), QStringList{QStringLiteral("a.ldi")});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocumentRewrite)
