@@ -69,7 +69,11 @@ void readSharedDefaults(const QString &sharedDefaultsPath, RunState &state)
 
 bool settleDataStructureLocation(const IniFile &ini, RunState &state)
 {
-    const QString standard = paths::join(state.dropboxFolder, QStringLiteral("Lumidra databases etc\\"));
+    // Without a Dropbox folder there is no standard place (joining it to nothing would
+    // point at the root of the file system).
+    const QString standard = paths::isConfiguredFolder(state.dropboxFolder)
+                                 ? paths::join(state.dropboxFolder, QStringLiteral("Lumidra databases etc\\"))
+                                 : QString();
     const QString configured = ini.readString(kSettings, QStringLiteral("LDDataStructureLocation"), standard);
     if (paths::isConfiguredFolder(configured)) {
         state.dataStructureLocation = paths::withTrailingSeparator(configured.trimmed());

@@ -125,6 +125,7 @@ private slots:
         QTest::newRow("configured elsewhere") << "<dropbox>Team/Data" << true << "Team/Data/" << false;
         QTest::newRow("empty, standard exists") << "" << true << "Lumidra databases etc/" << false;
         QTest::newRow("only a separator, nothing there") << "\\" << false << "" << true;
+        QTest::newRow("no Dropbox folder known") << "<no dropbox>" << false << "" << true;
     }
     void dataStructureLocation()
     {
@@ -135,6 +136,10 @@ private slots:
         TempTree tree;
         RunState st;
         st.dropboxFolder = tree.mkdir(QStringLiteral("Dropbox")) + u'/';
+        if (stored == u"<no dropbox>") {
+            st.dropboxFolder.clear();
+            stored = QStringLiteral("<none>");
+        }
         if (standardExists)
             tree.mkdir(QStringLiteral("Dropbox/Lumidra databases etc"));
         if (stored != u"<none>")

@@ -1,0 +1,604 @@
+#include "admin/ui/TAdministratorSettings.h"
+#include "admin/ui/TPasswordDlg.h"
+#include "app/EventLog.h"
+#include "app/IniFile.h"
+#include "app/ui/TAboutBox.h"
+#include "app/ui/TForm1.h"
+#include "app/ui/TForm4.h"
+#include "app/ui/TForm8.h"
+#include "app/ui/widgets/CheckListBox.h"
+#include "app/ui/widgets/RadioGroup.h"
+#include "dropbox/ui/TTILed.h"
+#include "panels/ui/TForm2.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Clock.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/fake/ScriptedMessages.h"
+#include "support/TempTree.h"
+#include "transfer/ui/TForm7.h"
+#include "worship/ui/TForm3.h"
+#include "worship/ui/TForm9.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace carrivane;
+using carrivane::test::TempTree;
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+// A PC laid out in a temporary folder: the program folder with its INI and log, the fixed
+// places below home/ (a generation-4 data folder in "C:\LumedraData"), a Dropbox folder
+// with the team's shared folder, and the temporary folder. Started on 18-12-2013.
+struct Rig {
+    TempTree tree;
+    FakePlatform platform;
+    ScriptedMessages messages;
+    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
+    std::unique_ptr<EventLog> log;
+    std::unique_ptr<TForm1> form;
+    Dialogs dialogs;
+    QStringList modals;      // objectNames of the dialogs shown modally, in order
+    QList<int> halts;
+    bool dropboxRunning = false;
+    std::function<void(QDialog *)> onModal;
+
+    Rig()
+    {
+        platform.programFolderPath = QDir(tree.mkdir(QStringLiteral("program"))).path() + u'/';
+        platform.fixedRoot = QDir(tree.mkdir(QStringLiteral("home"))).path() + u'/';
+        platform.temp = QDir(tree.mkdir(QStringLiteral("tmp"))).path() + u'/';
+        tree.write(QStringLiteral("home/LumedraData/Admin/Database/LumedraDb.mdb"), "db");
+        log = std::make_unique<EventLog>(programFile(QStringLiteral("Carrivane.Log")), clock);
+    }
+    ~Rig()
+    {
+        if (form)
+            form->hide();
+    }
+
+    QString programFile(const QString &name) const { return platform.programFolderPath + name; }
+    QString dataFolder() const { return platform.fixedPlace(QStringLiteral("C:\\LumedraData")) + u'/'; }
+    QString dropboxFolder() const { return tree.root() + QStringLiteral("Dropbox/"); }
+
+    // With Dropbox running, the INI names the Dropbox folder unless the test names one.
+    void writeIni(const QByteArray &settings)
+    {
+        QByteArray text = "[Settings]\r\n" + settings;
+        if (dropboxRunning && !settings.contains("Dropboxfolder="))
+            text += "Dropboxfolder=" + dropboxFolder().toUtf8() + "\r\n";
+        tree.write(QStringLiteral("program/Carrivane.INI"), text);
+    }
+    QString ini(const QString &key) const { return IniFile(programFile(QStringLiteral("Carrivane.INI"))).readString(kSettings, key, QStringLiteral("<none>")); }
+
+    // A running Dropbox client with the team's shared folder and three members.
+    void withDropbox()
+    {
+        dropboxRunning = true;
+        platform.runningProcesses << QStringLiteral("Dropbox.exe");
+        tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"), "[Settings]\r\nDefaultTemplate=Team.ldt\r\n");
+        for (const char *member : {"Anna", "Ben", "Clara"})
+            tree.mkdir(QStringLiteral("Dropbox/Carrivane/") + QLatin1String(member));
+        tree.mkdir(QStringLiteral("Dropbox/Lumidra databases etc"));
+    }
+
+    void create()
+    {
+        QDir::setCurrent(platform.programFolderPath);
+        form = std::make_unique<TForm1>(Services{platform, messages, clock, *log});
+        form->showModal = [this](QDialog *d) {
+            modals << d->objectName();
+            if (onModal)
+                onModal(d);
+            return int(QDialog::Accepted);
+        };
+        form->haltProcess = [this](int code) { halts << code; };
+        form->presentationPollMs = 5;
+        form->FormCreate();
+        TForm1 *f = form.get();
+        dialogs.about = new TAboutBox(f, f);
+        dialogs.settings = new TForm2(f, f);
+        dialogs.closeLdFirst = new TForm4(f, f);
+        dialogs.newWorshipList = new TForm3(f, f);
+        dialogs.password = new TPasswordDlg(f, f);
+        dialogs.administrator = new TAdministratorSettings(f, f);
+        dialogs.importMember = new TForm7(f, f);
+        dialogs.screenMonkey = new TForm8(f, f);
+        dialogs.form9 = new TForm9(f, f);
+        form->setDialogs(dialogs);
+        form->show();
+    }
+    void start()
+    {
+        create();
+        form->FormShow();
+    }
+
+    // The texts of the log lines, without date and time.
+    QStringList logTexts() const
+    {
+        QByteArray bytes;
+        QFile f(programFile(QStringLiteral("Carrivane.Log")));
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+        QStringList out;
+        for (const QString &l : splitLines(ansiDecode(bytes)))
+            if (!l.isEmpty())
+                out.append(l.mid(20));
+        return out;
+    }
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void settingsDialogAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("ini"); // "<none>": no INI at all
+        QTest::addColumn<bool>("dropbox");
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<int>("initialiseRuns");
+        QTest::newRow("first start without INI") << QByteArray("<none>") << false << 1 << 2;
+        QTest::newRow("projection PC") << QByteArray("ID=Anna\r\nLDPC=1\r\n") << true << 1 << 2;
+        QTest::newRow("home PC with a member") << QByteArray("ID=Anna\r\nLDPC=0\r\n") << true << 0 << 1;
+        QTest::newRow("home PC without a member") << QByteArray("LDPC=0\r\n") << true << 1 << 2;
+        QTest::newRow("home PC without Dropbox") << QByteArray("ID=Anna\r\nLDPC=0\r\n") << false << 0 << 1;
+    }
+    void settingsDialogAtStart()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, dropbox);
+        QFETCH(int, dialogs);
+        QFETCH(int, initialiseRuns);
+        Rig rig;
+        if (dropbox)
+            rig.withDropbox();
+        if (ini != "<none>")
+            rig.writeIni(ini);
+        QStringList logAtDialog;
+        rig.onModal = [&](QDialog *) { logAtDialog = rig.logTexts(); };
+        rig.start();
+
+        QCOMPARE(rig.modals, QStringList(dialogs, QStringLiteral("Form2")));
+        const QStringList lines = rig.logTexts();
+        QCOMPARE(lines.count(QStringLiteral("Start initialisation")), 1);
+        QCOMPARE(lines.count(QStringLiteral("LD working folder: ") + rig.dataFolder()), initialiseRuns);
+        if (dialogs) // the dialog comes after the first Initialise
+            QCOMPARE(logAtDialog.count(QStringLiteral("LD working folder: ") + rig.dataFolder()), 1);
+        QVERIFY(rig.halts.isEmpty());
+        QVERIFY(!rig.form->state().startingUp);
+        // The data folder found on the way is kept.
+        QCOMPARE(rig.ini(QStringLiteral("DataDir")), rig.dataFolder());
+    }
+
+    void withoutDropboxTheDropboxPartsAreHidden()
+    {
+        Rig rig;
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\npreferredMedia=1\r\n");
+        rig.start();
+        TForm1 &f = *rig.form;
+        QVERIFY(!f.RadioGroup3->isVisible());
+        QCOMPARE(f.RadioGroup3->itemIndex(), 0);
+        QCOMPARE(f.state().preferredMedium, 0);
+        QVERIFY(!f.TILed1->isVisible());
+        QVERIFY(!f.TILed2->isVisible());
+        QVERIFY(!f.StartNewWSL->isVisible());
+        QVERIFY(!f.ImportFromOtherUser->isVisible());
+        QVERIFY(!f.Importfromteammember1->isVisible());
+        QCOMPARE(rig.messages.shown.size(), 1);
+        const ScriptedMessages::Shown &m = rig.messages.shown.first();
+        QCOMPARE(m.text, QStringLiteral("A running instance of Dropbox is not found on this PC.\r"
+                                        "For optimal use of Carrivane, please install Dropbox:\r"
+                                        "https://www.dropbox.com/"));
+        QVERIFY(m.kind == MsgKind::Confirmation);
+        QVERIFY(m.buttons == MsgButtons::OK);
+    }
+
+    void withDropboxTheDropboxPartsStay()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\npreferredMedia=1\r\n");
+        rig.start();
+        TForm1 &f = *rig.form;
+        QVERIFY(f.RadioGroup3->isVisible());
+        QCOMPARE(f.RadioGroup3->itemIndex(), 1);
+        QVERIFY(f.StartNewWSL->isVisible());
+        // Ben and Clara besides Anna: there is someone to import from.
+        QVERIFY(f.ImportFromOtherUser->isVisible());
+        QVERIFY(f.Importfromteammember1->isVisible());
+        QVERIFY(rig.messages.shown.isEmpty());
+        QCOMPARE(f.state().defaultTemplate, QStringLiteral("Team.ldt"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Carrivane  -   Anna"));
+    }
+
+    void importNeedsTwoOtherMembers()
+    {
+        Rig rig;
+        rig.withDropbox();
+        QDir(rig.tree.path(QStringLiteral("Dropbox/Carrivane/Clara"))).removeRecursively();
+        rig.writeIni("ID=anna\r\nLDPC=0\r\n"); // the member's own folder in another case
+        rig.start();
+        QVERIFY(!rig.form->ImportFromOtherUser->isVisible());
+        QVERIFY(!rig.form->Importfromteammember1->isVisible());
+    }
+
+    void interfaceLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("taal");
+        QTest::addColumn<QString>("label3");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("datesFolder");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("NL") << QByteArray("NL") << "PC met Lumidra: " << QStringList{"Alles", "Week", "Geen"}
+                            << "Opties" << "Komende Zondagen" << true;
+        QTest::newRow("UK") << QByteArray("UK") << "PC with Lumidra: " << QStringList{"All", "Week", "None"}
+                            << "Options" << "Coming Sundays" << true;
+        QTest::newRow("DE") << QByteArray("DE") << "PC mit Lumidra: " << QStringList{"Alles", "Woche", "Nichts"}
+                            << "Optionen" << "Sonndtage" << true;
+        // The design texts stay and no slot is loaded.
+        QTest::newRow("unknown code") << QByteArray("FR") << "PC met Lumidra: " << QStringList{"all", "week", "none"}
+                                      << "Opties" << "" << false;
+    }
+    void interfaceLanguage()
+    {
+        QFETCH(QByteArray, taal);
+        QFETCH(QString, label3);
+        QFETCH(QStringList, items);
+        QFETCH(QString, options);
+        QFETCH(QString, datesFolder);
+        QFETCH(bool, logged);
+        Rig rig;
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\nTaal=" + taal + "\r\n");
+        rig.start();
+        TForm1 &f = *rig.form;
+        QCOMPARE(f.Label3->text(), label3);
+        QCOMPARE(f.RadioGroup1->items(), items);
+        QCOMPARE(f.Options1->text(), options);
+        QCOMPARE(f.state().texts.serviceDatesFolder, datesFolder);
+        QCOMPARE(rig.logTexts().contains(QStringLiteral("Interface language is ") + QString::fromLatin1(taal)),
+                 logged);
+        f.close();
+        QCOMPARE(rig.ini(QStringLiteral("Taal")), QString::fromLatin1(taal));
+    }
+
+    // Every window the language tables name gets its texts; captions break at "\r".
+    void languageReachesTheDialogs()
+    {
+        Rig rig;
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.start();
+        TForm1 &f = *rig.form;
+        f.TaalSelect(QStringLiteral("NL"));
+        QCOMPARE(rig.dialogs.settings->RadioGroup1->title(), QStringLiteral(" Dit station is: "));
+        QCOMPARE(rig.dialogs.settings->RadioGroup1->items(),
+                 (QStringList{"Thuis PC", "Lumidra Projectie PC"}));
+        QCOMPARE(rig.dialogs.settings->IDEdit1Label->text(), QStringLiteral("Selecteer uw naam:"));
+        QCOMPARE(rig.dialogs.settings->BitBtn3->text(), QStringLiteral("Naam toevoegen"));
+        QCOMPARE(rig.dialogs.newWorshipList->CreateWorshipinfoscreen->text(), QStringLiteral("Maak nieuw psalmbord aan."));
+        QCOMPARE(rig.dialogs.importMember->findChild<RadioGroup *>(QStringLiteral("RadioGroup1"))->title(),
+                 QString::fromUtf8("Hoe moet de lijst geïmporterd worden?"));
+        QCOMPARE(f.StartNewWSL->text(), QStringLiteral("Nieuwe\nliturgielijst\naanmaken"));
+        QCOMPARE(f.MediaCheckListBox->toolTip(), QStringLiteral("Rechtklikken opent het bestand."));
+        QCOMPARE(f.Label9->text(), QStringLiteral("Bestanden voor: "));
+        // Label10 and Label11 keep their Dutch heading in every language.
+        f.TaalSelect(QStringLiteral("DE"));
+        QCOMPARE(f.Label10->text(), QStringLiteral("MultiMedia bestanden"));
+        QCOMPARE(f.Label11->text(), QStringLiteral("Info bestanden"));
+        QCOMPARE(f.state().texts.hourWord, QStringLiteral("Uhr"));
+        QCOMPARE(f.state().language, QStringLiteral("DE"));
+    }
+
+    // Loading a language empties the radio groups; the start-up puts every choice back.
+    void selectionsSurviveTheLanguageReload()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni("ID=Anna\r\nLDPC=1\r\nTaal=NL\r\npreferredMedia=1\r\nDefaultCheckListboxLDData=2\r\n"
+                     "DefaultCheckListboxTransportMedium=1\r\n");
+        rig.start();
+        TForm1 &f = *rig.form;
+        QCOMPARE(f.RadioGroup1->itemIndex(), 2);
+        QCOMPARE(f.RadioGroup2->itemIndex(), 1);
+        QCOMPARE(f.RadioGroup3->itemIndex(), 1);
+        QCOMPARE(f.RadioGroup3->items(), (QStringList{"USB stick", "Dropbox"}));
+        f.close();
+        QCOMPARE(rig.ini(QStringLiteral("DefaultCheckListboxLDData")), QStringLiteral("2"));
+        QCOMPARE(rig.ini(QStringLiteral("DefaultCheckListboxTransportMedium")), QStringLiteral("1"));
+        QCOMPARE(rig.ini(QStringLiteral("preferredMedia")), QStringLiteral("1"));
+    }
+
+    void cleanupDateAtClose_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("afterClose");
+        QTest::newRow("today") << QByteArray("18-12-2013") << "18-12-2013";
+        QTest::newRow("yesterday") << QByteArray("17-12-2013") << "18-12-2013";
+        QTest::newRow("the day before") << QByteArray("16-12-2013") << "18-12-2013";
+        QTest::newRow("three days back") << QByteArray("15-12-2013") << "15-12-2013";
+    }
+    void cleanupDateAtClose()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, afterClose);
+        Rig rig;
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\nCleanLDDirsDone=" + stored + "\r\n");
+        rig.start();
+        rig.form->close();
+        QCOMPARE(rig.ini(QStringLiteral("CleanLDDirsDone")), afterClose);
+    }
+
+    void closeCopiesLogAndIni_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("target"); // below the tree; "" for no copy
+        QTest::newRow("projection PC") << QByteArray("ID=Anna\r\nLDPC=1\r\n") << "Dropbox/Carrivane/LumidraPC/";
+        QTest::newRow("home PC") << QByteArray("ID=Anna\r\nLDPC=0\r\n") << "Dropbox/Carrivane/Anna/";
+        QTest::newRow("Developper on projection PC") << QByteArray("ID=Anna\r\nLDPC=1\r\nDevelopper=1\r\n") << "";
+        QTest::newRow("Developper on home PC") << QByteArray("ID=Anna\r\nLDPC=0\r\nDevelopper=1\r\n") << "";
+    }
+    void closeCopiesLogAndIni()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, target);
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni(settings);
+        rig.tree.write(QStringLiteral("tmp/temp.bin"), "picture");
+        rig.start();
+        rig.form->close();
+
+        const QStringList candidates{QStringLiteral("Dropbox/Carrivane/LumidraPC/"), QStringLiteral("Dropbox/Carrivane/Anna/")};
+        for (const QString &c : candidates) {
+            const bool expected = c == target;
+            QCOMPARE(rig.tree.exists(c + QStringLiteral("Carrivane.log")), expected);
+            QCOMPARE(rig.tree.exists(c + QStringLiteral("Carrivane.ini")), expected);
+        }
+        if (!target.isEmpty()) {
+            // The copies are taken after the run's last line and the close-time settings.
+            QVERIFY(rig.tree.read(target + QStringLiteral("Carrivane.log")).trimmed().endsWith("Program Closed"));
+            QVERIFY(rig.tree.read(target + QStringLiteral("Carrivane.ini")).contains("Version=1.0.0.0"));
+        }
+        QVERIFY(!rig.tree.exists(QStringLiteral("tmp/temp.bin")));
+    }
+
+    // A whole first start and close, line by line.
+    void logOfAStartAndClose()
+    {
+        Rig rig;
+        rig.start();
+        rig.form->close();
+        rig.form->close(); // a second close request does not run the closing steps again
+        const QString data = rig.dataFolder();
+        const QStringList expected{
+            QStringLiteral("==============================="),
+            QStringLiteral("Program Started, version: 1.0.0.0"),
+            QStringLiteral("Local language : ENU"),
+            QStringLiteral("Work directory: ") + QDir::toNativeSeparators(QDir(rig.platform.programFolderPath).path()),
+            QStringLiteral("No active Dropbox found."),
+            QStringLiteral("Flag Internet connected is set"),
+            QStringLiteral("Extended Features are not active"),
+            QStringLiteral("LD Version: 4"),
+            QStringLiteral("LD Executable: "),
+            QStringLiteral("Interface language is UK"),
+            QStringLiteral("Start initialisation"),
+            QStringLiteral("Reading  LDfolder location:  "),
+            QStringLiteral("Reading dropboxfolder location: /"),
+            QStringLiteral("Finished Check Dropbox status"),
+            QStringLiteral("LD working folder: ") + data,
+            QStringLiteral("Installed ScreenMonkeyVersion: "),
+            QStringLiteral("Start updateprocess: ") + data,
+            QStringLiteral("No Dropboxfolde defined: No updateprocess"),
+            QStringLiteral("Reading  LDfolder location:  ") + data,
+            QStringLiteral("Reading dropboxfolder location: /"),
+            QStringLiteral("Finished Check Dropbox status"),
+            QStringLiteral("LD working folder: ") + data,
+            QStringLiteral("Installed ScreenMonkeyVersion: "),
+            QStringLiteral("Updateprocess: checked 0 files"),
+            QStringLiteral("Finish update process, "),
+            QStringLiteral("ChurchPC, Logged in as "),
+            QStringLiteral("Current user login: anna"),
+            QStringLiteral("Computername: CHURCHPC"),
+            QStringLiteral("OS: Test OS"),
+            QStringLiteral("Total memory: 8589934592; Avaialable memory: 4294967296"),
+            QStringLiteral("Program Closed"),
+        };
+        const QStringList actual = rig.logTexts();
+        for (int i = 0; i < std::min(actual.size(), expected.size()); ++i)
+            QCOMPARE(actual.at(i), expected.at(i));
+        QCOMPARE(actual.size(), expected.size());
+        QVERIFY(rig.tree.exists(QStringLiteral("home/LumedraData/utils")));
+        QCOMPARE(rig.ini(QStringLiteral("Taal")), QStringLiteral("UK"));
+        QCOMPARE(rig.ini(QStringLiteral("Version")), QStringLiteral("1.0.0.0"));
+    }
+
+    void runsOfTheDayBeforeAreKeptWhole()
+    {
+        Rig rig;
+        QByteArray old;
+        for (int run = 0; run < 6; ++run)
+            old += "17-12-2013 09:00:00 ===============================\r\n17-12-2013 09:00:01 run "
+                   + QByteArray::number(run) + "\r\n";
+        rig.tree.write(QStringLiteral("program/Carrivane.Log"), old);
+        rig.start();
+        rig.form->close();
+        const QStringList lines = rig.logTexts();
+        // Five runs remain: four old ones and this one.
+        QCOMPARE(lines.count(QStringLiteral("===============================")), 5);
+        QCOMPARE(lines.value(1), QStringLiteral("run 2"));
+        QCOMPARE(lines.last(), QStringLiteral("Program Closed"));
+    }
+
+    void noDataFolderHaltsTheProgram()
+    {
+        Rig rig;
+        QDir(rig.tree.path(QStringLiteral("home/LumedraData"))).removeRecursively();
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\nTaal=NL\r\n");
+        rig.start();
+        QCOMPARE(rig.halts.size(), 1);
+        QVERIFY(rig.halts.first() != 0);
+        QVERIFY(rig.form->halted());
+        QCOMPARE(rig.messages.texts(), QStringList{QStringLiteral("Op deze PC staat geen Lumidra geïnstalleerd")});
+        const QStringList lines = rig.logTexts();
+        QCOMPARE(lines.last(), QStringLiteral("LD working folder not found. Program halted"));
+        QVERIFY(rig.modals.isEmpty());
+    }
+
+    void newSharedDefaultsFileEndsTheRun()
+    {
+        Rig rig;
+        rig.withDropbox();
+        QFile::remove(rig.tree.path(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")));
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.start();
+
+        const QString path = rig.dropboxFolder() + QStringLiteral("Carrivane/CarrivaneDefaults.ini");
+        QCOMPARE(rig.platform.opened, QStringList{path});
+        QCOMPARE(rig.messages.shown.size(), 1);
+        QCOMPARE(rig.messages.shown.first().text,
+                 QStringLiteral("Please read the INI file and create the entries now or do it later \r Restart this program"));
+        QVERIFY(rig.messages.shown.first().kind == MsgKind::Warning);
+        QCOMPARE(rig.halts, QList<int>{0});
+        QVERIFY(!rig.logTexts().contains(QStringLiteral("Program Closed")));
+
+        const QStringList lines = splitLines(ansiDecode(rig.tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"))));
+        QVERIFY(rig.tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")).endsWith("SMLink=\r\n"));
+        QCOMPARE(lines.value(2), QStringLiteral(" Follow the instructions below, or take a good note of it"));
+        QCOMPARE(lines.value(11), QStringLiteral("[Settings]"));
+        QCOMPARE(lines.value(50), QStringLiteral("SMCurrentversion=3.7.26.1"));
+        // No pass phrase is shipped with the program.
+        QCOMPARE(lines.value(42), QStringLiteral("Pass="));
+        const IniFile written(path);
+        QCOMPARE(written.readString(kSettings, QStringLiteral("DefaultTemplate")), QStringLiteral("Default.ldt"));
+    }
+
+    void waitsWhileThePresentationProgramRuns()
+    {
+        Rig rig;
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.platform.runningProcesses << QStringLiteral("Lumedra.exe");
+        int polls = 0;
+        bool askedToClose = false;
+        rig.messages.onProcessEvents = [&] {
+            if (!rig.platform.runningProcesses.contains(QStringLiteral("Lumedra.exe")))
+                return;
+            if (rig.dialogs.closeLdFirst->isVisible()) {
+                askedToClose = rig.dialogs.closeLdFirst->Label1->text()
+                               == QStringLiteral("You have to shutdown Lumidra before Carrivane can be activated");
+                // The user closes the dialog: the wait goes on until the program has ended.
+                rig.dialogs.closeLdFirst->BitBtn2->click();
+            }
+            if (askedToClose && ++polls == 4)
+                rig.platform.runningProcesses.clear();
+        };
+        rig.start();
+        QVERIFY(askedToClose);
+        QCOMPARE(polls, 4);
+        QVERIFY(!rig.dialogs.closeLdFirst->isVisible());
+        QVERIFY(rig.logTexts().contains(QStringLiteral("HomePC, Logged in as Anna")));
+    }
+
+    void closeLdTimerStartsTheProgramAndCloses_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("executable known") << true;
+        QTest::newRow("no executable") << false;
+    }
+    void closeLdTimerStartsTheProgramAndCloses()
+    {
+        QFETCH(bool, installed);
+        Rig rig;
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        QString exe;
+        if (installed)
+            exe = rig.tree.write(QStringLiteral("home/Program Files/Lumedra/Lumedra.exe"), "MZ");
+        rig.start();
+        rig.form->CloseLDTimer->start();
+        rig.form->CloseLDTimerTimer();
+        QVERIFY(!rig.form->CloseLDTimer->isActive());
+        QCOMPARE(rig.platform.opened.size(), installed ? 1 : 0);
+        if (installed)
+            QCOMPARE(QDir::cleanPath(rig.platform.opened.first()), QDir::cleanPath(exe));
+        QVERIFY(!rig.form->isVisible());
+        QCOMPARE(rig.logTexts().last(), QStringLiteral("Program Closed"));
+    }
+
+    void aboutBoxShowsVersionAndStatus()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.start();
+        rig.form->About2Click();
+        QCOMPARE(rig.modals, QStringList{QStringLiteral("AboutBox")});
+        rig.dialogs.about->show();
+        QCOMPARE(rig.dialogs.about->windowTitle(), QStringLiteral("About Carrivane"));
+        QCOMPARE(rig.dialogs.about->Version->text(), QStringLiteral(" Version: 1.0.0.0"));
+        QVERIFY(rig.dialogs.about->DropboxLDT->text().endsWith(QStringLiteral("Up to Date")));
+        rig.dialogs.about->hide();
+    }
+
+    void everyControlExistsWithItsStartState()
+    {
+        Rig rig;
+        rig.create();
+        TForm1 &f = *rig.form;
+        for (const char *name :
+             {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10",
+              "Label11", "WorshipChecklistbox", "InfoScreensCheckListBox", "PowerpointCheckListBox", "InfoCheckListBox",
+              "MediaCheckListBox", "ExportCheckListBox", "CheckListBox2", "RadioGroup1", "RadioGroup2", "RadioGroup3",
+              "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4", "SpeedButton5", "SpeedButton6",
+              "SpeedButton7", "SpeedButton8", "SpeedButton9", "SpeedButton10", "SpeedButton11", "SpeedButton12",
+              "SpeedButton13", "RestoreBackup", "StartNewWSL", "OpenDoc1", "DelLDDirs", "ImportFromOtherUser",
+              "BitBtn1", "ZondagListbox", "ProgressBar1", "ProgressBar2", "TILed1", "TILed2", "Panel4", "Panel5",
+              "Memo1", "Memo2", "Liturgielijst", "MemoDefaultsINIText"})
+            QVERIFY2(f.centralWidget()->findChild<QWidget *>(QLatin1String(name)), name);
+        for (int i = 0; i < 12; ++i) {
+            QVERIFY(f.driveButtons[i]);
+            QCOMPARE(f.driveButtons[i]->objectName(), QStringLiteral("RadioButton%1").arg(i + 1));
+            QVERIFY(!f.driveButtons[i]->isVisible());
+        }
+        QVERIFY(!f.SpeedButton1->isEnabled());
+        QVERIFY(!f.SpeedButton2->isEnabled());
+        QVERIFY(!f.StartNewWSL->isEnabled());
+        QVERIFY(f.OpenDoc1->isEnabled());
+        QVERIFY(!f.SpeedButton3->isVisible());
+        QVERIFY(!f.RestoreBackup->isVisible());
+        QVERIFY(!f.ProgressBar1->isVisible());
+        QVERIFY(!f.ProgressBar2->isVisible());
+        QVERIFY(!f.Memo1->isVisible());
+        QCOMPARE(f.TILed1->size(), QSize(20, 20));
+        QVERIFY(!f.TILed1->ledOn());
+        QVERIFY(f.TILed1->ledColor() == TLedColor::Green);
+        QCOMPARE(f.BitBtn1->text(), QStringLiteral("&Afsluiten"));
+        QCOMPARE(f.SpeedButton5->toolTip(), QStringLiteral("BAck"));
+        QCOMPARE(f.DelLDDirs->toolTip(), QStringLiteral("Empty all 6 Lumidra folders above"));
+        QCOMPARE(f.RadioGroup2->items(), (QStringList{"All", "week", "None"}));
+        QCOMPARE(f.centralWidget()->size(), QSize(809, 694));
+        QCOMPARE(f.MainMenu1->actions().size(), 4);
+        QCOMPARE(f.Timer1->interval(), 1000);
+        QCOMPARE(f.NewWSLTimer->interval(), 500);
+        QCOMPARE(f.CloseLDTimer->interval(), 1000);
+        QVERIFY(f.CheckropboxSatusTimer->isActive());
+        QVERIFY(!f.Timer1->isActive() && !f.NewWSLTimer->isActive() && !f.CloseLDTimer->isActive());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
