@@ -112,7 +112,8 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
     if (QFileInfo::exists(r) && !QFileInfo(r).isWritable())
         return false;
     QSaveFile f(r);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that a full disk cuts short is committed as if whole.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();

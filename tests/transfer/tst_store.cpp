@@ -23,6 +23,7 @@ private Q_SLOTS:
     void existingSetIsNamedAndAbortTouchesNothing();
     void dropboxFirstTimeCreatesMemberFolder();
     void failedCopiesAreListedAndTheRestIsStored();
+    void transferIniOnAFullStick();
     void undeletableBackupIsReported();
     void largeFileReportsProgressWithinTheFile();
 };
@@ -270,6 +271,25 @@ void TestStore::failedCopiesAreListedAndTheRestIsStored()
     for (const QString &l : rig.logLines())
         notStored += l.startsWith("Not stored: ");
     QCOMPARE(notStored, 2);
+}
+
+void TestStore::transferIniOnAFullStick()
+{
+    // The INI of an earlier set stays whole when its new text no longer fits.
+    Rig rig;
+    const QByteArray earlier = "[DataDir]\r\nDataDir=D:\\Data\\\r\n[Media]\r\nold.mp4=old.mp4\r\n";
+    writeFile(rig.transfer("Carrivane.INI"), earlier);
+    writeFile(rig.data("Media/clip.mp4"), "MP4");
+    StoreSelection sel;
+    sel.media = {QStringLiteral("clip.mp4")};
+    TransferStore store(rig.ctx(), &rig.view);
+    {
+        FileSizeLimit stickNearlyFull(earlier.size() + 10);
+        QVERIFY(store.run(sel));
+    }
+    QCOMPARE(readFile(rig.transfer("Carrivane.INI")), earlier);
+    QCOMPARE(readFile(rig.transfer("clip.mp4")), QByteArray("MP4"));
+    QCOMPARE(store.failures(), QStringList{"Carrivane.INI"});
 }
 
 void TestStore::undeletableBackupIsReported()
