@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace carrivane;
 
 namespace {
@@ -13,6 +16,27 @@ QByteArray pattern(qsizetype size)
         b[i] = char(i * 7 + i / 251);
     return b;
 }
+// Makes every file of this process end at `bytes`, as a full disk does, while it lives.
+class DiskFull {
+public:
+    explicit DiskFull(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskFull()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 } // namespace
 
 class TestFileOps : public QObject {
@@ -34,7 +58,7 @@ void TestFileOps::failedCopyLeavesNoTarget_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<bool>("move");
-    for (const char *f : {"write-protected folder", "folder is a file", "folder missing", "stopped",
+    for (const char *f : {"write-protected folder", "folder is a file", "folder missing", "disk full", "stopped",
                           "source shrinks", "source missing", "onto itself"}) {
         QTest::addRow("%s, copy", f) << QString::fromLatin1(f) << false;
         QTest::addRow("%s, move", f) << QString::fromLatin1(f) << true;
@@ -69,8 +93,12 @@ void TestFileOps::failedCopyLeavesNoTarget()
         to = t.path("SRC/song.MP4");
     }
 
+    std::optional<DiskFull> full;
+    if (failure == "disk full")
+        full.emplace(1000);
     const files::CopyResult r = move ? files::moveVerified(from, to, true, progress)
                                      : files::copyVerified(from, to, true, progress);
+    full.reset();
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(t.files("dst"), QStringList());
@@ -131,6 +159,7 @@ void TestFileOps::writeAtomically_data()
     QTest::newRow("replace") << "existing" << true;
     QTest::newRow("write-protected file") << "protected" << false;
     QTest::newRow("missing folder") << "no folder" << false;
+    QTest::newRow("disk full") << "disk full" << false;
 }
 
 void TestFileOps::writeAtomically()
@@ -146,9 +175,14 @@ void TestFileOps::writeAtomically()
     if (situation == "no folder")
         target = t.path("gone/Carrivane.INI");
 
-    QCOMPARE(files::writeAtomically(target, "new\r\n"), ok);
+    const QByteArray bytes = "new\r\n" + QByteArray(situation == "disk full" ? 5000 : 0, 'x');
+    std::optional<DiskFull> full;
+    if (situation == "disk full")
+        full.emplace(1000);
+    QCOMPARE(files::writeAtomically(target, bytes), ok);
+    full.reset();
     QCOMPARE(t.files(""), QStringList{"Carrivane.INI"}); // no temporary file left
-    QCOMPARE(t.read("Carrivane.INI"), ok ? QByteArray("new\r\n") : QByteArray("old\r\n"));
+    QCOMPARE(t.read("Carrivane.INI"), ok ? bytes : QByteArray("old\r\n"));
 }
 
 void TestFileOps::renameStaysOnOneVolume_data()
