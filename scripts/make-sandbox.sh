@@ -25,12 +25,16 @@ xml() { # file root-children...
 }
 bytes() { mkdir -p "$(dirname "$1")"; head -c "$2" /dev/urandom > "$1"; }
 
+# Names dated like the team's own: the coming Sunday and Christmas.
+sunday="$(date -d 'next sunday' +%F)"
+christmas="$(date +%Y)-12-25"
+
 # The data folder.
 mkdir -p "$data"/{Admin/WorshipLists,Admin/Database,Admin/Templates/WorshipListsTemplates,Admin/Settings} \
          "$data"/{InfoScreens,Powerpoint,Media,Documents,Info,Images/InfoscreenImages,HolyBibles,utils}
 bytes "$data/Admin/Database/LumedraDb.mdb" 4096
-xml "$data/Admin/WorshipLists/2013-12-22 09.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
-xml "$data/Admin/WorshipLists/2013-12-25 10.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
+xml "$data/Admin/WorshipLists/$sunday 09.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
+xml "$data/Admin/WorshipLists/$christmas 10.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
 xml "$data/Admin/WorshipLists/Kerstnachtdienst.ldw" '<ListItem><ListHeader/></ListItem>'
 xml "$data/InfoScreens/Welkom.ldi" '<Item><Title1>Welkom</Title1></Item>'
 xml "$data/InfoScreens/Collecte.ldi" '<Item><Title1>Collecte</Title1></Item>'
@@ -52,14 +56,17 @@ mkdir -p "$shared/Anna/Carrivane/backup" "$shared/Ben/Carrivane" "$shared/Clara/
          "$dropbox/Lumidra databases etc/Admin/Templates"
 printf '[Settings]\r\nDefaultLDSettingsToBeSynchronised=DefaultLumidraSettingsToBeSynchronised.xml\r\nDefaultTemplate=Default.ldt\r\nDefaultInfoscreenSongList=\r\nDefaultInfoscreenReading=\r\nDefaultWorshipFile=\r\nSMCurrentversion=\r\nSMLink=\r\n' \
   > "$shared/CarrivaneDefaults.ini"
+xml "$shared/Anna/Carrivane/$sunday 09.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
+xml "$shared/Anna/Carrivane/Welkom.ldi" '<Item><Title1>Welkom</Title1></Item>'
+cp "$shared/Anna/Carrivane/"*.ld? "$shared/Anna/Carrivane/backup/"
 xml "$shared/Ben/Carrivane/Welkom Ben.ldi" '<Item><Title1>Welkom</Title1></Item>'
-xml "$shared/Ben/Carrivane/2013-12-22 17.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
+xml "$shared/Ben/Carrivane/$sunday 17.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
 printf '[Settings]\r\nDataDir=C:\\LumedraData\\\r\n' > "$shared/Ben/Carrivane/Carrivane.INI"
 
 # The fake USB stick, holding one stored set.
 mkdir -p "$box/usb/Carrivane/backup"
-xml "$box/usb/Carrivane/2013-12-22 09.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
-cp "$box/usb/Carrivane/2013-12-22 09.00 uur.ldw" "$box/usb/Carrivane/backup/"
+xml "$box/usb/Carrivane/$sunday 09.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
+cp "$box/usb/Carrivane/$sunday 09.00 uur.ldw" "$box/usb/Carrivane/backup/"
 
 # HOME, where the stand-in Dropbox client keeps its socket.
 mkdir -p "$box/home/.dropbox" "$box/home/.local/share"

@@ -497,7 +497,10 @@ void TForm1::FormShow()
     }
 
     st.startingUp = false;
-    RadioGroup3->setItemIndex(st.preferredMedium);
+    // A language reload empties the group; choosing the medium again lists the medium side
+    // anew, which also puts back the texts the reload replaced.
+    if (RadioGroup3->itemIndex() != st.preferredMedium)
+        RadioGroup3->click(st.preferredMedium);
     {
         // Refilled groups lost their choice; choosing again applies it to the panels.
         const IniFile ini(iniPath());
