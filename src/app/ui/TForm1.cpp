@@ -454,7 +454,10 @@ void TForm1::FormShow()
 
     if (splashShown())
         m_splash->setStatus(QStringLiteral("Initalizing Carrivane...."), 350);
+    // The window may be closed (or the session end) whenever events run.
     messages.processEvents();
+    if (m_closed)
+        return;
     log.WriteLog(QStringLiteral("Start initialisation"));
     Initialise();
     if (m_halted || m_closed)
@@ -463,6 +466,8 @@ void TForm1::FormShow()
     if (splashShown())
         m_splash->setStatus(QStringLiteral("Updating DataFiles...."));
     messages.processEvents();
+    if (m_closed)
+        return;
     log.WriteLog(QStringLiteral("Start updateprocess: ") + st.dataFolder);
     if (st.dropboxFolderDefined)
         runSelfUpdate();

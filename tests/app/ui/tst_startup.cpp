@@ -6,6 +6,7 @@
 #include "app/ui/TForm1.h"
 #include "app/ui/TForm4.h"
 #include "app/ui/TForm8.h"
+#include "app/ui/TSplashscreen.h"
 #include "app/ui/widgets/CheckListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
 #include "dropbox/ui/TTILed.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -552,6 +554,29 @@ private slots:
         QCOMPARE(rig.dialogs.about->Version->text(), QStringLiteral(" Version: 1.0.0.0"));
         QVERIFY(rig.dialogs.about->DropboxLDT->text().endsWith(QStringLiteral("Up to Date")));
         rig.dialogs.about->hide();
+    }
+
+    void splashShowsTheStartAndIsClosedAtTheEnd()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        QPointer<TSplashscreen> splash = new TSplashscreen(rig.platform);
+        splash->show();
+        QCOMPARE(splash->SplashLabel->text(), QStringLiteral("Carrivane is starting....."));
+        QCOMPARE(splash->Version->text(), QStringLiteral(" Version: 1.0.0.0"));
+        QStringList progress;
+        rig.messages.onProcessEvents = [&] {
+            if (splash)
+                progress << splash->SplashLabel->text();
+        };
+        rig.create();
+        rig.form->setSplash(splash);
+        rig.form->FormShow();
+        QCOMPARE(progress.mid(0, 2), (QStringList{"Initalizing Carrivane....", "Updating DataFiles...."}));
+        QVERIFY(rig.logTexts().contains(QStringLiteral("Dropbox LD transfer files : Up to Date")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!splash);
     }
 
     void everyControlExistsWithItsStartState()

@@ -1,0 +1,123 @@
+// The program itself, started as a process: it must save its settings when the session
+// ends it, and a second copy must hand over to the first.
+#include "app/IniFile.h"
+#include "platform/AnsiCodec.h"
+#include "support/TempTree.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+using namespace carrivane;
+using carrivane::test::TempTree;
+
+namespace {
+
+QString builtProgram()
+{
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/Carrivane")).absoluteFilePath();
+}
+
+struct Sandbox {
+    TempTree tree;
+    QString program;
+
+    bool prepare()
+    {
+        if (!QFileInfo(builtProgram()).isExecutable())
+            return false;
+        tree.mkdir(QStringLiteral("home"));
+        tree.write(QStringLiteral("data/Admin/Database/LumedraDb.mdb"), "db");
+        program = tree.mkdir(QStringLiteral("program"));
+        if (!QFile::copy(builtProgram(), tree.path(QStringLiteral("program/Carrivane"))))
+            return false;
+        tree.write(QStringLiteral("program/Carrivane.INI"),
+                   "[Settings]\r\nID=Anna\r\nLDPC=0\r\nTaal=NL\r\nDataDir=" + tree.path(QStringLiteral("data")).toUtf8()
+                       + "\r\n");
+        return true;
+    }
+
+    void start(QProcess &p) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), tree.path(QStringLiteral("home")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("CARRIVANE_REMOVABLE_DRIVES"), QString());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(program);
+        p.start(tree.path(QStringLiteral("program/Carrivane")), {});
+    }
+
+    QStringList log() const
+    {
+        QStringList out;
+        for (const QString &l : splitLines(ansiDecode(tree.read(QStringLiteral("program/Carrivane.Log")))))
+            if (!l.isEmpty())
+                out.append(l.mid(20));
+        return out;
+    }
+
+    // Until the window's start-up runs (the event loop, and with it the signal handling).
+    bool waitForStarted() const
+    {
+        return QTest::qWaitFor([this] { return log().contains(QStringLiteral("Interface language is NL")); }, 20000);
+    }
+};
+
+} // namespace
+
+class TestProcessStart : public QObject {
+    Q_OBJECT
+private slots:
+    void terminationRunsTheClosingSteps_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void terminationRunsTheClosingSteps()
+    {
+        QFETCH(int, signalNumber);
+        Sandbox box;
+        if (!box.prepare())
+            QSKIP("the program is not built");
+        QProcess p;
+        box.start(p);
+        QVERIFY(p.waitForStarted());
+        QVERIFY(box.waitForStarted());
+        ::kill(p.processId(), signalNumber);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(box.log().last(), QStringLiteral("Program Closed"));
+        const IniFile ini(box.tree.path(QStringLiteral("program/Carrivane.INI")));
+        QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("Version")), QStringLiteral(CARRIVANE_VERSION));
+        QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("Taal")), QStringLiteral("NL"));
+    }
+
+    void aSecondCopyEndsAndLeavesTheFirstRunning()
+    {
+        Sandbox box;
+        if (!box.prepare())
+            QSKIP("the program is not built");
+        QProcess first;
+        box.start(first);
+        QVERIFY(first.waitForStarted());
+        QVERIFY(box.waitForStarted());
+
+        QProcess second;
+        box.start(second);
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(box.log().count(QStringLiteral("===============================")), 1);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        ::kill(first.processId(), SIGTERM);
+        QVERIFY(first.waitForFinished(20000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcessStart)
+#include "tst_processstart.moc"
