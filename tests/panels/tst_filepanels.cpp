@@ -254,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(pcPanelWeekFolder(QString(), PcPanel::Media).isEmpty());
     }
 
-    // Part of a stick still in the folder of older versions.
+    // A stick that still holds the folder of older versions.
     void legacyMigration()
     {
         TempTree t;
