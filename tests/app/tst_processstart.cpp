@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -95,6 +96,34 @@ private slots:
         const IniFile ini(box.tree.path(QStringLiteral("program/Carrivane.INI")));
         QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("Version")), QStringLiteral(CARRIVANE_VERSION));
         QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("Taal")), QStringLiteral("NL"));
+    }
+
+    // The end of the start-up names the machine, its memory in bytes.
+    void logsTheMachineItRunsOn()
+    {
+        Sandbox box;
+        if (!box.prepare())
+            QSKIP("the program is not built");
+        QProcess p;
+        box.start(p);
+        QVERIFY(p.waitForStarted());
+        QString memory;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const QString &l : box.log())
+                    if (l.startsWith(QStringLiteral("Total memory: ")))
+                        memory = l;
+                return !memory.isEmpty();
+            },
+            20000));
+        ::kill(p.processId(), SIGTERM);
+        QVERIFY(p.waitForFinished(20000));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^Total memory: (\\d+); Avaialable memory: (\\d+)$")).match(memory);
+        QVERIFY2(m.hasMatch(), qPrintable(memory));
+        QVERIFY(m.captured(1).toLongLong() > 0);
+        QVERIFY(m.captured(2).toLongLong() > 0);
+        QVERIFY(m.captured(2).toLongLong() <= m.captured(1).toLongLong());
     }
 
     void aSecondCopyEndsAndLeavesTheFirstRunning()

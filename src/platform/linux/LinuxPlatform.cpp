@@ -242,8 +242,8 @@ qint64 LinuxPlatform::meminfoValue(const char *key) const
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray k(key);
-    while (!f.atEnd()) {
-        const QByteArray line = f.readLine();
+    // A /proc file reports size 0, so atEnd() is true before the first read: read it whole.
+    for (const QByteArray &line : f.readAll().split('\n')) {
         if (line.startsWith(k + ':')) {
             const auto parts = line.mid(k.size() + 1).simplified().split(' ');
             return parts.value(0).toLongLong() * 1024;
