@@ -41,7 +41,8 @@ QStringList MemberImport::otherMemberNames(const RunState &state)
 bool MemberImport::copyFromMember(const QString &otherMember, Mode mode)
 {
     const RunState &st = m_ctx.state;
-    if (!paths::isBareFileName(otherMember) || !paths::isBareFileName(st.memberName)) {
+    if (!paths::isBareFileName(otherMember) || !paths::isBareFileName(st.memberName)
+        || !paths::isConfiguredFolder(st.dropboxFolder)) {
         m_ctx.log.WriteLog(QStringLiteral("Import refused: not a member folder name: ") + otherMember);
         return false;
     }

@@ -30,13 +30,9 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
 {
     RunState &st = m_ctx.state;
     const bool dropbox = st.preferredMedium == 1;
-    if (dropbox && !paths::isBareFileName(st.memberName)) {
-        m_ctx.log.WriteLog(QStringLiteral("Load refused: no usable member name"));
-        return Outcome::NotStarted;
-    }
-    const QString root = st.mediumRoot();
-    if (!paths::isConfiguredFolder(root)) {
-        m_ctx.log.WriteLog(QStringLiteral("Load refused: no medium chosen"));
+    const QString root = usableMediumRoot(st);
+    if (root.isEmpty()) {
+        m_ctx.log.WriteLog(QStringLiteral("Load refused: no medium to load from"));
         return Outcome::NotStarted;
     }
     if (dropbox && !checkUpToDateOrWarn(m_ctx.platform, m_ctx.messages, memberFolder(st)))

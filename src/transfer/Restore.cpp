@@ -27,9 +27,9 @@ bool restoreBackup(TransferContext &ctx, TransferView *view)
 {
     RunState &st = ctx.state;
     const bool dropbox = st.preferredMedium == 1;
-    const QString root = st.mediumRoot();
-    if (!paths::isConfiguredFolder(root) || (dropbox && !paths::isBareFileName(st.memberName))) {
-        ctx.log.WriteLog(QStringLiteral("Restore refused: no medium chosen"));
+    const QString root = usableMediumRoot(st);
+    if (root.isEmpty()) {
+        ctx.log.WriteLog(QStringLiteral("Restore refused: no medium to restore on"));
         return false;
     }
     if (dropbox)

@@ -43,13 +43,9 @@ bool TransferStore::run(const StoreSelection &selection)
 {
     RunState &st = m_ctx.state;
     const bool dropbox = st.preferredMedium == 1;
-    if (dropbox && !paths::isBareFileName(st.memberName)) {
-        m_ctx.log.WriteLog(QStringLiteral("Store refused: no usable member name"));
-        return false;
-    }
-    const QString root = st.mediumRoot();
-    if (!paths::isConfiguredFolder(root)) {
-        m_ctx.log.WriteLog(QStringLiteral("Store refused: no medium chosen"));
+    const QString root = usableMediumRoot(st);
+    if (root.isEmpty()) {
+        m_ctx.log.WriteLog(QStringLiteral("Store refused: no medium to store to"));
         return false;
     }
     if (dropbox) {

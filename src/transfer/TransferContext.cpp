@@ -20,6 +20,15 @@ QString transferIni(const Platform &platform, const QString &mediumRoot)
     return paths::join(transferFolder(mediumRoot), platform.programBaseName() + QStringLiteral(".INI"));
 }
 
+QString usableMediumRoot(const RunState &state)
+{
+    if (state.preferredMedium == 1
+        && (!paths::isConfiguredFolder(state.dropboxFolder) || !paths::isBareFileName(state.memberName)))
+        return {};
+    const QString root = state.mediumRoot();
+    return paths::isConfiguredFolder(root) ? root : QString();
+}
+
 QString memberFolder(const RunState &state)
 {
     return paths::withoutTrailingSeparator(paths::join(state.sharedFolder(), state.memberName));

@@ -52,6 +52,10 @@ QString transferFolder(const QString &mediumRoot);
 QString backupFolder(const QString &mediumRoot);
 // Transfer folder + the program's base name + ".INI".
 QString transferIni(const Platform &platform, const QString &mediumRoot);
+// The medium root the transfers may work in: the chosen drive, or the member's folder in
+// the shared folder; empty when there is none (no drive, no Dropbox folder, no usable
+// member name), so that nothing is ever written relative to the working folder.
+QString usableMediumRoot(const RunState &state);
 // Dropbox folder + "Carrivane" + separator + member name, without a trailing separator: the
 // folder whose Dropbox status decides whether a load may start.
 QString memberFolder(const RunState &state);

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void infoscreenPicture_data();
     void infoscreenPicture();
     void nothingTicked();
+    void noUsableMedium_data();
+    void noUsableMedium();
     void existingSetIsNamedAndAbortTouchesNothing();
     void dropboxFirstTimeCreatesMemberFolder();
     void failedCopiesAreListedAndTheRestIsStored();
@@ -192,6 +194,44 @@ void TestStore::nothingTicked()
             QCOMPARE(filesIn(rig.backup()), QStringList{"Carrivane.INI"});
         }
     }
+}
+
+void TestStore::noUsableMedium_data()
+{
+    QTest::addColumn<int>("medium");
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("dropbox");
+    QTest::addColumn<QString>("member");
+    QTest::newRow("no drive chosen") << 0 << "" << "Dropbox" << "Anna";
+    QTest::newRow("Dropbox folder unknown") << 1 << "stick" << "" << "Anna";
+    QTest::newRow("no member name") << 1 << "stick" << "Dropbox" << "";
+    QTest::newRow("member name climbs out") << 1 << "stick" << "Dropbox" << "..";
+}
+
+void TestStore::noUsableMedium()
+{
+    QFETCH(int, medium);
+    QFETCH(QString, drive);
+    QFETCH(QString, dropbox);
+    QFETCH(QString, member);
+    Rig rig;
+    rig.state.preferredMedium = medium;
+    rig.state.chosenDriveRoot = drive.isEmpty() ? QString() : rig.tree.path(drive + "/");
+    rig.state.dropboxFolder = dropbox.isEmpty() ? QString() : rig.tree.path(dropbox + "/");
+    rig.state.memberName = member;
+    writeFile(rig.data("Documents/a.xml"), "<Lumedra/>");
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(rig.tree.mkdir("cwd"));
+    const auto before = snapshot(rig.tree.root());
+    StoreSelection sel;
+    sel.exported = {QStringLiteral("a.xml")};
+    const bool ran = TransferStore(rig.ctx(), &rig.view).run(sel);
+    QDir::setCurrent(cwd);
+    QVERIFY(!ran);
+    QVERIFY(rig.messages.shown.isEmpty());
+    auto after = snapshot(rig.tree.root());
+    after.remove("Carrivane.Log");
+    QCOMPARE(after, before);
 }
 
 void TestStore::existingSetIsNamedAndAbortTouchesNothing()
