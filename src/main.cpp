@@ -17,7 +17,6 @@
 #include "worship/ui/TForm9.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -33,17 +32,17 @@ int main(int argc, char **argv)
     const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
     LinuxPlatform platform(LinuxPlatformConfig::fromEnvironment(programFolder));
 
+    QtMessageService messages;
     SingleInstance instance(programFolder + platform.programBaseName() + QStringLiteral(".lock"));
     switch (instance.claim()) {
     case SingleInstance::Outcome::First: break;
     case SingleInstance::Outcome::OtherRaised: return 0;
     case SingleInstance::Outcome::OtherUnreachable:
-        QMessageBox::information(nullptr, QStringLiteral("Carrivane"), QStringLiteral("Carrivane is already running."));
+        messages.information(QStringLiteral("Carrivane is already running."));
         return 0;
     }
 
     SystemClock clock;
-    QtMessageService messages;
     EventLog log(programFolder + platform.programBaseName() + QStringLiteral(".Log"), clock);
 
     auto *splash = new TSplashscreen(platform);

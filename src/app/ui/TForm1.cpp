@@ -491,8 +491,10 @@ void TForm1::FormShow()
     }
 
     if (st.projectionPC || st.memberName.isEmpty()) {
-        if (m_dialogs.settings)
+        if (m_dialogs.settings) {
+            hideSplashForDialog();
             showModal(m_dialogs.settings);
+        }
         if (m_closed)
             return;
         Initialise();
@@ -586,6 +588,7 @@ void TForm1::Initialise()
     st.mediumName = st.preferredMedium == 1 ? QStringLiteral("Dropbox") : QStringLiteral("USB");
 
     if (st.dropboxRunning && settleDataStructureLocation(ini, st) && m_dialogs.settings) {
+        hideSplashForDialog();
         showModal(m_dialogs.settings);
         if (m_closed)
             return;
@@ -613,6 +616,7 @@ void TForm1::Initialise()
         w.writeString(kSettings, QStringLiteral("DataDir"), st.dataFolder);
     }
     if (st.dataFolder.isEmpty()) {
+        hideSplashForDialog();
         m_services.messages.show(MsgKind::Plain, st.texts.noPresentationProgram, MsgButtons::OK, MsgAnswer::OK);
         log.WriteLog(QStringLiteral("LD working folder not found. Program halted"));
         halt(1);
@@ -664,6 +668,7 @@ void TForm1::createSharedDefaultsFile(const QString &path)
         return;
     }
     m_services.platform.shellOpen(path);
+    hideSplashForDialog();
     const MsgAnswer answer = m_services.messages.show(
         MsgKind::Warning,
         QStringLiteral("Please read the INI file and create the entries now or do it later \r Restart this program"),
@@ -689,8 +694,10 @@ void TForm1::waitForPresentationProgram()
     if (!platform.isExeRunning(image))
         return;
     TForm4 *dialog = m_dialogs.closeLdFirst;
-    if (dialog)
+    if (dialog) {
+        hideSplashForDialog();
         dialog->show();
+    }
     // Ask a few times per second; the event loop sleeps in between, the windows stay usable.
     while (!m_closed && platform.isExeRunning(image)) {
         m_services.messages.processEvents();
@@ -831,6 +838,13 @@ void TForm1::applyLanguage(const LanguageTable &table)
 }
 
 bool TForm1::splashShown() const { return m_splash && m_splash->isVisible(); }
+
+// The splash stays on top of every window; a question asked behind it would look like a hang.
+void TForm1::hideSplashForDialog()
+{
+    if (splashShown())
+        m_splash->hide();
+}
 
 void TForm1::closeSplash()
 {

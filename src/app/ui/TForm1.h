@@ -193,6 +193,7 @@ private:
     void applyLanguage(const struct LanguageTable &table);
     QWidget *languageWindow(const QString &name) const;
     bool splashShown() const;
+    void hideSplashForDialog();
     void closeSplash();
     void halt(int exitCode);
     void createSharedDefaultsFile(const QString &path);

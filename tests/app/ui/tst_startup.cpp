@@ -579,6 +579,22 @@ private slots:
         QVERIFY(!splash);
     }
 
+    // The splash stays on top; a dialog at start must not open behind it.
+    void splashMakesWayForTheSettingsDialog()
+    {
+        Rig rig;
+        rig.writeIni("ID=Anna\r\nLDPC=1\r\n");
+        QPointer<TSplashscreen> splash = new TSplashscreen(rig.platform);
+        splash->show();
+        bool splashUp = true;
+        rig.onModal = [&](QDialog *) { splashUp = splash && splash->isVisible(); };
+        rig.create();
+        rig.form->setSplash(splash);
+        rig.form->FormShow();
+        QCOMPARE(rig.modals, QStringList{QStringLiteral("Form2")});
+        QVERIFY(!splashUp);
+    }
+
     void everyControlExistsWithItsStartState()
     {
         Rig rig;
