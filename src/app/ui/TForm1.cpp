@@ -126,17 +126,17 @@ void TForm1::buildControls()
                    QString::fromUtf8("Dit programma kopieert Lumidra bestanden (Mededelingenschermen, Liturgielijsten "
                                      "en geëxporteerde liederen) van (en naar) verwisselbare media of een Dropbox en "
                                      "plaatst deze automatisch in de juiste directories."),
-                   8, 4, 452, 52);
+                   8, 2, 452, 57);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // PC side: six panels in two columns, each with its heading and Explorer button.
-    Label3 = label(c, "Label3", QStringLiteral("PC met Lumidra: "), 8, 58, 450);
+    Label3 = label(c, "Label3", QStringLiteral("PC met Lumidra: "), 8, 60, 448);
     QFont bold = Label3->font();
     bold.setBold(true);
     Label3->setFont(bold);
 
-    constexpr int col1 = 8, col2 = 238, colW = 222, listH = 140;
+    constexpr int col1 = 8, col2 = 236, colW = 220, listH = 140;
     constexpr int row1 = 78, row2 = 244, row3 = 410;
     auto heading = [&](const char *name, const char *text, int x, int y) {
         return label(c, name, QString::fromUtf8(text), x, y + 2, colW - 26);
@@ -176,13 +176,13 @@ void TForm1::buildControls()
     DelLDDirs = iconButton(c, "DelLDDirs", QStyle::SP_TrashIcon, "Empty all 6 Lumidra folders above", 276, 582, 40, 36);
     ImportFromOtherUser = iconButton(c, "ImportFromOtherUser", QStyle::SP_FileDialogNewFolder,
                                      "Import LD ready data from other user", 324, 582, 40, 36);
-    ProgressBar1 = place<QProgressBar>(c, "ProgressBar1", 8, 630, 452, 18);
+    ProgressBar1 = place<QProgressBar>(c, "ProgressBar1", 8, 630, 448, 18);
     ProgressBar1->hide();
-    ProgressBar2 = place<QProgressBar>(c, "ProgressBar2", 8, 654, 452, 18);
+    ProgressBar2 = place<QProgressBar>(c, "ProgressBar2", 8, 654, 448, 18);
     ProgressBar2->hide();
 
     // Middle column: the actions between the PC side and the medium side.
-    constexpr int midX = 468, midW = 116;
+    constexpr int midX = 464, midW = 120;
     SpeedButton1 = button(c, "SpeedButton1", QStringLiteral("Kopieer"), midX, 96, midW, 40);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     SpeedButton1->setEnabled(false);
