@@ -35,9 +35,14 @@ struct Sandbox {
         program = tree.mkdir(QStringLiteral("program"));
         if (!QFile::copy(builtProgram(), tree.path(QStringLiteral("program/Carrivane"))))
             return false;
+        // A complete Dropbox side, so that the start asks nothing whether or not a Dropbox
+        // process happens to run on this machine.
+        tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"), "[Settings]\r\n");
+        tree.mkdir(QStringLiteral("Dropbox/Carrivane/Anna"));
+        tree.mkdir(QStringLiteral("Dropbox/Lumidra databases etc"));
         tree.write(QStringLiteral("program/Carrivane.INI"),
                    "[Settings]\r\nID=Anna\r\nLDPC=0\r\nTaal=NL\r\nDataDir=" + tree.path(QStringLiteral("data")).toUtf8()
-                       + "\r\n");
+                       + "\r\nDropboxfolder=" + tree.path(QStringLiteral("Dropbox")).toUtf8() + "\r\n");
         return true;
     }
 
