@@ -44,6 +44,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace carrivane {
 
 namespace {
@@ -637,8 +639,8 @@ void TForm1::Initialise()
         }
     }
 
-    CheckListBox2->resize(CheckListBox2->width(),
-                          RadioGroup3->itemIndex() == 1 ? kMediumPanelHeightDropbox : kMediumPanelHeightUsb);
+    // The medium panel reaches down to its selection group, wherever the listing put both.
+    CheckListBox2->resize(CheckListBox2->width(), std::max(0, RadioGroup2->y() - 8 - CheckListBox2->y()));
 
     if (st.dropboxRunning) {
         int others = 0;

@@ -202,6 +202,7 @@ private slots:
         QVERIFY(!f.StartNewWSL->isVisible());
         QVERIFY(!f.ImportFromOtherUser->isVisible());
         QVERIFY(!f.Importfromteammember1->isVisible());
+        QVERIFY(f.CheckListBox2->geometry().bottom() < f.RadioGroup2->y());
         QCOMPARE(rig.messages.shown.size(), 1);
         const ScriptedMessages::Shown &m = rig.messages.shown.first();
         QCOMPARE(m.text, QStringLiteral("A running instance of Dropbox is not found on this PC.\r"
@@ -225,6 +226,7 @@ private slots:
         QVERIFY(f.ImportFromOtherUser->isVisible());
         QVERIFY(f.Importfromteammember1->isVisible());
         QVERIFY(rig.messages.shown.isEmpty());
+        QVERIFY(f.CheckListBox2->geometry().bottom() < f.RadioGroup2->y());
         QCOMPARE(f.state().defaultTemplate, QStringLiteral("Team.ldt"));
         QCOMPARE(f.windowTitle(), QStringLiteral("Carrivane  -   Anna"));
     }
