@@ -1,20 +1,12 @@
-#include "admin/ui/TAdministratorSettings.h"
-#include "admin/ui/TPasswordDlg.h"
 #include "app/EventLog.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/ui/QtMessageService.h"
-#include "app/ui/TAboutBox.h"
+#include "app/ui/AppDialogs.h"
 #include "app/ui/TForm1.h"
-#include "app/ui/TForm4.h"
-#include "app/ui/TForm8.h"
 #include "app/ui/TSplashscreen.h"
-#include "panels/ui/TForm2.h"
 #include "platform/Clock.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "transfer/ui/TForm7.h"
-#include "worship/ui/TForm3.h"
-#include "worship/ui/TForm9.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -62,17 +54,7 @@ int main(int argc, char **argv)
     form1->state().screenMonkeyVersion = splash->screenMonkeyVersion();
     form1->FormCreate();
 
-    Dialogs dialogs;
-    dialogs.about = new TAboutBox(form1, form1);
-    dialogs.settings = new TForm2(form1, form1);
-    dialogs.closeLdFirst = new TForm4(form1, form1);
-    dialogs.newWorshipList = new TForm3(form1, form1);
-    dialogs.password = new TPasswordDlg(form1, form1);
-    dialogs.administrator = new TAdministratorSettings(form1, form1);
-    dialogs.importMember = new TForm7(form1, form1);
-    dialogs.screenMonkey = new TForm8(form1, form1);
-    dialogs.form9 = new TForm9(form1, form1);
-    form1->setDialogs(dialogs);
+    createDialogs(form1);
 
     QObject::connect(&instance, &SingleInstance::activationRequested, form1, [form1] {
         form1->showNormal();

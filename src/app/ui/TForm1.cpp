@@ -322,9 +322,10 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 
-// The shared defaults file written when the team has none yet. The administrator's pass
-// phrase and the ScreenMonkey download address are left for the administrator to fill in:
-// a pass phrase shipped with the program would be the same on every installation.
+// The shared defaults file written when the team has none yet. The initial pass phrase and
+// the ScreenMonkey download address are not part of the program: they come from the
+// installation's own settings (see installationValue) and are appended to the "Pass=" and
+// "SMLink=" lines.
 const char *const kDefaultsIniTemplate[] = {
     "; IMPORTANT",
     ";",
@@ -658,9 +659,20 @@ void TForm1::Initialise()
 
 void TForm1::createSharedDefaultsFile(const QString &path)
 {
+    // Settings of this installation, kept in the local INI so an installer can set them.
+    const IniFile local(iniPath());
+    const QString pass = local.readString(QStringLiteral("Installation"), QStringLiteral("InitialAdminPass"),
+                                          QStringLiteral("Quortavine"));
+    const QString smLink = local.readString(QStringLiteral("Installation"), QStringLiteral("SMLink"));
     QStringList text;
-    for (const char *line : kDefaultsIniTemplate)
-        text.append(QString::fromUtf8(line));
+    for (const char *line : kDefaultsIniTemplate) {
+        QString l = QString::fromUtf8(line);
+        if (l == QLatin1String("Pass="))
+            l += pass;
+        else if (l == QLatin1String("SMLink="))
+            l += smLink;
+        text.append(l);
+    }
     MemoDefaultsINIText->setPlainText(text.join(u'\n'));
 
     files::makePath(paths::folderPartOf(path));

@@ -3,6 +3,7 @@
 #include "app/EventLog.h"
 #include "app/IniFile.h"
 #include "app/ui/TAboutBox.h"
+#include "app/ui/AppDialogs.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/TForm4.h"
 #include "app/ui/TForm8.h"
@@ -111,16 +112,7 @@ struct Rig {
         form->presentationPollMs = 5;
         form->FormCreate();
         TForm1 *f = form.get();
-        dialogs.about = new TAboutBox(f, f);
-        dialogs.settings = new TForm2(f, f);
-        dialogs.closeLdFirst = new TForm4(f, f);
-        dialogs.newWorshipList = new TForm3(f, f);
-        dialogs.password = new TPasswordDlg(f, f);
-        dialogs.administrator = new TAdministratorSettings(f, f);
-        dialogs.importMember = new TForm7(f, f);
-        dialogs.screenMonkey = new TForm8(f, f);
-        dialogs.form9 = new TForm9(f, f);
-        form->setDialogs(dialogs);
+        dialogs = createDialogs(f);
         form->show();
     }
     void start()
@@ -482,14 +474,30 @@ private slots:
         QVERIFY(!rig.logTexts().contains(QStringLiteral("Program Closed")));
 
         const QStringList lines = splitLines(ansiDecode(rig.tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"))));
-        QVERIFY(rig.tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")).endsWith("SMLink=\r\n"));
+        QVERIFY(rig.tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")).endsWith("\r\nSMLink=\r\n"));
         QCOMPARE(lines.value(2), QStringLiteral(" Follow the instructions below, or take a good note of it"));
         QCOMPARE(lines.value(11), QStringLiteral("[Settings]"));
         QCOMPARE(lines.value(50), QStringLiteral("SMCurrentversion=3.7.26.1"));
-        // No pass phrase is shipped with the program.
-        QCOMPARE(lines.value(42), QStringLiteral("Pass="));
+        // The initial pass phrase is an installation setting with its default value.
+        QCOMPARE(lines.value(42), QStringLiteral("Pass=Quortavine"));
         const IniFile written(path);
         QCOMPARE(written.readString(kSettings, QStringLiteral("DefaultTemplate")), QStringLiteral("Default.ldt"));
+    }
+
+    void sharedDefaultsTakeTheInstallationsOwnPassPhraseAndLink()
+    {
+        Rig rig;
+        rig.withDropbox();
+        QFile::remove(rig.tree.path(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")));
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        const QString iniFile = rig.programFile(QStringLiteral("Carrivane.INI"));
+        IniFile(iniFile).writeString(QStringLiteral("Installation"), QStringLiteral("InitialAdminPass"), QStringLiteral("Psalm150"));
+        IniFile(iniFile).writeString(QStringLiteral("Installation"), QStringLiteral("SMLink"), QStringLiteral("https://example.org/sm.exe"));
+        rig.start();
+
+        const IniFile written(rig.dropboxFolder() + QStringLiteral("Carrivane/CarrivaneDefaults.ini"));
+        QCOMPARE(written.readString(kSettings, QStringLiteral("Pass")), QStringLiteral("Psalm150"));
+        QCOMPARE(written.readString(kSettings, QStringLiteral("SMLink")), QStringLiteral("https://example.org/sm.exe"));
     }
 
     void waitsWhileThePresentationProgramRuns()

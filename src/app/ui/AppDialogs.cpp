@@ -1,0 +1,31 @@
+#include "app/ui/AppDialogs.h"
+
+#include "admin/ui/TAdministratorSettings.h"
+#include "admin/ui/TPasswordDlg.h"
+#include "app/ui/TAboutBox.h"
+#include "app/ui/TForm4.h"
+#include "app/ui/TForm8.h"
+#include "panels/ui/TForm2.h"
+#include "transfer/ui/TForm7.h"
+#include "worship/ui/TForm3.h"
+#include "worship/ui/TForm9.h"
+
+namespace carrivane {
+
+Dialogs createDialogs(TForm1 *main)
+{
+    Dialogs d;
+    d.about = new TAboutBox(main, main);
+    d.settings = new TForm2(main, main);
+    d.closeLdFirst = new TForm4(main, main);
+    d.newWorshipList = new TForm3(main, main);
+    d.password = new TPasswordDlg(main, main);
+    d.administrator = new TAdministratorSettings(main, main);
+    d.importMember = new TForm7(main, main);
+    d.screenMonkey = new TForm8(main, main);
+    d.form9 = new TForm9(main, main);
+    main->setDialogs(d);
+    return d;
+}
+
+} // namespace carrivane
