@@ -3,6 +3,7 @@
 // A home PC or projection PC for the transfer tests: real folders in a temporary tree,
 // the outside world from FakePlatform, answers from ScriptedMessages.
 
+#include "app/Languages.h"
 #include "app/EventLog.h"
 #include "app/IniFile.h"
 #include "app/RunState.h"
@@ -27,14 +28,8 @@ namespace carrivane::test {
 
 inline LanguageTexts ukTexts()
 {
-    LanguageTexts t;
-    t.code = QStringLiteral("UK");
-    t.storeWarningUsb = QStringLiteral("All existing Lumidra related files for this date on this USB stick will be overwritten!");
-    t.storeWarningDropbox = QStringLiteral("All existing Lumidra related files for this date on the Dropbox will overwritten!");
-    t.existingDataSet = QStringLiteral("An existing Lumidra dataset to transfer exists, dated: ");
-    t.cleanUpFirst = QStringLiteral("Cleun up work directories?");
-    t.oldMediaFolder = QStringLiteral("Old");
-    return t;
+    // The program's own English texts, so the tests follow the tables.
+    return languageTable(QStringLiteral("UK"))->texts;
 }
 
 // Records what the window would show.

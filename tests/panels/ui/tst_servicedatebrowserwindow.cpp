@@ -1,3 +1,4 @@
+#include "app/Languages.h"
 #include "app/EventLog.h"
 #include "app/ui/TForm1.h"
 #include "dropbox/FolderLayouts.h"
@@ -20,14 +21,8 @@ namespace {
 
 LanguageTexts english()
 {
-    LanguageTexts t;
-    t.code = QStringLiteral("UK");
-    t.serviceDatesFolder = QStringLiteral("Coming Sundays");
-    t.firstServiceFolder = QStringLiteral("First Service");
-    t.secondServiceFolder = QStringLiteral("Second Service");
-    t.thirdServiceFolder = QStringLiteral("Evening Service");
-    t.dateHeading = QStringLiteral("Files for: ");
-    return t;
+    // The program's own English texts, so the tests follow the tables.
+    return languageTable(QStringLiteral("UK"))->texts;
 }
 
 QStringList listed(const QListWidget *list)
