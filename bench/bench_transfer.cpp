@@ -8,8 +8,8 @@
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
-#include "platform/fake/FakePlatform.h"
-#include "platform/fake/ScriptedMessages.h"
+#include "support/FakePlatform.h"
+#include "support/ScriptedMessages.h"
 #include "transfer/Load.h"
 #include "transfer/Store.h"
 

@@ -1,7 +1,7 @@
 #include "app/EventLog.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
-#include "app/ui/QtMessageService.h"
+#include "app/ui/widgets/QtMessageService.h"
 #include "app/ui/AppDialogs.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/TSplashscreen.h"

@@ -1,6 +1,6 @@
 #include "app/EventLog.h"
 #include "platform/AnsiCodec.h"
-#include "platform/Clock.h"
+#include "support/FixedClock.h"
 #include "support/TempTree.h"
 
 #include <QtTest>

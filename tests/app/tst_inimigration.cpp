@@ -1,7 +1,7 @@
 #include "app/EventLog.h"
 #include "app/IniMigration.h"
-#include "platform/Clock.h"
-#include "platform/fake/FakePlatform.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
 #include "support/TempTree.h"
 
 #include <QtTest>

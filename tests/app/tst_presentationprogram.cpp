@@ -1,6 +1,6 @@
 #include "app/IniFile.h"
 #include "app/PresentationProgram.h"
-#include "platform/fake/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "support/TempTree.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The program itself, started as a process: it must save its settings when the session
 // ends it, and a second copy must hand over to the first.
 #include "app/IniFile.h"
+#include "carrivane/Version.h"
 #include "platform/AnsiCodec.h"
 #include "support/TempTree.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,9 +17,10 @@ using carrivane::test::TempTree;
 
 namespace {
 
+// The build hands in where it put the program.
 QString builtProgram()
 {
-    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/Carrivane")).absoluteFilePath();
+    return QStringLiteral(CARRIVANE_PROGRAM);
 }
 
 struct Sandbox {
@@ -88,8 +89,7 @@ private slots:
     {
         QFETCH(int, signalNumber);
         Sandbox box;
-        if (!box.prepare())
-            QSKIP("the program is not built");
+        QVERIFY2(box.prepare(), qPrintable(QStringLiteral("cannot set up a sandbox for ") + builtProgram()));
         QProcess p;
         box.start(p);
         QVERIFY(p.waitForStarted());
@@ -107,8 +107,7 @@ private slots:
     void logsTheMachineItRunsOn()
     {
         Sandbox box;
-        if (!box.prepare())
-            QSKIP("the program is not built");
+        QVERIFY2(box.prepare(), qPrintable(QStringLiteral("cannot set up a sandbox for ") + builtProgram()));
         QProcess p;
         box.start(p);
         QVERIFY(p.waitForStarted());
@@ -134,8 +133,7 @@ private slots:
     void aSecondCopyEndsAndLeavesTheFirstRunning()
     {
         Sandbox box;
-        if (!box.prepare())
-            QSKIP("the program is not built");
+        QVERIFY2(box.prepare(), qPrintable(QStringLiteral("cannot set up a sandbox for ") + builtProgram()));
         QProcess first;
         box.start(first);
         QVERIFY(first.waitForStarted());

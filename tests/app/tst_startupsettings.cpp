@@ -3,7 +3,7 @@
 #include "app/RunState.h"
 #include "app/StartupSettings.h"
 #include "platform/AnsiCodec.h"
-#include "platform/Clock.h"
+#include "support/FixedClock.h"
 #include "support/TempTree.h"
 
 #include <QTest>

@@ -119,9 +119,8 @@ private Q_SLOTS:
     // The stand-in is a separate program for the demo; it must answer as the in-process one.
     void demoProgramAnswers()
     {
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/dropbox");
-        if (!QFile::exists(program))
-            QSKIP("the dropbox stand-in program is not built");
+        const QString program = QStringLiteral(CARRIVANE_DROPBOX_STANDIN);
+        QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
         m_home.write(QStringLiteral(".dropbox/command_socket"), "stale");
         QProcess proc;
         proc.start(program, {QStringLiteral("--socket"), socketPath(), QStringLiteral("--status"),

@@ -1,7 +1,7 @@
 #include "dropbox/DropboxDiscovery.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Paths.h"
-#include "platform/fake/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "support/TempTree.h"
 

@@ -2,8 +2,8 @@
 #include "dropbox/DropboxLedMonitor.h"
 #include "dropbox/DropboxStatus.h"
 #include "dropbox/DropboxStatusLines.h"
-#include "platform/fake/FakePlatform.h"
-#include "platform/fake/ScriptedMessages.h"
+#include "support/FakePlatform.h"
+#include "support/ScriptedMessages.h"
 
 #include <QtEndian>
 #include <QtTest>

@@ -2,8 +2,8 @@
 #include "app/EventLog.h"
 #include "dropbox/FolderLayouts.h"
 #include "platform/AnsiCodec.h"
-#include "platform/Clock.h"
-#include "platform/fake/FakePlatform.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
 #include "support/TempTree.h"
 
 #include <QDir>

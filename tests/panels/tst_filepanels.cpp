@@ -1,7 +1,7 @@
 #include "panels/FilePanels.h"
 
 #include "app/RunState.h"
-#include "platform/fake/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "support/TempTree.h"
 
 #include <QFile>

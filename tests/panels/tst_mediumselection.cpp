@@ -1,6 +1,6 @@
 #include "panels/MediumSelection.h"
 
-#include "platform/fake/FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include <QtTest>
 

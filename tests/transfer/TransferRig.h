@@ -8,10 +8,10 @@
 #include "app/IniFile.h"
 #include "app/RunState.h"
 #include "platform/AnsiCodec.h"
-#include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "platform/fake/FakePlatform.h"
-#include "platform/fake/ScriptedMessages.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "transfer/TransferContext.h"
 

@@ -1,6 +1,6 @@
 #include "transfer/FolderHelpers.h"
-#include "platform/fake/FakePlatform.h"
-#include "platform/fake/ScriptedMessages.h"
+#include "support/FakePlatform.h"
+#include "support/ScriptedMessages.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "support/TempTree.h"
 

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "carrivane/Version.h"
 #include "platform/Paths.h"
 #include "platform/linux/DropboxCommandSocket.h"
 #include "platform/linux/Mounts.h"

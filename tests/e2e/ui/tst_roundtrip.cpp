@@ -6,10 +6,10 @@
 #include "app/ui/TForm1.h"
 #include "app/ui/widgets/CheckListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
-#include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "platform/fake/FakePlatform.h"
-#include "platform/fake/ScriptedMessages.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "transfer/ui/TForm7.h"
 

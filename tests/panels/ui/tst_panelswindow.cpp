@@ -4,10 +4,10 @@
 #include "app/ui/widgets/CheckListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
 #include "dropbox/ui/TTILed.h"
-#include "platform/Clock.h"
-#include "platform/fake/FakePlatform.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
 #include "panels/ui/TForm2.h"
-#include "platform/fake/ScriptedMessages.h"
+#include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 
 #include <QFrame>

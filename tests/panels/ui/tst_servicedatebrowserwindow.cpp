@@ -4,9 +4,9 @@
 #include "dropbox/FolderLayouts.h"
 #include "dropbox/ui/TTILed.h"
 #include "panels/Calendar.h"
-#include "platform/Clock.h"
-#include "platform/fake/FakePlatform.h"
-#include "platform/fake/ScriptedMessages.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 
 #include <QLabel>

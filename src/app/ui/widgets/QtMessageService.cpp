@@ -1,4 +1,4 @@
-#include "app/ui/QtMessageService.h"
+#include "app/ui/widgets/QtMessageService.h"
 
 #include <QAbstractButton>
 #include <QApplication>

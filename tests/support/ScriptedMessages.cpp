@@ -1,4 +1,4 @@
-#include "platform/fake/ScriptedMessages.h"
+#include "support/ScriptedMessages.h"
 
 namespace carrivane {
 

@@ -1,4 +1,4 @@
-#include "platform/fake/FakePlatform.h"
+#include "support/FakePlatform.h"
 
 #include "platform/Paths.h"
 
