@@ -77,7 +77,8 @@ QString discoverDataFolder(const Platform &platform)
     if (folder.isEmpty())
         return {};
     folder = paths::withTrailingSeparator(folder);
-    files::makePath(paths::join(folder, QStringLiteral("utils")));
+    // Only a convenience here: the start-up creates it again and logs a failure.
+    (void)files::makePath(paths::join(folder, QStringLiteral("utils")));
     return folder;
 }
 

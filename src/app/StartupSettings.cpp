@@ -123,10 +123,10 @@ QString closeCopyFolder(const RunState &state)
 
 bool copyLogAndIni(const RunState &state, const QString &folder, const QString &logPath, const QString &iniPath)
 {
-    files::makePath(paths::join(state.sharedFolder(), QStringLiteral("LumidraPC")));
+    const bool made = files::makePath(paths::join(state.sharedFolder(), QStringLiteral("LumidraPC")));
     const bool log = files::copyVerified(logPath, paths::join(folder, QStringLiteral("Carrivane.log"))).ok;
     const bool ini = files::copyVerified(iniPath, paths::join(folder, QStringLiteral("Carrivane.ini"))).ok;
-    return log && ini;
+    return made && log && ini;
 }
 
 } // namespace carrivane

@@ -44,7 +44,9 @@ bool writeCloseSettings(IniFile &ini, const RunState &state, int ldDataSelection
 QString closeCopyFolder(const RunState &state);
 
 // Copies the log and the INI into `folder` as "Carrivane.log" and "Carrivane.ini",
-// creating "LumidraPC" in the shared folder first. Returns false when a copy failed.
-bool copyLogAndIni(const RunState &state, const QString &folder, const QString &logPath, const QString &iniPath);
+// creating "LumidraPC" in the shared folder first. Returns false when a copy failed or
+// that folder could not be created.
+[[nodiscard]] bool copyLogAndIni(const RunState &state, const QString &folder, const QString &logPath,
+                                 const QString &iniPath);
 
 } // namespace carrivane

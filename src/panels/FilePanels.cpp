@@ -351,8 +351,8 @@ LegacyMigration migrateLegacyTransferFolder(Platform &platform, const QString &d
     m.found = true;
     const QString current = paths::join(driveRoot, kTransferFolder);
     const QString currentBackup = paths::join(current, kBackupFolder);
-    if (!files::isDir(currentBackup))
-        files::makePath(currentBackup);
+    if (!files::isDir(currentBackup) && !files::makePath(currentBackup))
+        m.logLines.append(QStringLiteral("Could not create folder: ") + currentBackup);
 
     const auto bringOver = [&](const QString &from, const QString &to, bool skipBackupName) {
         for (const QFileInfo &fi : files::entries(from, files::EntryKind::Files)) {

@@ -21,11 +21,11 @@ QDateTime lastModified(const QString &path);
 qint64 size(const QString &path);
 
 // Creates the folder with all missing parents; true when it exists afterwards.
-bool makePath(const QString &folder);
-bool removeFile(const QString &path);
+[[nodiscard]] bool makePath(const QString &folder);
+[[nodiscard]] bool removeFile(const QString &path);
 // Renames within one volume (false across volumes: use moveVerified); an existing target
 // is replaced only when `replace`.
-bool rename(const QString &from, const QString &to, bool replace = false);
+[[nodiscard]] bool rename(const QString &from, const QString &to, bool replace = false);
 
 enum class EntryKind { Files, Folders, All };
 // Names (not paths) of the entries of a folder, "." and ".." left out, hidden and system
@@ -35,10 +35,10 @@ QStringList entryNames(const QString &folder, EntryKind kind = EntryKind::All, b
 QFileInfoList entries(const QString &folder, EntryKind kind = EntryKind::All, bool sorted = false);
 
 // Reads a whole (small) file; false when it cannot be read.
-bool readAll(const QString &path, QByteArray &out);
+[[nodiscard]] bool readAll(const QString &path, QByteArray &out);
 // Writes a whole file through a temporary file renamed into place, so a crash or a full
 // disk never leaves half a file. False, with the target untouched, on any failure.
-bool writeAtomically(const QString &path, const QByteArray &bytes);
+[[nodiscard]] bool writeAtomically(const QString &path, const QByteArray &bytes);
 
 // Progress of one copy; return false to stop it (the target is then left untouched).
 using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
@@ -52,11 +52,11 @@ struct CopyResult {
 // was read and written and that the sizes agree, then renames it over the target.
 // With `replace` false an existing target is left alone and the copy fails. The source
 // is never touched; a failed copy leaves no partial target behind.
-CopyResult copyVerified(const QString &from, const QString &to, bool replace = true,
+[[nodiscard]] CopyResult copyVerified(const QString &from, const QString &to, bool replace = true,
                         const CopyProgress &progress = {});
 
 // copyVerified, then the source is deleted; the source stays when anything failed.
-CopyResult moveVerified(const QString &from, const QString &to, bool replace = true,
+[[nodiscard]] CopyResult moveVerified(const QString &from, const QString &to, bool replace = true,
                         const CopyProgress &progress = {});
 
 } // namespace carrivane::files

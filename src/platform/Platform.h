@@ -58,7 +58,7 @@ public:
     // Delete a file or folder tree into the recycle bin / trash, without questions.
     // Where the volume has no usable trash it is deleted for good. False when missing
     // or when it could not be removed.
-    virtual bool moveToTrash(const QString &path) = 0;
+    [[nodiscard]] virtual bool moveToTrash(const QString &path) = 0;
 
     // Roots (with trailing separator) of removable drives that carry a medium.
     virtual QStringList removableDriveRoots() const = 0;

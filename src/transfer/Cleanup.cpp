@@ -21,8 +21,10 @@ bool OpschonenLDDirs(TransferContext &ctx)
     for (const char *f : workFolders) {
         const QString folder = paths::join(ctx.state.dataFolder, QLatin1String(f));
         const QString archive = paths::join(folder, old + u'\\');
-        if (!files::isDir(archive))
-            files::makePath(archive);
+        if (!files::isDir(archive) && !files::makePath(archive)) {
+            ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + archive);
+            continue;
+        }
         for (const QString &name : files::entryNames(folder, files::EntryKind::Files)) {
             // One atomic rename: the older archived namesake is replaced, never lost first.
             if (!files::rename(folder + name, archive + name, true)) {

@@ -9,7 +9,7 @@ class MessageService;
 
 // Deletes a folder with everything in it into the recycle bin / trash, without asking.
 // True on success; false for a missing folder or any failure. Never throws.
-bool DelTree(Platform &platform, const QString &folder);
+[[nodiscard]] bool DelTree(Platform &platform, const QString &folder);
 
 // Copies the folder `source` with everything in it into the folder `target` (so that
 // target + the source's name holds the copy), asking through the message service before
@@ -17,6 +17,6 @@ bool DelTree(Platform &platform, const QString &folder);
 // go in name order; links are left out. Every file is copied whole or not at all. True
 // when all went through and nothing was cancelled; false, copying nothing, when the
 // target lies inside the source.
-bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target);
+[[nodiscard]] bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target);
 
 } // namespace carrivane

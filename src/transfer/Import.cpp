@@ -54,10 +54,13 @@ bool MemberImport::copyFromMember(const QString &otherMember, Mode mode)
             TransferStore(m_ctx).DeleteLDTDirOnStorageDevice(ownRoot);
     }
     const QString source = paths::join(st.sharedFolder(), otherMember + QStringLiteral("\\Carrivane\\"));
-    if (!files::isDir(source))
+    if (!files::isDir(source)) {
         m_ctx.log.WriteLog(QStringLiteral("No stored set in the folder of ") + otherMember);
-    else
-        CopyDir(m_ctx.platform, m_ctx.messages, source, ownRoot);
+    } else if (!CopyDir(m_ctx.platform, m_ctx.messages, source, ownRoot)) {
+        m_ctx.log.WriteLog(QStringLiteral("Dropbox LDT content not copied from ") + otherMember + QStringLiteral(" to ")
+                           + st.memberName);
+        return false;
+    }
     m_ctx.log.WriteLog(QStringLiteral("Dropbox LDT content copied from ") + otherMember + QStringLiteral(" to ")
                        + st.memberName);
     return true;

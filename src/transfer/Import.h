@@ -22,7 +22,7 @@ public:
 
     // Overwrite first offers to empty the own set (Abort turns it into a merge); then the
     // other member's transfer folder is copied into the own member folder. False when the
-    // names cannot be used.
+    // names cannot be used or the copy failed or was cancelled (nothing to load then).
     bool copyFromMember(const QString &otherMember, Mode mode);
 
     // Waits, with a notice that can be cancelled, until the own member folder is "Up to

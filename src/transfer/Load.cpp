@@ -69,8 +69,8 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
             refused(QStringLiteral("Not a plain file name, skipped: ") + item);
             continue;
         }
-        if (!files::isDir(media))
-            files::makePath(media);
+        if (!files::isDir(media) && !files::makePath(media))
+            m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + media);
         if (!files::isFile(transfer + item))
             continue; // already moved into place
         const auto r = copy(transfer + item, media + item, false, item);
@@ -174,8 +174,8 @@ bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const 
     const QString source = transferFolder(mediumRoot) + name;
     if (!files::isFile(source))
         return false; // moved by an earlier step, or gone: nothing of it to lose
-    if (!files::isDir(folder))
-        files::makePath(folder);
+    if (!files::isDir(folder) && !files::makePath(folder))
+        m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
     const auto r = copy(source, *target, true, name);
     if (!r.ok) {
         failed(name, r.error);
@@ -215,8 +215,8 @@ void TransferLoad::placeImage(const QString &mediumRoot, const QString &infoscre
         return;
     const QString target = paths::join(m_ctx.state.dataFolder, stored);
     const QString folder = paths::folderPartOf(target);
-    if (!folder.isEmpty() && !files::isDir(folder))
-        files::makePath(folder);
+    if (!folder.isEmpty() && !files::isDir(folder) && !files::makePath(folder))
+        m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
     const auto r = copy(source, target, true, imageName);
     if (!r.ok)
         failed(imageName, r.error);
@@ -253,8 +253,8 @@ void TransferLoad::moveSetMedia(const QString &mediumRoot)
         if (!files::isFile(transfer + name))
             continue;
         const QString folder = paths::join(m_ctx.state.dataFolder, QStringLiteral("media\\"));
-        if (!files::isDir(folder))
-            files::makePath(folder);
+        if (!files::isDir(folder) && !files::makePath(folder))
+            m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
         const auto r = copy(transfer + name, folder + name, true, name);
         if (!r.ok)
             failed(name, r.error);

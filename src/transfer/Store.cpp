@@ -49,8 +49,8 @@ bool TransferStore::run(const StoreSelection &selection)
         return false;
     }
     if (dropbox) {
-        if (!files::isDir(root))
-            files::makePath(root);
+        if (!files::isDir(root) && !files::makePath(root))
+            m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + root);
         m_ctx.messages.information(dropboxNote());
     }
     m_ctx.log.WriteLog(QStringLiteral("Stored data to: ") + root);
@@ -97,8 +97,8 @@ void TransferStore::DeleteLDTDirOnStorageDevice(const QString &mediumRoot)
 {
     const QString transfer = transferFolder(mediumRoot);
     const QString backup = backupFolder(mediumRoot);
-    if (!files::exists(transfer))
-        files::makePath(transfer);
+    if (!files::exists(transfer) && !files::makePath(transfer))
+        m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + transfer);
     if (files::exists(backup)) {
         if (DelTree(m_ctx.platform, backup)) {
             if (!DelTree(m_ctx.platform, transfer))
@@ -108,8 +108,10 @@ void TransferStore::DeleteLDTDirOnStorageDevice(const QString &mediumRoot)
         }
     }
     if (!files::exists(backup)) {
-        files::makePath(transfer);
-        files::makePath(backup);
+        for (const QString &folder : {transfer, backup}) {
+            if (!files::makePath(folder))
+                m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
+        }
     }
 }
 

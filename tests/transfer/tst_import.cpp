@@ -36,6 +36,8 @@ private Q_SLOTS:
     void overwriteAbortedMerges();
     void mergeAsksBeforeReplacing_data();
     void mergeAsksBeforeReplacing();
+    void failedCopyIsNotReportedAsCopied_data();
+    void failedCopyIsNotReportedAsCopied();
     void refusesUnusableNames();
     void waitEndsWhenUpToDate();
     void waitCancelled();
@@ -104,6 +106,29 @@ void TestImport::mergeAsksBeforeReplacing()
     QCOMPARE(readFile(rig.member("Anna", "Carrivane/Dienst.ldw")), dienst);
     QCOMPARE(readFile(rig.member("Anna", "Carrivane/Eigen.ldw")), QByteArray("Anna's list"));
     QCOMPARE(readFile(rig.member("Anna", "Carrivane/backup/Dienst.ldw")), QByteArray("Bert's list"));
+}
+
+void TestImport::failedCopyIsNotReportedAsCopied_data()
+{
+    QTest::addColumn<bool>("blockTarget");
+    QTest::newRow("replace question cancelled") << false;
+    QTest::newRow("own transfer folder cannot be made") << true;
+}
+
+void TestImport::failedCopyIsNotReportedAsCopied()
+{
+    QFETCH(bool, blockTarget);
+    ImportRig rig;
+    rig.messages.fallback = MsgAnswer::Cancel;
+    if (blockTarget) {
+        QVERIFY(QDir(rig.member("Anna", "Carrivane")).removeRecursively());
+        writeFile(rig.member("Anna", "Carrivane"), "a file where the folder belongs");
+    }
+    MemberImport import(rig.ctx());
+    QVERIFY(!import.copyFromMember("Bert", MemberImport::Mode::Merge));
+    const QStringList log = rig.logLines();
+    QVERIFY(log.contains("Dropbox LDT content not copied from Bert to Anna"));
+    QVERIFY(!log.contains("Dropbox LDT content copied from Bert to Anna"));
 }
 
 void TestImport::refusesUnusableNames()

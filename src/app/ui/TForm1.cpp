@@ -626,7 +626,9 @@ void TForm1::Initialise()
         return;
     }
     log.WriteLog(QStringLiteral("LD working folder: ") + st.dataFolder);
-    files::makePath(paths::join(st.dataFolder, QStringLiteral("utils")));
+    const QString utils = paths::join(st.dataFolder, QStringLiteral("utils"));
+    if (!files::makePath(utils))
+        log.WriteLog(QStringLiteral("Could not create folder: ") + utils);
 
     DriveList();
 
@@ -675,7 +677,8 @@ void TForm1::createSharedDefaultsFile(const QString &path)
     }
     MemoDefaultsINIText->setPlainText(text.join(u'\n'));
 
-    files::makePath(paths::folderPartOf(path));
+    if (!files::makePath(paths::folderPartOf(path)))
+        m_services.log.WriteLog(QStringLiteral("Could not create folder: ") + paths::folderPartOf(path));
     const QStringList memoLines = MemoDefaultsINIText->toPlainText().split(u'\n');
     if (!files::writeAtomically(path, ansiEncode(joinLinesCrLf(memoLines)))) {
         m_services.log.WriteLog(QStringLiteral("Could not write ") + path);
@@ -747,13 +750,14 @@ void TForm1::FormClose()
 
     if (!developper) {
         const QString folder = closeCopyFolder(st);
-        if (!folder.isEmpty())
-            copyLogAndIni(st, folder, log.path(), iniPath());
+        if (!folder.isEmpty() && !copyLogAndIni(st, folder, log.path(), iniPath()))
+            log.WriteLog(QStringLiteral("Log and INI not copied to ") + folder);
     }
 
     const QString tempBin = paths::join(platform.tempFolder(), QStringLiteral("temp.bin"));
+    // A leftover is harmless: it is only ever overwritten.
     if (files::exists(tempBin))
-        files::removeFile(tempBin);
+        (void)files::removeFile(tempBin);
 }
 
 void TForm1::About2Click()

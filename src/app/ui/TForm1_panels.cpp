@@ -177,8 +177,10 @@ void TForm1::ExplorerButtonClick()
     const QString folder = explorerFolderFor(button->objectName(), m_state, m_shownFolder, &createFirst);
     if (folder.isEmpty())
         return;
-    if (createFirst && !files::isDir(folder))
-        files::makePath(folder);
+    if (createFirst && !files::isDir(folder) && !files::makePath(folder)) {
+        m_services.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
+        return;
+    }
     m_services.platform.shellExplore(paths::resolve(folder));
 }
 
