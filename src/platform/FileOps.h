@@ -53,10 +53,10 @@ struct CopyResult {
 // With `replace` false an existing target is left alone and the copy fails. The source
 // is never touched; a failed copy leaves no partial target behind.
 [[nodiscard]] CopyResult copyVerified(const QString &from, const QString &to, bool replace = true,
-                        const CopyProgress &progress = {});
+                                      const CopyProgress &progress = {});
 
 // copyVerified, then the source is deleted; the source stays when anything failed.
 [[nodiscard]] CopyResult moveVerified(const QString &from, const QString &to, bool replace = true,
-                        const CopyProgress &progress = {});
+                                      const CopyProgress &progress = {});
 
 } // namespace carrivane::files
