@@ -16,6 +16,7 @@ private Q_SLOTS:
     void cleanupArchivesEveryWorkFolder();
     void cleanupAfterLanguageSwitch();
     void cleanupWithoutArchiveNameMovesNothing();
+    void cleanupSkipsAFolderWhoseArchiveCannotBeMade();
     void cleanupQuestion_data();
     void cleanupQuestion();
     void restoreAfterStoreAndLoad();
@@ -77,6 +78,21 @@ void TestCleanupRestore::cleanupWithoutArchiveNameMovesNothing()
     QVERIFY(!OpschonenLDDirs(ctx));
     QCOMPARE(snapshot(rig.state.dataFolder), before);
     QVERIFY(rig.logLines().last().startsWith("Cleanup not done"));
+}
+
+void TestCleanupRestore::cleanupSkipsAFolderWhoseArchiveCannotBeMade()
+{
+    Rig rig;
+    writeFile(rig.data("Media/clip.mp4"), "clip");
+    writeFile(rig.data("Media/Old"), "a file where the archive folder belongs");
+    writeFile(rig.data("InfoScreens/a.ldi"), "info");
+    TransferContext ctx = rig.ctx();
+    QVERIFY(OpschonenLDDirs(ctx));
+    QCOMPARE(filesIn(rig.data("Media")), (QStringList{"Old", "clip.mp4"}));
+    QCOMPARE(filesIn(rig.data("InfoScreens/Old")), QStringList{"a.ldi"});
+    const QStringList failed = rig.logLines().filter("Could not create folder: ");
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().contains("Media"), qPrintable(failed.first()));
 }
 
 void TestCleanupRestore::cleanupQuestion_data()
