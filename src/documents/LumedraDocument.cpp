@@ -1,0 +1,145 @@
+#include "documents/LumedraDocument.h"
+
+#include "platform/FileOps.h"
+
+#include <QFile>
+
+namespace carrivane::documents {
+
+namespace {
+
+const char declaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
+// No reference expansion, no line-end normalisation: see XmlText.h.
+constexpr unsigned parseOptions = pugi::parse_pi | pugi::parse_comments | pugi::parse_cdata | pugi::parse_ws_pcdata
+                                  | pugi::parse_declaration | pugi::parse_doctype;
+constexpr unsigned printOptions = pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
+
+class ByteWriter : public pugi::xml_writer {
+public:
+    explicit ByteWriter(QByteArray &out) : m_out(out) {}
+    void write(const void *data, size_t size) override { m_out.append(static_cast<const char *>(data), qsizetype(size)); }
+
+private:
+    QByteArray &m_out;
+};
+
+QByteArray replaced(const char *value, char c, const char *with)
+{
+    QByteArray v(value);
+    return v.contains(c) ? v.replace(c, with) : QByteArray();
+}
+
+// Text may hold a raw ">" and an attribute in single quotes a raw '"'; the tree keeps
+// values ready to be written as they are, with ">" as "&gt;" and in double quotes.
+void prepareForWriting(pugi::xml_node node, const char *source, size_t sourceSize)
+{
+    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_pcdata) {
+            const QByteArray v = replaced(n.value(), '>', "&gt;");
+            if (!v.isEmpty())
+                n.set_value(v.constData());
+        } else if (n.type() == pugi::node_element) {
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                const QByteArray v = replaced(a.value(), '"', "&quot;");
+                if (!v.isEmpty())
+                    a.set_value(v.constData());
+            }
+            if (!n.first_child()) {
+                // "<a></a>" stays so; only "<a/>" is written as an empty-element tag.
+                const ptrdiff_t at = n.offset_debug();
+                bool selfClosing = true;
+                if (at >= 0) {
+                    char quote = 0;
+                    for (size_t i = size_t(at) + 1; i < sourceSize; ++i) {
+                        const char c = source[i];
+                        if (quote) {
+                            if (c == quote)
+                                quote = 0;
+                        } else if (c == '"' || c == '\'') {
+                            quote = c;
+                        } else if (c == '>') {
+                            selfClosing = source[i - 1] == '/';
+                            break;
+                        }
+                    }
+                }
+                if (!selfClosing)
+                    n.append_child(pugi::node_pcdata);
+            } else {
+                prepareForWriting(n, source, sourceSize);
+            }
+        }
+    }
+}
+
+QString describe(const pugi::xml_parse_result &r)
+{
+    return QStringLiteral("%1 at byte %2").arg(QString::fromLatin1(r.description())).arg(qint64(r.offset));
+}
+
+} // namespace
+
+DocumentResult LumedraDocument::load(const QString &path)
+{
+    m_doc.reset();
+    if (!files::isFile(path))
+        return {false, QStringLiteral("%1 does not exist").arg(path)};
+    const qint64 size = files::size(path);
+    if (size > MaximumSize)
+        return {false, QStringLiteral("%1 is too large for a document (%2 bytes, at most %3)")
+                           .arg(path).arg(size).arg(MaximumSize)};
+    QByteArray bytes;
+    if (!files::readAll(path, bytes))
+        return {false, QStringLiteral("cannot read %1").arg(path)};
+    return loadText(bytes, path);
+}
+
+DocumentResult LumedraDocument::loadText(const QByteArray &bytes, const QString &name)
+{
+    m_doc.reset();
+    if (bytes.size() > MaximumSize)
+        return {false, QStringLiteral("%1 is too large for a document (%2 bytes, at most %3)")
+                           .arg(name).arg(bytes.size()).arg(MaximumSize)};
+    if (bytes.trimmed().isEmpty())
+        return {false, QStringLiteral("%1 is empty").arg(name)};
+    const pugi::xml_parse_result r =
+        m_doc.load_buffer(bytes.constData(), size_t(bytes.size()), parseOptions, pugi::encoding_auto);
+    if (!r || !m_doc.document_element()) {
+        m_doc.reset();
+        return {false, QStringLiteral("%1 is not an XML document (%2)").arg(name, describe(r))};
+    }
+    const qsizetype lf = bytes.indexOf('\n');
+    m_lineBreak = lf < 0 ? QByteArray() : lf > 0 && bytes.at(lf - 1) == '\r' ? QByteArray("\r\n") : QByteArray("\n");
+    m_finalLineBreak = bytes.endsWith('\n');
+    prepareForWriting(m_doc, bytes.constData(), size_t(bytes.size()));
+    return {};
+}
+
+QByteArray LumedraDocument::text() const
+{
+    if (isEmpty())
+        return {};
+    QByteArray out(declaration);
+    ByteWriter writer(out);
+    for (pugi::xml_node n = m_doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_declaration)
+            continue;
+        out += m_lineBreak;
+        n.print(writer, "", printOptions, pugi::encoding_utf8);
+    }
+    if (m_finalLineBreak)
+        out += m_lineBreak;
+    return out;
+}
+
+DocumentResult LumedraDocument::save(const QString &path) const
+{
+    if (isEmpty())
+        return {false, QStringLiteral("nothing loaded to save as %1").arg(path)};
+    if (!files::writeAtomically(path, text()))
+        return {false, QStringLiteral("cannot write %1").arg(path)};
+    return {};
+}
+
+} // namespace carrivane::documents

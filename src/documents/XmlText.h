@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+namespace carrivane::documents::xml {
+
+// The documents are parsed without expanding references and without line-end
+// normalisation, so that text the program does not touch is written back byte for byte.
+// Every text and attribute value in the tree therefore holds escaped XML text; these
+// helpers convert between that form and the text a conforming XML reader would see.
+
+// Escapes "&", "<" and ">", and writes a carriage return as "&#13;" (a raw CR would reach
+// a conforming reader as a line feed).
+QByteArray escape(const QString &text);
+// What a conforming reader makes of escaped text: raw CR LF and CR become LF, then the
+// five named and the numeric character references are expanded. Unknown references stay.
+QString unescape(const char *escaped);
+
+// The element's text: its text and CDATA children joined.
+QString text(pugi::xml_node element);
+// Replaces the element's text and CDATA children with one text child; other children stay.
+void setText(pugi::xml_node element, const QString &value);
+
+// The first child element of that name; created as the last child element when missing.
+pugi::xml_node child(pugi::xml_node parent, const char *name);
+// A new element after the last child of `parent`, or before `before` when given. Keeps
+// the indentation of the document when its elements are laid out on lines of their own.
+pugi::xml_node insertElement(pugi::xml_node parent, const char *name, pugi::xml_node before = {});
+
+} // namespace carrivane::documents::xml
