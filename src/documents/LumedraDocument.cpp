@@ -49,7 +49,7 @@ void prepareForWriting(pugi::xml_node node, const char *source, size_t sourceSiz
                 // "<a></a>" stays so; only "<a/>" is written as an empty-element tag.
                 const ptrdiff_t at = n.offset_debug();
                 bool selfClosing = true;
-                if (at >= 0) {
+                if (source && at >= 0) {
                     char quote = 0;
                     for (size_t i = size_t(at) + 1; i < sourceSize; ++i) {
                         const char c = source[i];
@@ -101,18 +101,21 @@ DocumentResult LumedraDocument::loadText(const QByteArray &bytes, const QString 
     if (bytes.size() > MaximumSize)
         return {false, QStringLiteral("%1 is too large for a document (%2 bytes, at most %3)")
                            .arg(name).arg(bytes.size()).arg(MaximumSize)};
-    if (bytes.trimmed().isEmpty())
+    const QByteArray content = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    if (content.trimmed().isEmpty())
         return {false, QStringLiteral("%1 is empty").arg(name)};
     const pugi::xml_parse_result r =
-        m_doc.load_buffer(bytes.constData(), size_t(bytes.size()), parseOptions, pugi::encoding_auto);
+        m_doc.load_buffer(content.constData(), size_t(content.size()), parseOptions, pugi::encoding_auto);
     if (!r || !m_doc.document_element()) {
         m_doc.reset();
         return {false, QStringLiteral("%1 is not an XML document (%2)").arg(name, describe(r))};
     }
-    const qsizetype lf = bytes.indexOf('\n');
-    m_lineBreak = lf < 0 ? QByteArray() : lf > 0 && bytes.at(lf - 1) == '\r' ? QByteArray("\r\n") : QByteArray("\n");
-    m_finalLineBreak = bytes.endsWith('\n');
-    prepareForWriting(m_doc, bytes.constData(), size_t(bytes.size()));
+    const qsizetype lf = content.indexOf('\n');
+    m_lineBreak = lf < 0 ? QByteArray() : lf > 0 && content.at(lf - 1) == '\r' ? QByteArray("\r\n") : QByteArray("\n");
+    m_finalLineBreak = content.endsWith('\n');
+    // Offsets into the file hold only when pugixml did not have to convert it.
+    const bool sameBytes = r.encoding == pugi::encoding_utf8;
+    prepareForWriting(m_doc, sameBytes ? content.constData() : nullptr, sameBytes ? size_t(content.size()) : 0);
     return {};
 }
 

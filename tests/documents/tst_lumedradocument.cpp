@@ -1,0 +1,338 @@
+#include "documents/Infoscreen.h"
+#include "documents/LiturgieXML.h"
+#include "documents/LumedraDocument.h"
+
+#include "support/TempTree.h"
+
+#include <QFile>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace carrivane;
+using namespace carrivane::documents;
+using namespace carrivane::test;
+
+namespace {
+
+// Everything here is written back as it stands: unknown elements and attributes,
+// comments, a processing instruction, CDATA, references, a raw line break in a text.
+const QByteArray handMade =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+    "<!-- made by hand -->\r\n"
+    "<Lumedra Version=\"5\">\r\n"
+    "  <Extra a=\"1\" b=\"x &amp; y\">keep &amp; this&#13;&lt;ok&gt; &#x41;&unknown;</Extra>\r\n"
+    "  <Item>\r\n"
+    "    <Type>I</Type>\r\n"
+    "    <!-- a note -->\r\n"
+    "    <ItemID>C:\\LumedraData\\InfoScreens\\x.ldi</ItemID>\r\n"
+    "    <Title1>old title</Title1>\r\n"
+    "    <Unknown><Deep x=\"y\"/></Unknown>\r\n"
+    "    <Empty></Empty>\r\n"
+    "    <Contents>line 1&#13;line 2</Contents>\r\n"
+    "    <Raw>two\r\nlines</Raw>\r\n"
+    "    <Data><![CDATA[a > b]]></Data>\r\n"
+    "    <?note something?>\r\n"
+    "    <FormatData>61=.\\Images\\a.jpg&gt;62=2&gt;</FormatData>\r\n"
+    "  </Item>\r\n"
+    "</Lumedra>\r\n";
+
+const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
+QByteArray screen(const QByteArray &root, const QByteArray &children)
+{
+    return declaration + "\r\n<" + root + ">\r\n  <Item>\r\n" + children + "  </Item>\r\n</" + root + ">\r\n";
+}
+
+// The element names below Item, in document order.
+QStringList childNames(pugi::xml_node item)
+{
+    QStringList names;
+    for (pugi::xml_node n = item.child("Item").first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element)
+            names << QString::fromUtf8(n.name());
+    return names;
+}
+
+} // namespace
+
+class TestLumedraDocument : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void untouchedContentIsWrittenBackByteForByte();
+    void normalisedOnSave_data();
+    void normalisedOnSave();
+    void rootNamedLumidraIsKept();
+    void missingChildIsCreatedLast();
+    void textAsAConformingReaderSeesIt_data();
+    void textAsAConformingReaderSeesIt();
+    void carriageReturnsSurviveAConformingReader();
+    void integers();
+    void entries();
+    void unusableFilesAreRefused_data();
+    void unusableFilesAreRefused();
+    void failedSaveLeavesTheFile();
+};
+
+void TestLumedraDocument::untouchedContentIsWrittenBackByteForByte()
+{
+    TempTree t;
+    const QString path = t.write(QStringLiteral("Admin/WorshipLists/x.ldi"), handMade);
+    LumedraDocument doc;
+    QVERIFY(doc.load(path).ok);
+    QCOMPARE(doc.text(), handMade);
+
+    const infoscreen::TXMLItemType item = infoscreen::TXMLLumedraType(doc).Item();
+    QCOMPARE(item.Title1(), QStringLiteral("old title"));
+    item.setTitle1(QStringLiteral("new title"));
+    QVERIFY(doc.save(path).ok);
+    QByteArray expected = handMade;
+    expected.replace("old title", "new title");
+    QCOMPARE(t.read(QStringLiteral("Admin/WorshipLists/x.ldi")), expected);
+}
+
+void TestLumedraDocument::normalisedOnSave_data()
+{
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray body = "\r\n<Lumedra><Item><Type>I</Type></Item></Lumedra>\r\n";
+    QTest::newRow("byte order mark dropped")
+        << "\xEF\xBB\xBF" + declaration + body << declaration + body;
+    QTest::newRow("byte order mark, empty element kept as written")
+        << QByteArray("\xEF\xBB\xBF<Lumedra><Notes></Notes><SystemID/></Lumedra>")
+        << declaration + "<Lumedra><Notes></Notes><SystemID/></Lumedra>";
+    QTest::newRow("other encoding and standalone")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + body << declaration + body;
+    QTest::newRow("declaration without encoding") << "<?xml version=\"1.0\"?>" + body << declaration + body;
+    QTest::newRow("no declaration, line feeds")
+        << QByteArray("<Lumedra>\n<Notes/>\n</Lumedra>\n")
+        << declaration + "\n<Lumedra>\n<Notes/>\n</Lumedra>\n";
+    QTest::newRow("one line") << QByteArray("<?xml version='1.0'?><Lumedra><a>x</a></Lumedra>")
+                              << declaration + "<Lumedra><a>x</a></Lumedra>";
+    QTest::newRow("raw > in text") << declaration + "\r\n<Lumedra><FormatData>61=a>62=2></FormatData></Lumedra>"
+                                   << declaration + "\r\n<Lumedra><FormatData>61=a&gt;62=2&gt;</FormatData></Lumedra>";
+    QTest::newRow("single-quoted attribute") << declaration + "\r\n<Lumedra a='say \"hi\"'/>"
+                                             << declaration + "\r\n<Lumedra a=\"say &quot;hi&quot;\"/>";
+    QTest::newRow("UTF-16 file") << QByteArray("\xFF\xFE<\0L\0/\0>\0", 10) << declaration + "<L/>";
+}
+
+void TestLumedraDocument::normalisedOnSave()
+{
+    QFETCH(QByteArray, loaded);
+    QFETCH(QByteArray, saved);
+    TempTree t;
+    LumedraDocument doc;
+    const DocumentResult r = doc.load(t.write(QStringLiteral("a.ldw"), loaded));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(doc.save(t.path(QStringLiteral("b.ldw"))).ok);
+    QCOMPARE(t.read(QStringLiteral("b.ldw")), saved);
+}
+
+void TestLumedraDocument::rootNamedLumidraIsKept()
+{
+    TempTree t;
+    const QString path = t.write(QStringLiteral("s.ldi"), screen("Lumidra", "    <Title1>x</Title1>\r\n"));
+    LumedraDocument doc;
+    QVERIFY(doc.load(path).ok);
+    const infoscreen::TXMLItemType item = psalmbord::TXMLLumedraType(doc).Item();
+    QCOMPARE(item.Title1(), QStringLiteral("x"));
+    item.setTitle1(QStringLiteral("y"));
+    QVERIFY(doc.save(path).ok);
+    QCOMPARE(t.read(QStringLiteral("s.ldi")), screen("Lumidra", "    <Title1>y</Title1>\r\n"));
+}
+
+void TestLumedraDocument::missingChildIsCreatedLast()
+{
+    TempTree t;
+    const QString path = t.write(QStringLiteral("s.ldi"),
+                                 screen("Lumedra", "    <Type>I</Type>\r\n    <Image>AAAA</Image>\r\n"));
+    LumedraDocument doc;
+    QVERIFY(doc.load(path).ok);
+    const infoscreen::TXMLItemType item = SchriftLezing::TXMLLumedraType(doc).Item();
+    item.setContents(QStringLiteral("text"));
+    // Reading a missing child creates it too, empty.
+    QCOMPARE(item.Capo(), QString());
+    QCOMPARE(childNames(doc.documentElement()),
+             (QStringList{"Type", "Image", "Contents", "Capo"}));
+    QVERIFY(doc.save(path).ok);
+    QCOMPARE(t.read(QStringLiteral("s.ldi")),
+             screen("Lumedra", "    <Type>I</Type>\r\n    <Image>AAAA</Image>\r\n"
+                               "    <Contents>text</Contents>\r\n    <Capo/>\r\n"));
+
+    // A document without the Item at all gets one.
+    LumedraDocument bare;
+    QVERIFY(bare.loadText("<Lumedra/>", QStringLiteral("bare")).ok);
+    infoscreen::TXMLLumedraType(bare).Item().setContents(QStringLiteral("x"));
+    QCOMPARE(bare.text(), declaration + "<Lumedra><Item><Contents>x</Contents></Item></Lumedra>");
+}
+
+void TestLumedraDocument::textAsAConformingReaderSeesIt_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("character reference CR") << QByteArray("a&#13;b&#xD;c") << QStringLiteral("a\rb\rc");
+    QTest::newRow("raw CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
+    QTest::newRow("raw CR") << QByteArray("a\rb") << QStringLiteral("a\nb");
+    QTest::newRow("named references") << QByteArray("&lt;&gt;&amp;&quot;&apos;") << QStringLiteral("<>&\"'");
+    QTest::newRow("numeric reference beyond ASCII") << QByteArray("&#233;&#x1F600;")
+                                                    << QStringLiteral("\u00e9\U0001F600");
+    QTest::newRow("unknown reference kept") << QByteArray("&nbsp;&#xZZ; & x") << QStringLiteral("&nbsp;&#xZZ; & x");
+    QTest::newRow("blank only") << QByteArray(" ") << QStringLiteral(" ");
+    QTest::newRow("leading and trailing blanks") << QByteArray("  a  ") << QStringLiteral("  a  ");
+    QTest::newRow("CDATA") << QByteArray("x<![CDATA[&#13;<]]>y") << QStringLiteral("x&#13;<y");
+    QTest::newRow("UTF-8") << QByteArray("\xC3\x81gnes") << QStringLiteral("\u00c1gnes");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestLumedraDocument::textAsAConformingReaderSeesIt()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, expected);
+    LumedraDocument doc;
+    QVERIFY(doc.loadText(screen("Lumedra", "<Contents>" + contents + "</Contents>"), QStringLiteral("s")).ok);
+    QCOMPARE(infoscreen::TXMLLumedraType(doc).Item().Contents(), expected);
+}
+
+void TestLumedraDocument::carriageReturnsSurviveAConformingReader()
+{
+    TempTree t;
+    LumedraDocument doc;
+    QVERIFY(doc.loadText(screen("Lumedra", "    <Contents>old</Contents>\r\n"), QStringLiteral("s")).ok);
+    const QString contents = QStringLiteral("\r 1 > 0 & <x>\r[region 2]\r\u00c1\r\r");
+    infoscreen::TXMLLumedraType(doc).Item().setContents(contents);
+    const QString path = t.path(QStringLiteral("s.ldi"));
+    QVERIFY(doc.save(path).ok);
+    const QByteArray bytes = t.read(QStringLiteral("s.ldi"));
+    QVERIFY(bytes.contains("<Contents>&#13; 1 &gt; 0 &amp; &lt;x&gt;&#13;[region 2]&#13;\xC3\x81&#13;&#13;</Contents>"));
+
+    QXmlStreamReader reader(bytes);
+    QString read;
+    while (reader.readNextStartElement() || !reader.atEnd()) {
+        if (reader.isStartElement() && reader.name() == u"Contents") {
+            read = reader.readElementText();
+            break;
+        }
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(read, contents);
+
+    LumedraDocument again;
+    QVERIFY(again.load(path).ok);
+    QCOMPARE(infoscreen::TXMLLumedraType(again).Item().Contents(), contents);
+}
+
+void TestLumedraDocument::integers()
+{
+    LumedraDocument doc;
+    QVERIFY(doc.loadText(screen("Lumedra", "<CurItemNo>7</CurItemNo><SongNumber> -3 </SongNumber>"
+                                           "<TransposeOffset>two</TransposeOffset>"),
+                         QStringLiteral("s"))
+                .ok);
+    const infoscreen::TXMLItemType item = infoscreen::TXMLLumedraType(doc).Item();
+    QCOMPARE(item.CurItemNo(), 7);
+    QCOMPARE(item.SongNumber(), -3);
+    QCOMPARE(item.TransposeOffset(), 0);
+    item.setCurItemNo(0);
+    item.setSongNumber(120);
+    item.setTransposeOffset(-5);
+    QVERIFY(doc.text().contains("<CurItemNo>0</CurItemNo><SongNumber>120</SongNumber>"
+                                "<TransposeOffset>-5</TransposeOffset>"));
+}
+
+void TestLumedraDocument::entries()
+{
+    LumedraDocument doc;
+    QVERIFY(doc.loadText(declaration + "\r\n<Lumedra>\r\n  <ListItem>\r\n    <ListHeader/>\r\n"
+                                       "    <Item><ItemID>I1</ItemID></Item>\r\n  </ListItem>\r\n</Lumedra>\r\n",
+                         QStringLiteral("l"))
+                .ok);
+    const LiturgieXML::TXMLItemTypeList list = LiturgieXML::TXMLLumedraType(doc).ListItem().Item();
+    QCOMPARE(list.count(), 1);
+
+    const int before = list.count();
+    const LiturgieXML::TXMLItemType added = list.add();
+    added.setItemID(QStringLiteral("Joh. 3:16"));
+    QCOMPARE(list.count(), before + 1);
+    QCOMPARE(list.item(before).ItemID(), QStringLiteral("Joh. 3:16"));
+
+    list.insert(0).setItemID(QStringLiteral("first"));
+    list.insert(list.count()).setItemID(QStringLiteral("last"));
+    QCOMPARE(list.count(), 4);
+    QStringList ids;
+    for (int i = 0; i < list.count(); ++i)
+        ids << list.item(i).ItemID();
+    QCOMPARE(ids, (QStringList{"first", "I1", "Joh. 3:16", "last"}));
+
+    QVERIFY(list.item(-1).isNull());
+    QVERIFY(list.item(4).isNull());
+    QVERIFY(list.insert(5).isNull());
+    QVERIFY(list.insert(-1).isNull());
+    QCOMPARE(list.count(), 4);
+
+    // New entries keep to the layout of the list: one line each, before the closing tag.
+    QCOMPARE(doc.text(), declaration + "\r\n<Lumedra>\r\n  <ListItem>\r\n    <ListHeader/>\r\n"
+                                       "    <Item><ItemID>first</ItemID></Item>\r\n"
+                                       "    <Item><ItemID>I1</ItemID></Item>\r\n"
+                                       "    <Item><ItemID>Joh. 3:16</ItemID></Item>\r\n"
+                                       "    <Item><ItemID>last</ItemID></Item>\r\n  </ListItem>\r\n</Lumedra>\r\n");
+}
+
+void TestLumedraDocument::unusableFilesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("sparseSize"); // > 0: a file of that size without content
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("plain text") << QByteArray("Liturgie 09:00\r\n") << qint64(0) << QStringLiteral("not an XML");
+    QTest::newRow("cut off") << QByteArray("<Lumedra><Item><Type>I</Type>") << qint64(0)
+                             << QStringLiteral("not an XML");
+    QTest::newRow("only a comment") << QByteArray("<!-- nothing -->") << qint64(0) << QStringLiteral("not an XML");
+    QTest::newRow("empty") << QByteArray() << qint64(0) << QStringLiteral("empty");
+    QTest::newRow("blanks only") << QByteArray(" \r\n\t") << qint64(0) << QStringLiteral("empty");
+    QTest::newRow("too large") << QByteArray() << LumedraDocument::MaximumSize + 1 << QStringLiteral("too large");
+}
+
+void TestLumedraDocument::unusableFilesAreRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, sparseSize);
+    QFETCH(QString, cause);
+    TempTree t;
+    const QString bad = t.write(QStringLiteral("Bad Dienst.ldw"), content);
+    if (sparseSize > 0)
+        QVERIFY(QFile::resize(bad, sparseSize));
+    const QByteArray good = screen("Lumedra", "    <Title1>kept</Title1>\r\n");
+    const QString target = t.write(QStringLiteral("target.ldi"), good);
+
+    LumedraDocument doc;
+    QVERIFY(doc.load(target).ok);
+    const DocumentResult r = doc.load(bad);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(bad) && r.error.contains(cause), qPrintable(r.error));
+    // The failed load left nothing that a save could write over the target.
+    QVERIFY(doc.isEmpty());
+    QVERIFY(!doc.save(target).ok);
+    QCOMPARE(t.read(QStringLiteral("target.ldi")), good);
+    if (sparseSize == 0)
+        QCOMPARE(t.read(QStringLiteral("Bad Dienst.ldw")), content);
+}
+
+void TestLumedraDocument::failedSaveLeavesTheFile()
+{
+    TempTree t;
+    LumedraDocument doc;
+    QVERIFY(doc.loadText(screen("Lumedra", ""), QStringLiteral("s")).ok);
+    const QString missingFolder = t.path(QStringLiteral("no such folder/s.ldi"));
+    const DocumentResult r = doc.save(missingFolder);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(missingFolder), qPrintable(r.error));
+    QVERIFY(!t.exists(QStringLiteral("no such folder")));
+
+    const QByteArray old = "old content";
+    t.write(QStringLiteral("locked.ldi"), old);
+    if (!t.writeProtect(QStringLiteral("locked.ldi")))
+        QSKIP("cannot write-protect a file here");
+    QVERIFY(!doc.save(t.path(QStringLiteral("locked.ldi"))).ok);
+    QCOMPARE(t.read(QStringLiteral("locked.ldi")), old);
+}
+
+QTEST_GUILESS_MAIN(TestLumedraDocument)
+#include "tst_lumedradocument.moc"
