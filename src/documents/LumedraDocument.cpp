@@ -30,11 +30,34 @@ QByteArray replaced(const char *value, char c, const char *with)
     return v.contains(c) ? v.replace(c, with) : QByteArray();
 }
 
+// Whether an element without children was written "<a/>" rather than "<a></a>".
+bool writtenSelfClosing(pugi::xml_node element, const char *source, size_t sourceSize)
+{
+    const ptrdiff_t at = element.offset_debug();
+    if (!source || at < 0)
+        return true;
+    char quote = 0;
+    for (size_t i = size_t(at) + 1; i < sourceSize; ++i) {
+        const char c = source[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return source[i - 1] == '/';
+        }
+    }
+    return true;
+}
+
 // Text may hold a raw ">" and an attribute in single quotes a raw '"'; the tree keeps
 // values ready to be written as they are, with ">" as "&gt;" and in double quotes.
-void prepareForWriting(pugi::xml_node node, const char *source, size_t sourceSize)
+// Walks without recursion: a file from a shared folder may nest deeper than the stack.
+void prepareForWriting(pugi::xml_node root, const char *source, size_t sourceSize)
 {
-    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
+    pugi::xml_node n = root.first_child();
+    while (n) {
         if (n.type() == pugi::node_pcdata) {
             const QByteArray v = replaced(n.value(), '>', "&gt;");
             if (!v.isEmpty())
@@ -45,31 +68,17 @@ void prepareForWriting(pugi::xml_node node, const char *source, size_t sourceSiz
                 if (!v.isEmpty())
                     a.set_value(v.constData());
             }
-            if (!n.first_child()) {
-                // "<a></a>" stays so; only "<a/>" is written as an empty-element tag.
-                const ptrdiff_t at = n.offset_debug();
-                bool selfClosing = true;
-                if (source && at >= 0) {
-                    char quote = 0;
-                    for (size_t i = size_t(at) + 1; i < sourceSize; ++i) {
-                        const char c = source[i];
-                        if (quote) {
-                            if (c == quote)
-                                quote = 0;
-                        } else if (c == '"' || c == '\'') {
-                            quote = c;
-                        } else if (c == '>') {
-                            selfClosing = source[i - 1] == '/';
-                            break;
-                        }
-                    }
-                }
-                if (!selfClosing)
-                    n.append_child(pugi::node_pcdata);
-            } else {
-                prepareForWriting(n, source, sourceSize);
-            }
+            // "<a></a>" stays so: an empty text child keeps the end tag.
+            if (!n.first_child() && !writtenSelfClosing(n, source, sourceSize))
+                n.append_child(pugi::node_pcdata);
         }
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != root && !n.next_sibling())
+            n = n.parent();
+        n = n == root ? pugi::xml_node() : n.next_sibling();
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace carrivane::documents {
 
-struct DocumentResult {
+struct [[nodiscard]] DocumentResult {
     bool ok = true;
     QString error; // names the file and the cause
 };

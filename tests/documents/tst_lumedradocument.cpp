@@ -71,6 +71,7 @@ private Q_SLOTS:
     void unusableFilesAreRefused_data();
     void unusableFilesAreRefused();
     void failedSaveLeavesTheFile();
+    void deeplyNestedDocument();
 };
 
 void TestLumedraDocument::untouchedContentIsWrittenBackByteForByte()
@@ -332,6 +333,17 @@ void TestLumedraDocument::failedSaveLeavesTheFile()
         QSKIP("cannot write-protect a file here");
     QVERIFY(!doc.save(t.path(QStringLiteral("locked.ldi"))).ok);
     QCOMPARE(t.read(QStringLiteral("locked.ldi")), old);
+}
+
+void TestLumedraDocument::deeplyNestedDocument()
+{
+    // Deeper than any call stack would hold, as a shared document might be made to be.
+    const int depth = 300000;
+    const QByteArray nested = "<Lumedra>" + QByteArray("<a>").repeated(depth) + "x>y" + QByteArray("</a>").repeated(depth)
+                              + "</Lumedra>";
+    LumedraDocument doc;
+    QVERIFY(doc.loadText(nested, QStringLiteral("deep")).ok);
+    QCOMPARE(doc.text(), declaration + QByteArray(nested).replace("x>y", "x&gt;y"));
 }
 
 QTEST_GUILESS_MAIN(TestLumedraDocument)
