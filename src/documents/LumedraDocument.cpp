@@ -2,7 +2,6 @@
 
 #include "platform/FileOps.h"
 
-#include <QFile>
 
 namespace carrivane::documents {
 
@@ -93,7 +92,7 @@ DocumentResult LumedraDocument::load(const QString &path)
 {
     m_doc.reset();
     if (!files::isFile(path))
-        return {false, QStringLiteral("%1 does not exist").arg(path)};
+        return {false, QStringLiteral("there is no file %1").arg(path)};
     const qint64 size = files::size(path);
     if (size > MaximumSize)
         return {false, QStringLiteral("%1 is too large for a document (%2 bytes, at most %3)")
