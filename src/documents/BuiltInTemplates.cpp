@@ -10,9 +10,12 @@ namespace carrivane::documents {
 static QString resourcePath(BuiltInTemplate which)
 {
     switch (which) {
-    case BuiltInTemplate::SongList: return QStringLiteral(":/documents/songlist.ldi");
-    case BuiltInTemplate::Reading: return QStringLiteral(":/documents/reading.ldi");
-    case BuiltInTemplate::WorshipList: return QStringLiteral(":/documents/worshiplist.ldw");
+    case BuiltInTemplate::SongList:
+        return QStringLiteral(":/documents/songlist.ldi");
+    case BuiltInTemplate::Reading:
+        return QStringLiteral(":/documents/reading.ldi");
+    case BuiltInTemplate::WorshipList:
+        return QStringLiteral(":/documents/worshiplist.ldw");
     }
     return {};
 }

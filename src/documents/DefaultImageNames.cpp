@@ -30,8 +30,8 @@ bool backgroundOf(const QString &sharedFolder, const QString &dataFolder, const 
         return false;
     }
     const QString formatData = source == Source::ListHeader
-        ? DefaultTemplate::TXMLLumedraType(doc).ListItem().ListHeader().FormatData()
-        : infoscreen::TXMLLumedraType(doc).Item().FormatData();
+                                   ? DefaultTemplate::TXMLLumedraType(doc).ListItem().ListHeader().FormatData()
+                                   : infoscreen::TXMLLumedraType(doc).Item().FormatData();
     const QString value = FormatData::parse(formatData).lookup(61);
     // Written as ".\Images\Scenery\a.jpg"; the "." part is the data folder itself.
     QString relative = value;

@@ -6,9 +6,9 @@ namespace carrivane::documents {
 
 // File names of the shared default documents, as the shared defaults file gives them.
 struct SharedDefaultDocuments {
-    QString templateName;   // DefaultTemplate (.ldt)
-    QString songListName;   // DefaultInfoscreenSongList (.ldi)
-    QString readingName;    // DefaultInfoscreenReading (.ldi)
+    QString templateName; // DefaultTemplate (.ldt)
+    QString songListName; // DefaultInfoscreenSongList (.ldi)
+    QString readingName;  // DefaultInfoscreenReading (.ldi)
 };
 
 // Full paths of the background pictures new material will get; empty when unknown.

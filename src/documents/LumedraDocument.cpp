@@ -2,7 +2,6 @@
 
 #include "platform/FileOps.h"
 
-
 namespace carrivane::documents {
 
 namespace {
@@ -17,7 +16,10 @@ constexpr unsigned printOptions = pugi::format_raw | pugi::format_no_escapes | p
 class ByteWriter : public pugi::xml_writer {
 public:
     explicit ByteWriter(QByteArray &out) : m_out(out) {}
-    void write(const void *data, size_t size) override { m_out.append(static_cast<const char *>(data), qsizetype(size)); }
+    void write(const void *data, size_t size) override
+    {
+        m_out.append(static_cast<const char *>(data), qsizetype(size));
+    }
 
 private:
     QByteArray &m_out;
@@ -96,7 +98,9 @@ DocumentResult LumedraDocument::load(const QString &path)
     const qint64 size = files::size(path);
     if (size > MaximumSize)
         return {false, QStringLiteral("%1 is too large for a document (%2 bytes, at most %3)")
-                           .arg(path).arg(size).arg(MaximumSize)};
+                           .arg(path)
+                           .arg(size)
+                           .arg(MaximumSize)};
     QByteArray bytes;
     if (!files::readAll(path, bytes))
         return {false, QStringLiteral("cannot read %1").arg(path)};
@@ -108,12 +112,14 @@ DocumentResult LumedraDocument::loadText(const QByteArray &bytes, const QString 
     m_doc.reset();
     if (bytes.size() > MaximumSize)
         return {false, QStringLiteral("%1 is too large for a document (%2 bytes, at most %3)")
-                           .arg(name).arg(bytes.size()).arg(MaximumSize)};
+                           .arg(name)
+                           .arg(bytes.size())
+                           .arg(MaximumSize)};
     const QByteArray content = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     if (content.trimmed().isEmpty())
         return {false, QStringLiteral("%1 is empty").arg(name)};
-    const pugi::xml_parse_result r =
-        m_doc.load_buffer(content.constData(), size_t(content.size()), parseOptions, pugi::encoding_auto);
+    const pugi::xml_parse_result r = m_doc.load_buffer(content.constData(), size_t(content.size()), parseOptions,
+                                                       pugi::encoding_auto);
     if (!r || !m_doc.document_element()) {
         m_doc.reset();
         return {false, QStringLiteral("%1 is not an XML document (%2)").arg(name, describe(r))};

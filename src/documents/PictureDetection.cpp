@@ -23,11 +23,16 @@ PictureKind pictureKindOf(const QByteArray &firstBytes)
 static QByteArray formatOf(PictureKind kind)
 {
     switch (kind) {
-    case PictureKind::Bitmap: return "bmp";
-    case PictureKind::Png: return "png";
-    case PictureKind::Gif: return "gif";
-    case PictureKind::Jpeg: return "jpeg";
-    case PictureKind::None: break;
+    case PictureKind::Bitmap:
+        return "bmp";
+    case PictureKind::Png:
+        return "png";
+    case PictureKind::Gif:
+        return "gif";
+    case PictureKind::Jpeg:
+        return "jpeg";
+    case PictureKind::None:
+        break;
     }
     return {};
 }

@@ -127,12 +127,13 @@ void TestFormatData::parse_data()
     QTest::newRow("a lone 51=>") << QStringLiteral("51=>") << QStringList{"51="};
     QTest::newRow("empty") << QString() << QStringList();
     QTest::newRow("no closing > on the last entry") << QStringLiteral("6=1>7=10") << QStringList{"6=1", "7=10"};
-    QTest::newRow("order kept, not sorted") << QStringLiteral("23=0>22=2>63=0>67=2>64=2>")
-                                            << QStringList{"23=0", "22=2", "63=0", "67=2", "64=2"};
+    QTest::newRow("order kept, not sorted")
+        << QStringLiteral("23=0>22=2>63=0>67=2>64=2>") << QStringList{"23=0", "22=2", "63=0", "67=2", "64=2"};
     QTest::newRow("a code twice") << QStringLiteral("61=b>61=a>") << QStringList{"61=b", "61=a"};
     QTest::newRow("a code that is not a number") << QStringLiteral("x=1>61=a>") << QStringList{"x=1", "61=a"};
     QTest::newRow("empty entries skipped") << QStringLiteral(">>6=1>>") << QStringList{"6=1"};
-    QTest::newRow("blanks kept") << QStringLiteral("17=Microsoft Sans Serif >") << QStringList{"17=Microsoft Sans Serif "};
+    QTest::newRow("blanks kept") << QStringLiteral("17=Microsoft Sans Serif >")
+                                 << QStringList{"17=Microsoft Sans Serif "};
     QTest::newRow("= inside a value") << QStringLiteral("61=.\\Images\\a=b.jpg>62=2>")
                                       << QStringList{"61=.\\Images\\a=b.jpg", "62=2"};
 }
@@ -152,7 +153,8 @@ void TestFormatData::lookup_data()
     QTest::newRow("43 in an empty table") << QString() << 43 << QStringLiteral("Arial");
     QTest::newRow("61 in an empty table") << QString() << 61 << QString();
     QTest::newRow("neither in the string nor a default") << QStringLiteral("6=1>") << 999 << QString();
-    QTest::newRow("the string wins over the default") << QStringLiteral("43=Verdana>") << 43 << QStringLiteral("Verdana");
+    QTest::newRow("the string wins over the default")
+        << QStringLiteral("43=Verdana>") << 43 << QStringLiteral("Verdana");
     QTest::newRow("an empty value wins over the default") << QStringLiteral("51=>") << 51 << QString();
     QTest::newRow("default of a code the string lacks") << QStringLiteral("61=a>") << 51 << QStringLiteral(".");
     QTest::newRow("last entry without >") << QStringLiteral("6=1>61=.\\a.jpg") << 61 << QStringLiteral(".\\a.jpg");
@@ -160,8 +162,8 @@ void TestFormatData::lookup_data()
     QTest::newRow("a code twice, earlier sorts first") << QStringLiteral("61=a>61=b>") << 61 << QStringLiteral("a");
     QTest::newRow("code not a number ignored") << QStringLiteral("61x=a>") << 61 << QString();
     QTest::newRow("code written with a leading zero") << QStringLiteral("061=a>") << 61 << QStringLiteral("a");
-    QTest::newRow("= inside the picture name") << QStringLiteral("61=.\\Images\\a=b.jpg>62=2>") << 61
-                                               << QStringLiteral(".\\Images\\a=b.jpg");
+    QTest::newRow("= inside the picture name")
+        << QStringLiteral("61=.\\Images\\a=b.jpg>62=2>") << 61 << QStringLiteral(".\\Images\\a=b.jpg");
     QTest::newRow("group default") << QString() << 102 << QStringLiteral("13");
 }
 
@@ -176,22 +178,54 @@ void TestFormatData::lookup()
 void TestFormatData::defaultsTable()
 {
     QMap<int, QString> expected = {
-        {11, "-16777056"}, {12, "1"},         {13, "-1"},   {14, "1"},    {15, "17"},   {16, "8"},
-        {17, "Microsoft Sans Serif"},         {18, "0"},    {19, "8"},    {21, "1"},    {22, "2"},
-        {23, "0"},         {25, "2"},         {26, "-16777056"},          {27, "-16777056"},
-        {28, "0"},         {29, "-1"},        {30, "-128"}, {31, "1"},    {32, "3"},    {41, "0"},
-        {42, "0"},         {43, "Arial"},     {44, "Arial"}, {45, "0"},   {46, "50"},   {47, "36"},
-        {48, "36"},        {50, "0"},         {51, "."},    {52, "50"},   {53, "-1"},   {54, "0"},
-        {55, ""},          {61, ""},          {64, "2"},    {65, "2"},    {66, "0"},    {72, "Fade"},
+        {11, "-16777056"},
+        {12, "1"},
+        {13, "-1"},
+        {14, "1"},
+        {15, "17"},
+        {16, "8"},
+        {17, "Microsoft Sans Serif"},
+        {18, "0"},
+        {19, "8"},
+        {21, "1"},
+        {22, "2"},
+        {23, "0"},
+        {25, "2"},
+        {26, "-16777056"},
+        {27, "-16777056"},
+        {28, "0"},
+        {29, "-1"},
+        {30, "-128"},
+        {31, "1"},
+        {32, "3"},
+        {41, "0"},
+        {42, "0"},
+        {43, "Arial"},
+        {44, "Arial"},
+        {45, "0"},
+        {46, "50"},
+        {47, "36"},
+        {48, "36"},
+        {50, "0"},
+        {51, "."},
+        {52, "50"},
+        {53, "-1"},
+        {54, "0"},
+        {55, ""},
+        {61, ""},
+        {64, "2"},
+        {65, "2"},
+        {66, "0"},
+        {72, "Fade"},
         {73, "Fade"},
     };
     for (const auto &g : groups())
         expected.insert(g.first, g.second);
     const QMap<int, QString> described = {
-        {43, "font name regio 1"}, {44, "font name regio 2"}, {45, "Regio 1 top"}, {46, "Regio 2 top"},
-        {47, "Font size regio 1"}, {48, "Font size regio 2"}, {61, "filename background"},
-        {64, "LeftMargin"},        {65, "RightMargin"},       {66, "BottomMargin"}, {72, "Region 1"},
-        {73, "Region 2"},
+        {43, "font name regio 1"},   {44, "font name regio 2"}, {45, "Regio 1 top"},
+        {46, "Regio 2 top"},         {47, "Font size regio 1"}, {48, "Font size regio 2"},
+        {61, "filename background"}, {64, "LeftMargin"},        {65, "RightMargin"},
+        {66, "BottomMargin"},        {72, "Region 1"},          {73, "Region 2"},
     };
 
     QMap<int, QString> actual;
@@ -212,7 +246,7 @@ void TestFormatData::writtenStrings_data()
     QStringList header = expectedEntries(headerOrder, &Row::header);
     for (const auto &g : groups())
         header << QStringLiteral("%1=%2").arg(g.first).arg(g.second);
-    header << QStringList{"151=0", "153=1", "154=2", "155=2", "156=0", "170=0",
+    header << QStringList{"151=0", "153=1", "154=2", "155=2",     "156=0", "170=0",
                           "171=2", "172=1", "173=0", "174=Alpha", "180=0"};
     QTest::newRow("songlist screen") << songlistScreenFormatData() << expectedEntries(screenOrder, &Row::songlist);
     QTest::newRow("reading screen") << readingScreenFormatData() << expectedEntries(screenOrder, &Row::reading);

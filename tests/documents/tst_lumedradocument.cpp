@@ -96,8 +96,7 @@ void TestLumedraDocument::normalisedOnSave_data()
     QTest::addColumn<QByteArray>("loaded");
     QTest::addColumn<QByteArray>("saved");
     const QByteArray body = "\r\n<Lumedra><Item><Type>I</Type></Item></Lumedra>\r\n";
-    QTest::newRow("byte order mark dropped")
-        << "\xEF\xBB\xBF" + declaration + body << declaration + body;
+    QTest::newRow("byte order mark dropped") << "\xEF\xBB\xBF" + declaration + body << declaration + body;
     QTest::newRow("byte order mark, empty element kept as written")
         << QByteArray("\xEF\xBB\xBF<Lumedra><Notes></Notes><SystemID/></Lumedra>")
         << declaration + "<Lumedra><Notes></Notes><SystemID/></Lumedra>";
@@ -105,14 +104,13 @@ void TestLumedraDocument::normalisedOnSave_data()
         << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + body << declaration + body;
     QTest::newRow("declaration without encoding") << "<?xml version=\"1.0\"?>" + body << declaration + body;
     QTest::newRow("no declaration, line feeds")
-        << QByteArray("<Lumedra>\n<Notes/>\n</Lumedra>\n")
-        << declaration + "\n<Lumedra>\n<Notes/>\n</Lumedra>\n";
+        << QByteArray("<Lumedra>\n<Notes/>\n</Lumedra>\n") << declaration + "\n<Lumedra>\n<Notes/>\n</Lumedra>\n";
     QTest::newRow("one line") << QByteArray("<?xml version='1.0'?><Lumedra><a>x</a></Lumedra>")
                               << declaration + "<Lumedra><a>x</a></Lumedra>";
     QTest::newRow("raw > in text") << declaration + "\r\n<Lumedra><FormatData>61=a>62=2></FormatData></Lumedra>"
                                    << declaration + "\r\n<Lumedra><FormatData>61=a&gt;62=2&gt;</FormatData></Lumedra>";
-    QTest::newRow("single-quoted attribute") << declaration + "\r\n<Lumedra a='say \"hi\"'/>"
-                                             << declaration + "\r\n<Lumedra a=\"say &quot;hi&quot;\"/>";
+    QTest::newRow("single-quoted attribute")
+        << declaration + "\r\n<Lumedra a='say \"hi\"'/>" << declaration + "\r\n<Lumedra a=\"say &quot;hi&quot;\"/>";
     QTest::newRow("UTF-16 file") << QByteArray("\xFF\xFE<\0L\0/\0>\0", 10) << declaration + "<L/>";
 }
 
@@ -152,12 +150,10 @@ void TestLumedraDocument::missingChildIsCreatedLast()
     item.setContents(QStringLiteral("text"));
     // Reading a missing child creates it too, empty.
     QCOMPARE(item.Capo(), QString());
-    QCOMPARE(childNames(doc.documentElement()),
-             (QStringList{"Type", "Image", "Contents", "Capo"}));
+    QCOMPARE(childNames(doc.documentElement()), (QStringList{"Type", "Image", "Contents", "Capo"}));
     QVERIFY(doc.save(path).ok);
-    QCOMPARE(t.read(QStringLiteral("s.ldi")),
-             screen("Lumedra", "    <Type>I</Type>\r\n    <Image>AAAA</Image>\r\n"
-                               "    <Contents>text</Contents>\r\n    <Capo/>\r\n"));
+    QCOMPARE(t.read(QStringLiteral("s.ldi")), screen("Lumedra", "    <Type>I</Type>\r\n    <Image>AAAA</Image>\r\n"
+                                                                "    <Contents>text</Contents>\r\n    <Capo/>\r\n"));
 
     // A document without the Item at all gets one.
     LumedraDocument bare;
@@ -174,8 +170,8 @@ void TestLumedraDocument::textAsAConformingReaderSeesIt_data()
     QTest::newRow("raw CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
     QTest::newRow("raw CR") << QByteArray("a\rb") << QStringLiteral("a\nb");
     QTest::newRow("named references") << QByteArray("&lt;&gt;&amp;&quot;&apos;") << QStringLiteral("<>&\"'");
-    QTest::newRow("numeric reference beyond ASCII") << QByteArray("&#233;&#x1F600;")
-                                                    << QStringLiteral("\u00e9\U0001F600");
+    QTest::newRow("numeric reference beyond ASCII")
+        << QByteArray("&#233;&#x1F600;") << QStringLiteral("\u00e9\U0001F600");
     QTest::newRow("unknown reference kept") << QByteArray("&nbsp;&#xZZ; & x") << QStringLiteral("&nbsp;&#xZZ; & x");
     QTest::newRow("blank only") << QByteArray(" ") << QStringLiteral(" ");
     QTest::newRow("leading and trailing blanks") << QByteArray("  a  ") << QStringLiteral("  a  ");
@@ -203,7 +199,8 @@ void TestLumedraDocument::carriageReturnsSurviveAConformingReader()
     const QString path = t.path(QStringLiteral("s.ldi"));
     QVERIFY(doc.save(path).ok);
     const QByteArray bytes = t.read(QStringLiteral("s.ldi"));
-    QVERIFY(bytes.contains("<Contents>&#13; 1 &gt; 0 &amp; &lt;x&gt;&#13;[region 2]&#13;\xC3\x81&#13;&#13;</Contents>"));
+    QVERIFY(
+        bytes.contains("<Contents>&#13; 1 &gt; 0 &amp; &lt;x&gt;&#13;[region 2]&#13;\xC3\x81&#13;&#13;</Contents>"));
 
     QXmlStreamReader reader(bytes);
     QString read;
@@ -242,8 +239,9 @@ void TestLumedraDocument::integers()
 void TestLumedraDocument::entries()
 {
     LumedraDocument doc;
-    QVERIFY(doc.loadText(declaration + "\r\n<Lumedra>\r\n  <ListItem>\r\n    <ListHeader/>\r\n"
-                                       "    <Item><ItemID>I1</ItemID></Item>\r\n  </ListItem>\r\n</Lumedra>\r\n",
+    QVERIFY(doc.loadText(declaration
+                             + "\r\n<Lumedra>\r\n  <ListItem>\r\n    <ListHeader/>\r\n"
+                               "    <Item><ItemID>I1</ItemID></Item>\r\n  </ListItem>\r\n</Lumedra>\r\n",
                          QStringLiteral("l"))
                 .ok);
     const LiturgieXML::TXMLItemTypeList list = LiturgieXML::TXMLLumedraType(doc).ListItem().Item();
@@ -270,11 +268,12 @@ void TestLumedraDocument::entries()
     QCOMPARE(list.count(), 4);
 
     // New entries keep to the layout of the list: one line each, before the closing tag.
-    QCOMPARE(doc.text(), declaration + "\r\n<Lumedra>\r\n  <ListItem>\r\n    <ListHeader/>\r\n"
-                                       "    <Item><ItemID>first</ItemID></Item>\r\n"
-                                       "    <Item><ItemID>I1</ItemID></Item>\r\n"
-                                       "    <Item><ItemID>Joh. 3:16</ItemID></Item>\r\n"
-                                       "    <Item><ItemID>last</ItemID></Item>\r\n  </ListItem>\r\n</Lumedra>\r\n");
+    QCOMPARE(doc.text(), declaration
+                             + "\r\n<Lumedra>\r\n  <ListItem>\r\n    <ListHeader/>\r\n"
+                               "    <Item><ItemID>first</ItemID></Item>\r\n"
+                               "    <Item><ItemID>I1</ItemID></Item>\r\n"
+                               "    <Item><ItemID>Joh. 3:16</ItemID></Item>\r\n"
+                               "    <Item><ItemID>last</ItemID></Item>\r\n  </ListItem>\r\n</Lumedra>\r\n");
 }
 
 void TestLumedraDocument::unusableFilesAreRefused_data()
@@ -339,8 +338,8 @@ void TestLumedraDocument::deeplyNestedDocument()
 {
     // Deeper than any call stack would hold, as a shared document might be made to be.
     const int depth = 300000;
-    const QByteArray nested = "<Lumedra>" + QByteArray("<a>").repeated(depth) + "x>y" + QByteArray("</a>").repeated(depth)
-                              + "</Lumedra>";
+    const QByteArray nested = "<Lumedra>" + QByteArray("<a>").repeated(depth) + "x>y"
+                              + QByteArray("</a>").repeated(depth) + "</Lumedra>";
     LumedraDocument doc;
     QVERIFY(doc.loadText(nested, QStringLiteral("deep")).ok);
     QCOMPARE(doc.text(), declaration + QByteArray(nested).replace("x>y", "x&gt;y"));

@@ -44,7 +44,8 @@ QByteArray screenWithBackground(const QByteArray &formatData)
 QByteArray templateWithBackground(const QByteArray &formatData)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Lumedra>\r\n  <ListItem>\r\n    <ListHeader>\r\n"
-           "      <FormatData>" + formatData + "</FormatData>\r\n    </ListHeader>\r\n  </ListItem>\r\n</Lumedra>\r\n";
+           "      <FormatData>"
+           + formatData + "</FormatData>\r\n    </ListHeader>\r\n  </ListItem>\r\n</Lumedra>\r\n";
 }
 
 } // namespace
@@ -150,12 +151,14 @@ void TestPictures::defaultImageNames()
     t.write(QStringLiteral("Dropbox/Carrivane/Songs.ldi"),
             screenWithBackground("55=1&gt;61=.\\Images\\Scenery\\liederen.jpg&gt;62=2&gt;"));
     // Written by a PC whose presentation program names the root Lumidra; case of the name differs.
-    t.write(QStringLiteral("Dropbox/Carrivane/reading.LDI"),
-            screenWithBackground("61=.\\images\\scenery\\open bijbel_logo.jpg&gt;62=2&gt;").replace("Lumedra", "Lumidra"));
+    t.write(
+        QStringLiteral("Dropbox/Carrivane/reading.LDI"),
+        screenWithBackground("61=.\\images\\scenery\\open bijbel_logo.jpg&gt;62=2&gt;").replace("Lumedra", "Lumidra"));
 
     const auto canonical = [](const QString &p) { return QFileInfo(carrivane::files::info(p)).canonicalFilePath(); };
-    const DefaultImageNames names = ReadDefaultImageNames(
-        shared, data, {QStringLiteral("Default.ldt"), QStringLiteral("Songs.ldi"), QStringLiteral("Reading.ldi")});
+    const DefaultImageNames names = ReadDefaultImageNames(shared, data,
+                                                          {QStringLiteral("Default.ldt"), QStringLiteral("Songs.ldi"),
+                                                           QStringLiteral("Reading.ldi")});
     QVERIFY2(names.error.isEmpty(), qPrintable(names.error));
     QCOMPARE(canonical(names.worshipList), QFileInfo(list).canonicalFilePath());
     QCOMPARE(names.infoscreen, names.worshipList);
@@ -179,9 +182,10 @@ void TestPictures::defaultImageNamesStayInTheirFolders_data()
 {
     QTest::addColumn<QString>("documentName");
     QTest::addColumn<QByteArray>("background");
-    QTest::newRow("document outside the shared folder") << QStringLiteral("../Elsewhere.ldi")
-                                                        << QByteArray(".\\Images\\a.jpg");
-    QTest::newRow("document by absolute path") << QStringLiteral("/tmp/Elsewhere.ldi") << QByteArray(".\\Images\\a.jpg");
+    QTest::newRow("document outside the shared folder")
+        << QStringLiteral("../Elsewhere.ldi") << QByteArray(".\\Images\\a.jpg");
+    QTest::newRow("document by absolute path")
+        << QStringLiteral("/tmp/Elsewhere.ldi") << QByteArray(".\\Images\\a.jpg");
     QTest::newRow("picture above the data folder") << QStringLiteral("Songs.ldi") << QByteArray(".\\..\\secret.jpg");
     QTest::newRow("picture by absolute path") << QStringLiteral("Songs.ldi") << QByteArray("C:\\secret.jpg");
     QTest::newRow("picture by root path") << QStringLiteral("Songs.ldi") << QByteArray("/secret.jpg");
@@ -210,8 +214,9 @@ void TestPictures::defaultImageNamesStopAtABrokenDocument()
     t.write(QStringLiteral("Dropbox/Carrivane/Default.ldt"), templateWithBackground("61=.\\a.jpg&gt;62=2&gt;"));
     t.write(QStringLiteral("Dropbox/Carrivane/Songs.ldi"), "Psalm 23");
     t.write(QStringLiteral("Dropbox/Carrivane/Reading.ldi"), screenWithBackground("61=.\\b.jpg&gt;62=2&gt;"));
-    const DefaultImageNames names = ReadDefaultImageNames(
-        shared, data, {QStringLiteral("Default.ldt"), QStringLiteral("Songs.ldi"), QStringLiteral("Reading.ldi")});
+    const DefaultImageNames names = ReadDefaultImageNames(shared, data,
+                                                          {QStringLiteral("Default.ldt"), QStringLiteral("Songs.ldi"),
+                                                           QStringLiteral("Reading.ldi")});
     QVERIFY2(names.error.contains(QStringLiteral("Songs.ldi")), qPrintable(names.error));
     QVERIFY(!names.worshipList.isEmpty());
     QCOMPARE(names.songList, QString());
