@@ -14,16 +14,22 @@ IniFile::IniFile(QString path) : m_path(std::move(path)) { load(); }
 namespace {
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-// A character that would end the line in the file, or make it unreadable as text.
-bool breaksLine(const QString &s)
+std::u16string_view u16(const QString &s) { return {QStringView(s).utf16(), std::size_t(s.size())}; }
+QString qstr(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+
+QStringList toList(const std::vector<std::u16string> &v)
 {
-    return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(0));
+    QStringList out;
+    out.reserve(qsizetype(v.size()));
+    for (const std::u16string &s : v)
+        out.append(qstr(s));
+    return out;
 }
 } // namespace
 
 void IniFile::load()
 {
-    m_lines.clear();
+    std::vector<std::u16string> lines;
     m_utf8Bom = false;
     if (!files::exists(m_path)) {
         m_status = Status::Missing;
@@ -40,119 +46,31 @@ void IniFile::load()
             m_status = Status::Ok;
             // An editor may have saved it as UTF-8 with a byte order mark; keep that form.
             m_utf8Bom = bytes.startsWith(kUtf8Bom);
-            m_lines = splitLines(m_utf8Bom ? QString::fromUtf8(bytes.mid(kUtf8Bom.size())) : ansiDecode(bytes));
+            const QString text = m_utf8Bom ? QString::fromUtf8(bytes.mid(kUtf8Bom.size())) : ansiDecode(bytes);
+            lines = ini::splitLines(u16(text));
         }
     }
-    m_saved = m_lines;
-    reindex();
+    m_profile = ini::Profile(std::move(lines));
+    m_saved = m_profile;
 }
 
 QString IniFile::problem() const { return m_problem; }
 
-bool IniFile::splitKeyLine(const QString &line, QString &key, QString &value)
-{
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0)
-        return false;
-    key = line.left(eq).trimmed();
-    if (key.isEmpty() || key.startsWith(u';') || key.startsWith(u'['))
-        return false;
-    value = line.mid(eq + 1).trimmed();
-    // A value written in double quotes reads without them, as the Windows reader does.
-    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
-        value = value.mid(1, value.size() - 2);
-    return true;
-}
-
-void IniFile::reindex()
-{
-    m_sections.clear();
-    m_sectionOrder.clear();
-    SectionIndex *current = nullptr;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const QString t = m_lines.at(i).trimmed();
-        if (t.startsWith(u'[')) {
-            const qsizetype close = t.indexOf(u']');
-            const QString name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
-            const QString n = norm(name);
-            if (m_sections.contains(n)) {
-                current = nullptr; // a later duplicate section is never read or written
-            } else {
-                m_sectionOrder.append(name);
-                current = &m_sections[n];
-                current->header = i;
-                current->lastContent = i;
-            }
-            continue;
-        }
-        if (!current || t.isEmpty())
-            continue;
-        current->lastContent = i;
-        QString key, value;
-        if (splitKeyLine(m_lines.at(i), key, value)) {
-            const QString k = norm(key);
-            if (!current->keys.contains(k))
-                current->keys.insert(k, i);
-        }
-    }
-}
-
-const IniFile::SectionIndex *IniFile::findSection(const QString &section) const
-{
-    const auto it = m_sections.constFind(norm(section));
-    return it == m_sections.cend() ? nullptr : &it.value();
-}
-
-void IniFile::shiftLinesFrom(int line)
-{
-    for (SectionIndex &s : m_sections) {
-        if (s.header >= line)
-            ++s.header;
-        if (s.lastContent >= line)
-            ++s.lastContent;
-        for (int &k : s.keys)
-            if (k >= line)
-                ++k;
-    }
-}
-
-bool IniFile::hasSection(const QString &section) const { return findSection(section) != nullptr; }
+bool IniFile::hasSection(const QString &section) const { return m_profile.hasSection(u16(section)); }
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {
-    const SectionIndex *s = findSection(section);
-    return s && s->keys.contains(norm(key));
+    return m_profile.value(u16(section), u16(key)).has_value();
 }
 
-QStringList IniFile::sections() const { return m_sectionOrder; }
+QStringList IniFile::sections() const { return toList(m_profile.sections()); }
 
-QStringList IniFile::sectionKeys(const QString &section) const
-{
-    QStringList out;
-    const SectionIndex *s = findSection(section);
-    if (!s)
-        return out;
-    QList<int> lines = s->keys.values();
-    std::sort(lines.begin(), lines.end());
-    for (int i : lines) {
-        QString key, value;
-        if (splitKeyLine(m_lines.at(i), key, value))
-            out.append(key);
-    }
-    return out;
-}
+QStringList IniFile::sectionKeys(const QString &section) const { return toList(m_profile.keys(u16(section))); }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    const SectionIndex *s = findSection(section);
-    if (!s)
-        return def;
-    const auto it = s->keys.constFind(norm(key));
-    if (it == s->keys.cend())
-        return def;
-    QString k, value;
-    splitKeyLine(m_lines.at(it.value()), k, value);
-    return value;
+    const auto v = m_profile.value(u16(section), u16(key));
+    return v ? qstr(*v) : def;
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int def) const
@@ -163,11 +81,9 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
 
 qint64 IniFile::readInt64(const QString &section, const QString &key, qint64 def) const
 {
-    if (!hasKey(section, key))
-        return def;
-    bool ok = false;
-    const qint64 v = readString(section, key).toLongLong(&ok, 10);
-    return ok ? v : def;
+    const auto v = m_profile.value(u16(section), u16(key));
+    const auto n = v ? ini::toInteger(*v) : std::nullopt;
+    return n ? *n : def;
 }
 
 bool IniFile::readBool(const QString &section, const QString &key, bool def) const
@@ -213,18 +129,21 @@ bool IniFile::checkWrite(const QString &section, const QString &key, const QStri
         return false;
     }
     // Anything that would read back as another line, key or section is refused.
-    const QString s = section.trimmed();
-    const QString k = key.trimmed();
-    if (s.isEmpty() || s.contains(u']') || breaksLine(s)) {
+    const std::u16string_view s = ini::trimBlanks(u16(section));
+    const std::u16string_view k = ini::trimBlanks(u16(key));
+    const auto breaks = [](std::u16string_view t) {
+        return t.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string_view::npos;
+    };
+    if (s.empty() || s.find(u']') != s.npos || breaks(s)) {
         m_lastError = QStringLiteral("%1: unusable section name \"%2\": not written").arg(m_path, section);
         return false;
     }
-    if (k.isEmpty() || k.contains(u'=') || k.startsWith(u';') || k.startsWith(u'[') || breaksLine(k)) {
+    if (k.empty() || k.find(u'=') != k.npos || k.front() == u';' || k.front() == u'[' || breaks(k)) {
         m_lastError = QStringLiteral("%1: unusable key name \"%2\": not written").arg(m_path, key);
         return false;
     }
-    if (breaksLine(value)) {
-        m_lastError = QStringLiteral("%1: line break in the value of %2: not written").arg(m_path, k);
+    if (breaks(u16(value))) {
+        m_lastError = QStringLiteral("%1: line break in the value of %2: not written").arg(m_path, qstr(k));
         return false;
     }
     return true;
@@ -234,47 +153,18 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
 {
     if (!checkWrite(section, key, value))
         return false;
-    const QString k = norm(key);
-    const auto sit = m_sections.find(norm(section));
-    if (sit != m_sections.end()) {
-        SectionIndex &s = sit.value();
-        const auto it = s.keys.constFind(k);
-        if (it != s.keys.cend()) {
-            QString oldKey, oldValue;
-            splitKeyLine(m_lines.at(it.value()), oldKey, oldValue);
-            m_lines[it.value()] = oldKey + u'=' + value;
-        } else {
-            // Shifting the index instead of rebuilding it keeps a batch of thousands of
-            // new keys fast.
-            const int at = s.lastContent + 1;
-            shiftLinesFrom(at);
-            m_lines.insert(at, key.trimmed() + u'=' + value);
-            s.keys.insert(k, at);
-            s.lastContent = at;
-        }
-    } else {
-        SectionIndex &s = m_sections[norm(section)];
-        s.header = int(m_lines.size());
-        s.lastContent = s.header + 1;
-        s.keys.insert(k, s.lastContent);
-        m_sectionOrder.append(section.trimmed());
-        m_lines.append(u'[' + section.trimmed() + u']');
-        m_lines.append(key.trimmed() + u'=' + value);
-    }
+    // What the object reads afterwards is what the file will read: a letter the code page
+    // lacks is stored as its closest form.
+    const auto asStored = [this](const QString &text) { return m_utf8Bom ? text : ansiDecode(ansiEncode(text)); };
+    m_profile.set(u16(asStored(section)), u16(asStored(key)), u16(asStored(value)));
     m_dirty = true;
     return m_batch ? true : flush();
 }
 
 bool IniFile::removeKey(const QString &section, const QString &key)
 {
-    const SectionIndex *s = findSection(section);
-    if (!s)
+    if (!m_profile.remove(u16(section), u16(key)))
         return true;
-    const auto it = s->keys.constFind(norm(key));
-    if (it == s->keys.cend())
-        return true;
-    m_lines.removeAt(it.value());
-    reindex();
     m_dirty = true;
     return m_batch ? true : flush();
 }
@@ -309,16 +199,15 @@ bool IniFile::commitBatch()
 
 bool IniFile::flush()
 {
-    const QString text = joinLinesCrLf(m_lines);
+    const QString text = qstr(ini::joinLinesCrLf(m_profile.lines()));
     if (!files::writeAtomically(m_path, m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiEncode(text))) {
         m_lastError = QStringLiteral("cannot write %1").arg(m_path);
         // Reads go on to show what the file holds.
-        m_lines = m_saved;
-        reindex();
+        m_profile = m_saved;
         m_dirty = false;
         return false;
     }
-    m_saved = m_lines;
+    m_saved = m_profile;
     m_dirty = false;
     if (m_status == Status::Missing)
         m_status = Status::Ok;

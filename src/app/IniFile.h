@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/IniRules.h"
+
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,11 +15,11 @@ namespace carrivane {
 // open. Keep an IniFile for one operation only: nothing is meant to be cached between
 // operations.
 //
-// Rules: section and key names match without regard to case and surrounding blanks; the
-// first of duplicate sections and keys is read and replaced; every other line, comment
-// and blank line is kept; a new key goes at the end of its section, a new section at the
-// end of the file. Text is Windows-1252 with CR LF (a file saved as UTF-8 with a byte
-// order mark stays so). A write that fails returns false with lastError() and leaves the
+// It reads as the Windows profile functions do (see IniRules.h): names match without regard
+// to case and surrounding blanks; the first of duplicate sections and keys is read and
+// replaced; every other line, comment and blank line is kept; a new key goes at the end of
+// its section, a new section at the end of the file. Text is Windows-1252 with CR LF (a
+// file saved as UTF-8 with a byte order mark stays so). A write that fails returns false with lastError() and leaves the
 // object reading what the file holds; so is a write whose names or value would not read
 // back as written (a line break, a key with "=", a section name with "]").
 class IniFile {
@@ -67,31 +68,17 @@ public:
     static QDate parseDate(const QString &text);          // invalid when not "dd-mm-yyyy"
 
 private:
-    struct SectionIndex {
-        int header = -1;   // line of the "[name]" line, -1 for none
-        int lastContent = -1; // last non-blank line belonging to the section
-        QHash<QString, int> keys; // lower-case trimmed key -> first line
-    };
-
     void load();
-    void reindex();
-    const SectionIndex *findSection(const QString &section) const;
-    void shiftLinesFrom(int line);
     bool checkWrite(const QString &section, const QString &key, const QString &value);
     bool flush();
     bool setValue(const QString &section, const QString &key, const QString &value);
 
-    static QString norm(const QString &name) { return name.trimmed().toLower(); }
-    static bool splitKeyLine(const QString &line, QString &key, QString &value);
-
     QString m_path;
     Status m_status = Status::Missing;
     QString m_problem;
-    QStringList m_lines;
-    QStringList m_saved; // the lines as the file holds them
+    ini::Profile m_profile;
+    ini::Profile m_saved; // as the file holds it
     bool m_utf8Bom = false;
-    QHash<QString, SectionIndex> m_sections; // lower-case trimmed name -> first section
-    QStringList m_sectionOrder;
     bool m_batch = false;
     bool m_dirty = false;
     QString m_lastError;

@@ -1,6 +1,7 @@
 #include "app/IniMigration.h"
 
 #include "app/EventLog.h"
+#include "app/IniFile.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -31,6 +32,28 @@ QString migrateOldIni(const QString &startFolder, Platform &platform, EventLog &
         return {};
     }
     return {};
+}
+
+QString setAsideDamagedIni(const QString &iniPath, EventLog &log)
+{
+    if (IniFile(iniPath).status() != IniFile::Status::NotText)
+        return {};
+    QString keptAs = iniPath + QStringLiteral(".damaged");
+    for (int n = 2; files::exists(keptAs) && n < 1000; ++n)
+        keptAs = iniPath + QStringLiteral(".damaged") + QString::number(n);
+    if (files::exists(keptAs) || !files::rename(iniPath, keptAs)) {
+        log.WriteLog(QStringLiteral("INI file is damaged and could not be set aside: ") + iniPath);
+        return {};
+    }
+    log.WriteLog(QStringLiteral("INI file was damaged, kept as ") + keptAs);
+    return keptAs;
+}
+
+QString damagedIniMessage(const QString &iniPath, const QString &keptAs)
+{
+    return QStringLiteral("The settings file %1 was damaged and could not be read.\r"
+                          "It has been kept as %2; the settings start afresh.")
+        .arg(iniPath, keptAs);
 }
 
 } // namespace carrivane

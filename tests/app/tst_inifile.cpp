@@ -22,6 +22,10 @@ private slots:
     void unsafeNamesAndValuesAreRefused();
     void thousandsOfKeysInOneParse();
     void utf8FileWithByteOrderMark();
+    void readsAsWindowsDoes_data();
+    void readsAsWindowsDoes();
+    void writesAsWindowsDoes_data();
+    void writesAsWindowsDoes();
 };
 
 namespace {
@@ -184,7 +188,8 @@ void TestIniFile::unusableFiles_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("id");    // what reading ID gives (default "none")
     QTest::addColumn<bool>("writable");
-    QTest::newRow("broken lines") << "broken" << "Anna" << true;
+    // "[Settings" without "]" opens no section, as on Windows: ID=Anna belongs to none.
+    QTest::newRow("broken lines") << "broken" << "none" << true;
     QTest::newRow("binary file") << "binary" << "none" << false;
     QTest::newRow("folder with the INI's name") << "folder" << "none" << false;
     QTest::newRow("write-protected") << "protected" << "Anna" << false;
@@ -291,6 +296,77 @@ void TestIniFile::utf8FileWithByteOrderMark()
     QCOMPARE(ini.readString("Settings", "ID"), QStringLiteral("Zoë"));
     QVERIFY(ini.writeString("Settings", "Taal", QStringLiteral("€")));
     QCOMPARE(t.read("CarrivaneDefaults.ini"), QByteArray("\xEF\xBB\xBF[Settings]\r\nID=Zo\xC3\xAB\r\nTaal=\xE2\x82\xAC\r\n"));
+}
+
+// Cases where the Windows profile functions were seen to differ from a plain reader; the
+// Windows build checks the same rules against the system itself.
+void TestIniFile::readsAsWindowsDoes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // "none": missing
+    QTest::newRow("single quotes taken off") << QByteArray("[S]\r\nID='Jan'\r\n") << "S" << "ID" << "Jan";
+    QTest::newRow("lone quote kept") << QByteArray("[S]\r\nID='\r\n") << "S" << "ID" << "'";
+    QTest::newRow("mixed quotes kept") << QByteArray("[S]\r\nID='Jan\"\r\n") << "S" << "ID" << "'Jan\"";
+    QTest::newRow("DOS end-of-file mark") << QByteArray("[S]\r\nID=Jan\r\n\x1A") << "S" << "ID" << "Jan";
+    QTest::newRow("end-of-file mark after the value") << QByteArray("[S]\r\nID=Jan\x1A") << "S" << "ID" << "Jan";
+    QTest::newRow("no-break space kept") << QByteArray("[S]\r\nID=Jan\xA0\r\n") << "S" << "ID"
+                                         << QStringLiteral("Jan\u00A0");
+    QTest::newRow("tab and vertical tab trimmed") << QByteArray("[S]\r\n\tID\x0B=\tJan\x0C\r\n") << "S" << "ID" << "Jan";
+    QTest::newRow("[ without ] opens no section") << QByteArray("[S]\r\na=1\r\n[T\r\nb=2\r\n") << "S" << "b" << "2";
+    QTest::newRow("... nor is it the section") << QByteArray("[S]\r\na=1\r\n[T\r\nb=2\r\n") << "T" << "b" << "none";
+    QTest::newRow("section name runs to the last ]") << QByteArray("[a]b]\r\nk=1\r\n") << "a]b" << "k" << "1";
+    QTest::newRow("text after ] ignored") << QByteArray("[S] ; note\r\nk=1\r\n") << "S" << "k" << "1";
+    QTest::newRow("key without = reads as missing") << QByteArray("[S]\r\nID\r\nID=Jan\r\n") << "S" << "ID" << "none";
+    QTest::newRow("lone CR ends a line") << QByteArray("[S]\rID=Jan\rX=1") << "S" << "ID" << "Jan";
+    QTest::newRow("case of accented letters") << QByteArray("[\xC9T\xC9]\r\nZO\xCB=1\r\n") << QStringLiteral("été")
+                                              << QStringLiteral("zoë") << "1";
+}
+
+void TestIniFile::readsAsWindowsDoes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    test::TempTree t;
+    const IniFile ini(t.write("Carrivane.INI", file));
+    QCOMPARE(ini.readString(section, key, "none"), value);
+}
+
+void TestIniFile::writesAsWindowsDoes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("key without = filled in") << QByteArray("[S]\r\nID\r\nX=1\r\n") << "S" << "id" << "Jan"
+                                             << QByteArray("[S]\r\nID=Jan\r\nX=1\r\n");
+    QTest::newRow("closest letter, not ?") << QByteArray() << "S" << "ID" << QStringLiteral("Dvořák")
+                                           << QByteArray("[S]\r\nID=Dvor\xE1k\r\n");
+    QTest::newRow("new key after the section's comment") << QByteArray("[S]\r\na=1\r\n;c\r\n\r\n[T]\r\n") << "s" << "b"
+                                                         << "2" << QByteArray("[S]\r\na=1\r\n;c\r\nb=2\r\n\r\n[T]\r\n");
+    QTest::newRow("new key after a [ line in its section") << QByteArray("[S]\r\na=1\r\n[T\r\n") << "S" << "b" << "2"
+                                                           << QByteArray("[S]\r\na=1\r\n[T\r\nb=2\r\n");
+    QTest::newRow("end-of-file mark stays out of the value") << QByteArray("[S]\r\nID=Jan\x1A") << "S" << "X" << "1"
+                                                             << QByteArray("[S]\r\nID=Jan\x1A\r\nX=1\r\n");
+}
+
+void TestIniFile::writesAsWindowsDoes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, expected);
+    test::TempTree t;
+    const QString path = file.isEmpty() ? t.path("Carrivane.INI") : t.write("Carrivane.INI", file);
+    IniFile ini(path);
+    QVERIFY(ini.writeString(section, key, value));
+    QCOMPARE(t.read("Carrivane.INI"), expected);
+    QCOMPARE(IniFile(path).readString(section, key), ini.readString(section, key));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -1,4 +1,5 @@
 #include "app/EventLog.h"
+#include "app/IniFile.h"
 #include "app/IniMigration.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
@@ -14,6 +15,8 @@ class TestIniMigration : public QObject {
 private slots:
     void migrate_data();
     void migrate();
+    void damagedIniSetAside_data();
+    void damagedIniSetAside();
 };
 
 void TestIniMigration::migrate_data()
@@ -72,6 +75,48 @@ void TestIniMigration::migrate()
                                                 .toLatin1()
                                           : QByteArray();
     QCOMPARE(t.read("Carrivane.Log"), expectedLog);
+}
+
+void TestIniMigration::damagedIniSetAside_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no INI
+    QTest::addColumn<QStringList>("before");  // other files in the folder
+    QTest::addColumn<QString>("keptAs");      // empty: nothing set aside
+    const QByteArray damaged("[Settings]\r\nID=Anna\r\n\0\0\0\0", 24);
+    QTest::newRow("NUL bytes") << damaged << QStringList{} << "Carrivane.INI.damaged";
+    QTest::newRow("an earlier one is kept too") << damaged << QStringList{"Carrivane.INI.damaged"}
+                                                << "Carrivane.INI.damaged2";
+    QTest::newRow("sound file") << QByteArray("[Settings]\r\nID=Anna\r\n") << QStringList{} << "";
+    QTest::newRow("no file") << QByteArray() << QStringList{} << "";
+}
+
+void TestIniMigration::damagedIniSetAside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, before);
+    QFETCH(QString, keptAs);
+    test::TempTree t;
+    for (const QString &f : before)
+        t.write(f, "earlier");
+    if (!content.isEmpty())
+        t.write("Carrivane.INI", content);
+    const FixedClock clock(QDate(2013, 12, 18), QTime(8, 0, 0));
+    EventLog log(t.path("Carrivane.Log"), clock);
+
+    QCOMPARE(setAsideDamagedIni(t.path("Carrivane.INI"), log), keptAs.isEmpty() ? QString() : t.path(keptAs));
+    if (keptAs.isEmpty()) {
+        QCOMPARE(t.read("Carrivane.INI"), content);
+        return;
+    }
+    QCOMPARE(t.read(keptAs), content);
+    for (const QString &f : before)
+        QCOMPARE(t.read(f), QByteArray("earlier"));
+    QVERIFY(t.read("Carrivane.Log").contains(t.path(keptAs).toLatin1()));
+    // The run writes a fresh file, and the next start leaves it alone.
+    IniFile ini(t.path("Carrivane.INI"));
+    QVERIFY(ini.writeString("Settings", "ID", "Anna"));
+    QCOMPARE(setAsideDamagedIni(t.path("Carrivane.INI"), log), QString());
+    QCOMPARE(IniFile(t.path("Carrivane.INI")).readString("Settings", "ID"), QStringLiteral("Anna"));
 }
 
 QTEST_GUILESS_MAIN(TestIniMigration)

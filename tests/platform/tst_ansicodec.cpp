@@ -28,8 +28,10 @@ void TestAnsiCodec::windows1252Characters()
     const QByteArray bytes("\xE9 \xEB \xFC \x80 \x96 \x91\x92");
     QCOMPARE(ansiEncode(text), bytes);
     QCOMPARE(ansiDecode(bytes), text);
-    // Outside the code page: one "?" per character, as Windows converts.
-    QCOMPARE(ansiEncode(QStringLiteral("a\u0101\u4e2d")), QByteArray("a??"));
+    // Outside the code page: the closest letter, as Windows converts; "?" only where there is none.
+    QCOMPARE(ansiEncode(QStringLiteral("Dvo\u0159\u00e1k")), QByteArray("Dvor\xE1k"));
+    QCOMPARE(ansiEncode(QStringLiteral("a\u0101\u0133\u4e2d")), QByteArray("aaij?"));
+    QCOMPARE(ansiEncode(QStringLiteral("Dvor\u030C\u00e1k")), QByteArray("Dvor\xE1k")); // decomposed accent
 }
 
 void TestAnsiCodec::splitLines_data()

@@ -425,6 +425,8 @@ void TForm1::FormCreate()
         log.WriteLog(QStringLiteral("No active Dropbox found."));
     }
 
+    if (const QString keptAs = setAsideDamagedIni(iniPath(), log); !keptAs.isEmpty())
+        m_services.messages.show(MsgKind::Warning, damagedIniMessage(iniPath(), keptAs), MsgButtons::OK);
     IniFile ini(iniPath());
     readIdentitySettings(ini, st, today, log);
     const PresentationProgram ld = detectPresentationProgram(platform);

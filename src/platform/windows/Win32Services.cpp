@@ -1,0 +1,249 @@
+#include "platform/windows/Win32Services.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <cwchar>
+#include <cwctype>
+
+namespace carrivane::win32 {
+
+namespace {
+const wchar_t kUnknown[] = L"(Unknown)";
+
+bool equalNoCase(const std::wstring &a, const wchar_t *b)
+{
+    return CompareStringOrdinal(a.c_str(), int(a.size()), b, -1, TRUE) == CSTR_EQUAL;
+}
+
+// A list of paths for SHFileOperationW: the path and a second NUL.
+std::wstring doubleTerminated(const std::wstring &path)
+{
+    std::wstring out = path;
+    out.push_back(L'\0');
+    return out;
+}
+} // namespace
+
+bool isProcessRunning(const std::wstring &imageName)
+{
+    const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32FirstW(snap, &entry); more && !found; more = Process32NextW(snap, &entry))
+        found = equalNoCase(imageName, entry.szExeFile);
+    CloseHandle(snap);
+    return found;
+}
+
+std::optional<std::wstring> readRegistryString(Hive hive, const std::wstring &key, const std::wstring &valueName)
+{
+    // A key written with a leading backslash names the same key.
+    std::wstring sub = key;
+    while (!sub.empty() && sub.front() == L'\\')
+        sub.erase(0, 1);
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(hive == Hive::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, sub.c_str(), 0, KEY_READ,
+                      &opened) != ERROR_SUCCESS)
+        return std::nullopt;
+    const wchar_t *name = valueName.empty() ? nullptr : valueName.c_str();
+    DWORD type = 0;
+    DWORD bytes = 0;
+    std::optional<std::wstring> out;
+    if (RegQueryValueExW(opened, name, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS
+        && (type == REG_SZ || type == REG_EXPAND_SZ)) {
+        std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
+        DWORD got = DWORD(value.size() * sizeof(wchar_t));
+        if (RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE *>(value.data()), &got)
+            == ERROR_SUCCESS) {
+            // The stored text may or may not end in a NUL.
+            value.resize(got / sizeof(wchar_t));
+            while (!value.empty() && value.back() == L'\0')
+                value.pop_back();
+            out = std::move(value);
+        }
+    }
+    RegCloseKey(opened);
+    return out;
+}
+
+bool shellOpen(const std::wstring &target)
+{
+    const auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return rc > 32;
+}
+
+bool shellExplore(const std::wstring &folder)
+{
+    const auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"explore", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return rc > 32;
+}
+
+int delTree(const std::wstring &path)
+{
+    if (path.empty() || path.size() >= MAX_PATH)
+        return ERROR_FILENAME_EXCED_RANGE;
+    const std::wstring from = doubleTerminated(path);
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    const int rc = SHFileOperationW(&op);
+    // A cancelled operation reports 0 with the abort flag set.
+    return (rc == 0 && op.fAnyOperationsAborted) ? ERROR_CANCELLED : rc;
+}
+
+int copyDir(const std::wstring &source, const std::wstring &targetFolder)
+{
+    const std::wstring from = doubleTerminated(source);
+    const std::wstring to = doubleTerminated(targetFolder);
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_COPY;
+    op.pFrom = from.c_str();
+    op.pTo = to.c_str();
+    op.fFlags = FOF_FILESONLY;
+    const int rc = SHFileOperationW(&op);
+    return (rc == 0 && op.fAnyOperationsAborted) ? ERROR_CANCELLED : rc;
+}
+
+std::vector<std::wstring> removableDriveRoots()
+{
+    std::vector<std::wstring> out;
+    wchar_t buffer[512] = {};
+    const DWORD n = GetLogicalDriveStringsW(DWORD(std::size(buffer) - 1), buffer);
+    if (n == 0 || n >= std::size(buffer))
+        return out;
+    for (const wchar_t *p = buffer; *p; p += std::wcslen(p) + 1)
+        if (GetDriveTypeW(p) == DRIVE_REMOVABLE)
+            out.emplace_back(p);
+    return out;
+}
+
+bool isRemovableDrive(const std::wstring &root) { return GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE; }
+
+bool isMediaPresent(const std::wstring &root)
+{
+    // No "insert a disk" box for an empty card reader.
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    const BOOL ok = GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    SetErrorMode(oldMode);
+    return ok != FALSE;
+}
+
+std::int64_t freeBytes(const std::wstring &path)
+{
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(longPath(path).c_str(), &available, nullptr, nullptr))
+        return -1;
+    return std::int64_t(available.QuadPart);
+}
+
+std::wstring fileVersion(const std::wstring &path)
+{
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+    if (size == 0)
+        return {};
+    std::vector<BYTE> block(size);
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data()))
+        return {};
+    VS_FIXEDFILEINFO *info = nullptr;
+    UINT len = 0;
+    if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void **>(&info), &len) || !info || len < sizeof(*info))
+        return {};
+    wchar_t text[64];
+    std::swprintf(text, std::size(text), L"%u.%u.%u.%u", unsigned(HIWORD(info->dwFileVersionMS)),
+                  unsigned(LOWORD(info->dwFileVersionMS)), unsigned(HIWORD(info->dwFileVersionLS)),
+                  unsigned(LOWORD(info->dwFileVersionLS)));
+    return text;
+}
+
+std::wstring computerName()
+{
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = DWORD(std::size(name));
+    return GetComputerNameW(name, &size) ? std::wstring(name, size) : std::wstring(kUnknown);
+}
+
+std::wstring userName()
+{
+    wchar_t name[257] = {};
+    DWORD size = DWORD(std::size(name));
+    if (!GetUserNameW(name, &size) || name[0] == L'\0')
+        return kUnknown;
+    return name;
+}
+
+std::wstring osName()
+{
+    // GetVersionEx lies to programs without a manifest; the registry names the product.
+    if (auto product = readRegistryString(Hive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+                                          L"ProductName"))
+        return *product;
+    return L"Windows";
+}
+
+Memory memory()
+{
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof(status);
+    if (!GlobalMemoryStatusEx(&status))
+        return {};
+    return {std::int64_t(status.ullTotalPhys), std::int64_t(status.ullAvailPhys)};
+}
+
+std::wstring tempFolder()
+{
+    wchar_t path[MAX_PATH + 2] = {};
+    const DWORD n = GetTempPathW(DWORD(std::size(path)), path);
+    std::wstring out = (n == 0 || n >= std::size(path)) ? std::wstring(L"C:\\Windows\\Temp\\") : std::wstring(path, n);
+    if (out.back() != L'\\')
+        out.push_back(L'\\');
+    return out;
+}
+
+unsigned ansiCodePage() { return GetACP(); }
+
+std::wstring localeAbbreviation()
+{
+    wchar_t name[16] = {};
+    if (!GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, name, int(std::size(name))))
+        return L"ENU";
+    return name;
+}
+
+std::wstring programPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::wstring longPath(const std::wstring &path)
+{
+    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    std::wstring p = path;
+    for (wchar_t &c : p)
+        if (c == L'/')
+            c = L'\\';
+    if (p.size() >= 3 && std::iswalpha(p[0]) && p[1] == L':' && p[2] == L'\\')
+        return L"\\\\?\\" + p;
+    if (p.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + p.substr(2);
+    return path;
+}
+
+} // namespace carrivane::win32

@@ -1,0 +1,70 @@
+#pragma once
+
+// The operating-system services of the Windows build, in plain Win32 and standard C++ (no
+// Qt), so that they are cross-built and tested under Wine; WindowsPlatform adapts them to
+// the program's Qt-typed port. Paths are wide strings with native separators.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace carrivane::win32 {
+
+enum class Hive { CurrentUser, LocalMachine };
+
+// Whether a process with this image name ("Dropbox.exe") runs; without regard to case.
+bool isProcessRunning(const std::wstring &imageName);
+
+// A text value of a key opened for reading only; an empty value name reads the key's
+// default value. nullopt when the key or value is missing or not text.
+std::optional<std::wstring> readRegistryString(Hive hive, const std::wstring &key, const std::wstring &valueName);
+
+// The shell's "open" (start a program, open a document or web address) and "explore".
+bool shellOpen(const std::wstring &target);
+bool shellExplore(const std::wstring &folder);
+
+// Deletes a folder or file into the recycle bin, without questions or progress window.
+// Returns the shell's result code: 0 on success. A path the shell cannot take whole (too
+// long) is refused rather than cut, since a cut path names another folder.
+int delTree(const std::wstring &path);
+// Copies the files of a folder tree into a target folder; the shell asks before it
+// replaces a file. Returns the shell's result code: 0 on success.
+int copyDir(const std::wstring &source, const std::wstring &targetFolder);
+
+// Roots ("E:\") of the removable drives, whether or not a medium is in.
+std::vector<std::wstring> removableDriveRoots();
+bool isRemovableDrive(const std::wstring &root);
+// Whether the drive holds a readable medium.
+bool isMediaPresent(const std::wstring &root);
+// Bytes free to the user on the volume of the path; -1 when unknown.
+std::int64_t freeBytes(const std::wstring &path);
+
+// "%d.%d.%d.%d" of an executable's version resource; empty when it has none.
+std::wstring fileVersion(const std::wstring &path);
+
+// "(Unknown)" when the system does not say.
+std::wstring computerName();
+std::wstring userName();
+std::wstring osName();
+struct Memory {
+    std::int64_t total = -1;
+    std::int64_t available = -1;
+};
+Memory memory();
+// With a trailing backslash.
+std::wstring tempFolder();
+// The ANSI code page of the system (1252 on the team's PCs).
+unsigned ansiCodePage();
+// The abbreviated language name of the user ("ENU", "NLD").
+std::wstring localeAbbreviation();
+// The running executable's full path.
+std::wstring programPath();
+
+// The form the file functions accept past 260 characters: "\\?\C:\..." or
+// "\\?\UNC\server\share\..."; shorter paths, relative paths and paths already in that
+// form are returned unchanged. Forward slashes become backslashes in the long form, where
+// the system no longer converts them.
+std::wstring longPath(const std::wstring &path);
+
+} // namespace carrivane::win32

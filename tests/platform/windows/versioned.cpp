@@ -1,0 +1,2 @@
+// Does nothing: the tests only read its version resource.
+int main() { return 0; }
