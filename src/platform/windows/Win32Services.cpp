@@ -136,8 +136,12 @@ bool isMediaPresent(const std::wstring &root)
 
 std::int64_t freeBytes(const std::wstring &path)
 {
+    // Asked of the volume: the call takes folders only, and the path may not exist yet.
+    wchar_t volume[MAX_PATH + 8] = {};
+    const std::wstring full = longPath(path);
+    const wchar_t *asked = GetVolumePathNameW(full.c_str(), volume, DWORD(std::size(volume))) ? volume : full.c_str();
     ULARGE_INTEGER available{};
-    if (!GetDiskFreeSpaceExW(longPath(path).c_str(), &available, nullptr, nullptr))
+    if (!GetDiskFreeSpaceExW(asked, &available, nullptr, nullptr))
         return -1;
     return std::int64_t(available.QuadPart);
 }
