@@ -145,8 +145,9 @@ TEST_F(ProfileFiles, NumbersAsTheSystemReadsThem)
         ASSERT_TRUE(value.has_value());
         const auto n = ini::toInteger(*value);
         const UINT windows = GetPrivateProfileIntW(L"S", L"K", 12345, file.c_str());
-        if (n)
+        if (n) {
             EXPECT_EQ(INT(windows), *n);
+        }
     }
 }
 
@@ -196,8 +197,9 @@ TEST_F(ProfileFiles, WritesLandWhereTheSystemPutsThem)
         const std::string ours = coreBytes(p);
         const std::wstring byProgram = fresh(ours);
 
-        if (c.sameBytes)
+        if (c.sameBytes) {
             EXPECT_EQ(ours, WinTemp::read(byWindows));
+        }
         std::vector<Probe> probes = c.probes;
         probes.push_back({c.section, c.key});
         const ini::Profile reread = profileOf(ours);

@@ -1,0 +1,123 @@
+#include "platform/windows/WindowsPlatform.h"
+
+#include "platform/Paths.h"
+#include "platform/windows/DropboxPipe.h"
+#include "platform/windows/Win32Services.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace carrivane {
+
+namespace {
+std::wstring w(const QString &s) { return QDir::toNativeSeparators(s).toStdWString(); }
+QString q(const std::wstring &s) { return QString::fromStdWString(s); }
+
+QString root(const QString &drive) { return paths::withTrailingSeparator(QDir::toNativeSeparators(drive)); }
+} // namespace
+
+WindowsPlatform::WindowsPlatform(const QString &programFolder)
+    : m_programFolder(paths::withTrailingSeparator(QDir::toNativeSeparators(programFolder))),
+      m_baseName(QFileInfo(q(win32::programPath())).completeBaseName())
+{
+    if (m_baseName.isEmpty())
+        m_baseName = QStringLiteral("Carrivane");
+}
+
+QString WindowsPlatform::programFolder() const { return m_programFolder; }
+QString WindowsPlatform::programBaseName() const { return m_baseName; }
+
+QString WindowsPlatform::programVersion() const
+{
+    // The same four parts the executable's version resource carries.
+    const QString fromResource = q(win32::fileVersion(win32::programPath()));
+    if (!fromResource.isEmpty())
+        return fromResource;
+    QStringList parts = QStringLiteral(CARRIVANE_VERSION).split(u'.');
+    while (parts.size() < 4)
+        parts.append(QStringLiteral("0"));
+    return parts.mid(0, 4).join(u'.');
+}
+
+bool WindowsPlatform::isExeRunning(const QString &imageName) const
+{
+    return win32::isProcessRunning(imageName.toStdWString());
+}
+
+std::optional<QString> WindowsPlatform::readRegistryString(RegistryRoot rootKey, const QString &key,
+                                                           const QString &valueName) const
+{
+    const auto hive = rootKey == RegistryRoot::CurrentUser ? win32::Hive::CurrentUser : win32::Hive::LocalMachine;
+    const auto v = win32::readRegistryString(hive, key.toStdWString(), valueName.toStdWString());
+    return v ? std::optional<QString>(q(*v)) : std::nullopt;
+}
+
+QString WindowsPlatform::fixedPlace(const QString &windowsPath) const { return windowsPath; }
+
+QString WindowsPlatform::dropboxHostDbPath() const
+{
+    return QDir::toNativeSeparators(qEnvironmentVariable("APPDATA")) + QStringLiteral("\\dropbox\\host.db");
+}
+
+QStringList WindowsPlatform::dropboxInfoJsonPaths() const
+{
+    return {QDir::toNativeSeparators(qEnvironmentVariable("APPDATA")) + QStringLiteral("\\Dropbox\\info.json"),
+            QDir::toNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")) + QStringLiteral("\\Dropbox\\info.json")};
+}
+
+DropboxQueryResult WindowsPlatform::queryDropboxStatus(const QString &path, int timeoutMs)
+{
+    const win32::DropboxPipeAnswer a = win32::queryDropboxPipe(w(path), unsigned(qMax(0, timeoutMs)));
+    DropboxQueryResult r;
+    r.ok = a.ok;
+    r.statusIndex = a.statusIndex;
+    r.errorText = q(a.error);
+    return r;
+}
+
+bool WindowsPlatform::shellOpen(const QString &pathOrUrl)
+{
+    const bool url = pathOrUrl.contains(QLatin1String("://"));
+    return win32::shellOpen(url ? pathOrUrl.toStdWString() : w(pathOrUrl));
+}
+
+bool WindowsPlatform::shellExplore(const QString &folder) { return win32::shellExplore(w(folder)); }
+
+bool WindowsPlatform::moveToTrash(const QString &path)
+{
+    const QString target = paths::withoutTrailingSeparator(QDir::toNativeSeparators(path));
+    const QFileInfo fi(target);
+    if (target.isEmpty() || !fi.exists() || fi.isRoot())
+        return false;
+    return win32::delTree(target.toStdWString()) == 0;
+}
+
+QStringList WindowsPlatform::removableDriveRoots() const
+{
+    QStringList out;
+    for (const std::wstring &drive : win32::removableDriveRoots())
+        if (win32::isMediaPresent(drive))
+            out.append(q(drive));
+    return out;
+}
+
+bool WindowsPlatform::isRemovableDrive(const QString &drive) const
+{
+    return win32::isRemovableDrive(w(root(drive)));
+}
+
+bool WindowsPlatform::isDriveAvailable(const QString &drive) const { return win32::isMediaPresent(w(root(drive))); }
+
+qint64 WindowsPlatform::freeBytes(const QString &path) const { return win32::freeBytes(w(path)); }
+
+QString WindowsPlatform::fileVersion(const QString &executable) const { return q(win32::fileVersion(w(executable))); }
+
+QString WindowsPlatform::computerName() const { return q(win32::computerName()); }
+QString WindowsPlatform::userName() const { return q(win32::userName()); }
+QString WindowsPlatform::osName() const { return q(win32::osName()); }
+qint64 WindowsPlatform::totalMemory() const { return win32::memory().total; }
+qint64 WindowsPlatform::availableMemory() const { return win32::memory().available; }
+QString WindowsPlatform::localeAbbreviation() const { return q(win32::localeAbbreviation()); }
+QString WindowsPlatform::tempFolder() const { return q(win32::tempFolder()); }
+
+} // namespace carrivane
