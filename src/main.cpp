@@ -6,7 +6,7 @@
 #include "app/ui/TForm1.h"
 #include "app/ui/TSplashscreen.h"
 #include "platform/Clock.h"
-#include "platform/linux/LinuxPlatform.h"
+#include "platform/SystemPlatform.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -22,7 +22,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Carrivane"));
 
     const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
-    LinuxPlatform platform(LinuxPlatformConfig::fromEnvironment(programFolder));
+    const std::unique_ptr<Platform> systemPlatform = makeSystemPlatform(programFolder);
+    Platform &platform = *systemPlatform;
 
     QtMessageService messages;
     SingleInstance instance(programFolder + platform.programBaseName() + QStringLiteral(".lock"));

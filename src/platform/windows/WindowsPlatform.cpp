@@ -1,5 +1,6 @@
 #include "platform/windows/WindowsPlatform.h"
 
+#include "carrivane/Version.h"
 #include "platform/Paths.h"
 #include "platform/windows/DropboxPipe.h"
 #include "platform/windows/Win32Services.h"
