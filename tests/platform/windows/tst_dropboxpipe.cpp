@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -13,9 +14,10 @@ using namespace carrivane::win32;
 namespace {
 std::vector<std::uint8_t> reply(const std::string &number)
 {
-    std::vector<std::uint8_t> r = {0x10, 0x00, 0x00, 0x00};
-    r.insert(r.end(), number.begin(), number.end());
-    r.push_back(0);
+    // Four header bytes, the number, one trailing byte.
+    std::vector<std::uint8_t> r(4 + number.size() + 1, 0);
+    r[0] = 0x10;
+    std::copy(number.begin(), number.end(), r.begin() + 4);
     return r;
 }
 
