@@ -246,7 +246,8 @@ void Profile::set(std::u16string_view section, std::u16string_view key, std::u16
     // Shifting the index instead of rebuilding it keeps a batch of thousands of new keys fast.
     const std::size_t at = s.lastContent + 1;
     shiftLinesFrom(at);
-    m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), std::u16string(trimBlanks(key)) + u'=' + std::u16string(value));
+    m_lines.insert(m_lines.begin() + std::ptrdiff_t(at),
+                   std::u16string(trimBlanks(key)) + u'=' + std::u16string(value));
     s.keys.emplace(std::move(k), at);
     s.lastContent = at;
 }

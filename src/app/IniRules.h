@@ -70,7 +70,7 @@ public:
 private:
     struct SectionIndex {
         std::size_t header = 0;
-        std::size_t lastContent = 0; // last non-blank line of the section
+        std::size_t lastContent = 0;                          // last non-blank line of the section
         std::unordered_map<std::u16string, std::size_t> keys; // match form -> first line
     };
 

@@ -66,7 +66,7 @@ std::wstring dropboxPipeName()
     using SessionFn = BOOL(WINAPI *)(DWORD, DWORD *);
     const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     const auto fn = kernel ? reinterpret_cast<SessionFn>(
-                                 reinterpret_cast<void *>(GetProcAddress(kernel, "ProcessIdToSessionId")))
+                        reinterpret_cast<void *>(GetProcAddress(kernel, "ProcessIdToSessionId")))
                            : nullptr;
     DWORD session = 0;
     if (!fn || !fn(GetCurrentProcessId(), &session))

@@ -23,9 +23,9 @@ int decodeDropboxReply(const std::uint8_t *reply, std::size_t size);
 std::wstring dropboxPipeName();
 
 struct DropboxPipeAnswer {
-    bool ok = false;      // false: no call made, or the call failed
-    int statusIndex = 0;  // 0..5 when ok
-    std::wstring error;   // why not ok, for the log
+    bool ok = false;     // false: no call made, or the call failed
+    int statusIndex = 0; // 0..5 when ok
+    std::wstring error;  // why not ok, for the log
     unsigned long systemError = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "platform/windows/Win32Services.h"
 
-#include <windows.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include <cwchar>
 #include <cwctype>
@@ -48,7 +48,8 @@ std::optional<std::wstring> readRegistryString(Hive hive, const std::wstring &ke
         sub.erase(0, 1);
     HKEY opened = nullptr;
     if (RegOpenKeyExW(hive == Hive::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, sub.c_str(), 0, KEY_READ,
-                      &opened) != ERROR_SUCCESS)
+                      &opened)
+        != ERROR_SUCCESS)
         return std::nullopt;
     const wchar_t *name = valueName.empty() ? nullptr : valueName.c_str();
     DWORD type = 0;
@@ -73,13 +74,15 @@ std::optional<std::wstring> readRegistryString(Hive hive, const std::wstring &ke
 
 bool shellOpen(const std::wstring &target)
 {
-    const auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto rc = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return rc > 32;
 }
 
 bool shellExplore(const std::wstring &folder)
 {
-    const auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"explore", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto rc = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"explore", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return rc > 32;
 }
 

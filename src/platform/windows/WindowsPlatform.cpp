@@ -102,10 +102,7 @@ QStringList WindowsPlatform::removableDriveRoots() const
     return out;
 }
 
-bool WindowsPlatform::isRemovableDrive(const QString &drive) const
-{
-    return win32::isRemovableDrive(w(root(drive)));
-}
+bool WindowsPlatform::isRemovableDrive(const QString &drive) const { return win32::isRemovableDrive(w(root(drive))); }
 
 bool WindowsPlatform::isDriveAvailable(const QString &drive) const { return win32::isMediaPresent(w(root(drive))); }
 

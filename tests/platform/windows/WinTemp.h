@@ -30,8 +30,8 @@ public:
         for (std::size_t at = full.find(L'\\', m_root.size() + 1); at != std::wstring::npos;
              at = full.find(L'\\', at + 1))
             CreateDirectoryW(carrivane::win32::longPath(full.substr(0, at)).c_str(), nullptr);
-        const HANDLE h = CreateFileW(carrivane::win32::longPath(full).c_str(), GENERIC_WRITE, 0, nullptr,
-                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE h = CreateFileW(carrivane::win32::longPath(full).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         DWORD written = 0;
         WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr);
         CloseHandle(h);
@@ -40,8 +40,8 @@ public:
 
     static std::string read(const std::wstring &path)
     {
-        const HANDLE h = CreateFileW(carrivane::win32::longPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE h = CreateFileW(carrivane::win32::longPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return "<missing>";
         std::string out(GetFileSize(h, nullptr), '\0');

@@ -32,8 +32,8 @@ class PipeServer {
 public:
     PipeServer(const std::wstring &name, std::vector<std::uint8_t> answer) : m_answer(std::move(answer))
     {
-        m_pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
-                                  1, 16384, 16384, 0, nullptr);
+        m_pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX,
+                                  PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 16384, 16384, 0, nullptr);
         m_thread = std::thread([this] { serve(); });
     }
     ~PipeServer()
@@ -106,7 +106,7 @@ TEST(DropboxPipe, ReplyDecoding)
     const struct {
         std::string number;
         int index;
-    } cases[] = {{"-2", 0}, {"-1", 1}, {"0", 2}, {"1", 3}, {"2", 4}, {"3", 5},
+    } cases[] = {{"-2", 0}, {"-1", 1}, {"0", 2}, {"1", 3}, {"2", 4},  {"3", 5},
                  {"4", 0},  {"-3", 0}, {"x", 0}, {"", 0},  {"1 ", 0}, {"99999999999", 0}};
     for (const auto &c : cases) {
         const auto r = reply(c.number);

@@ -81,7 +81,10 @@ struct ReadCase {
 class ProfileFiles : public ::testing::Test {
 protected:
     // Every file gets a name of its own: the system keeps the last profile it read in memory.
-    std::wstring fresh(const std::string &bytes) { return m_temp.write(L"p" + std::to_wstring(++m_count) + L".ini", bytes); }
+    std::wstring fresh(const std::string &bytes)
+    {
+        return m_temp.write(L"p" + std::to_wstring(++m_count) + L".ini", bytes);
+    }
 
     WinTemp m_temp;
     int m_count = 0;
@@ -92,20 +95,25 @@ TEST_F(ProfileFiles, ReadsAsTheSystemReads)
 {
     using namespace std::string_literals;
     const ReadCase cases[] = {
-        {"blanks around names and values", "[Settings]\r\n  taal = NL  \r\nDatadir =D:\\LD\\\r\n",
+        {"blanks around names and values",
+         "[Settings]\r\n  taal = NL  \r\nDatadir =D:\\LD\\\r\n",
          {{L"Settings", L"Taal"}, {L" Settings ", L" taal "}, {L"settings", L"DataDir"}}},
         {"blanks inside the brackets", "[ Settings ]\r\nID=Anna\r\n", {{L"Settings", L"ID"}}},
         // Not compared here: accented capitals ("[\xC9T\xC9]" as "été"). Windows folds them, Wine
         // folds only ASCII; the program folds them.
-        {"case", "[SETTINGS]\r\nDataDir=x\r\n[\xC9T\xC9]\r\nZo\xEB=1\r\n",
+        {"case",
+         "[SETTINGS]\r\nDataDir=x\r\n[\xC9T\xC9]\r\nZo\xEB=1\r\n",
          {{L"settings", L"datadir"}, {L"\u00c9t\u00c9", L"zO\u00eb"}}},
         {"duplicate keys", "[S]\r\nID=Anna\r\nid=Bob\r\n", {{L"S", L"ID"}}},
-        {"duplicate sections", "[S]\r\na=1\r\n[T]\r\nc=3\r\n[s]\r\nb=2\r\na=9\r\n",
+        {"duplicate sections",
+         "[S]\r\na=1\r\n[T]\r\nc=3\r\n[s]\r\nb=2\r\na=9\r\n",
          {{L"S", L"a"}, {L"S", L"b"}, {L"T", L"c"}}},
         {"comments", "; settings\r\n[S]\r\n;ID=Anna\r\nID=Bob\r\n# x=1\r\n", {{L"S", L"ID"}, {L"S", L"x"}}},
-        {"double quotes", "[S]\r\nA=\"  Zo\xEB \"\r\nB=\"\"\r\nC=\"x\r\nD=\"\r\n",
+        {"double quotes",
+         "[S]\r\nA=\"  Zo\xEB \"\r\nB=\"\"\r\nC=\"x\r\nD=\"\r\n",
          {{L"S", L"A"}, {L"S", L"B"}, {L"S", L"C"}, {L"S", L"D"}}},
-        {"single quotes", "[S]\r\nA='Jan'\r\nB='\r\nC='Jan\"\r\nD=' x '\r\n",
+        {"single quotes",
+         "[S]\r\nA='Jan'\r\nB='\r\nC='Jan\"\r\nD=' x '\r\n",
          {{L"S", L"A"}, {L"S", L"B"}, {L"S", L"C"}, {L"S", L"D"}}},
         {"line feeds only", "[S]\na=1\n\n[T]\nb=2", {{L"S", L"a"}, {L"T", L"b"}}},
         {"carriage returns only", "[S]\ra=1\r[T]\rb=2\r", {{L"S", L"a"}, {L"T", L"b"}}},
@@ -114,7 +122,8 @@ TEST_F(ProfileFiles, ReadsAsTheSystemReads)
         {"tabs and other blanks", "[S]\r\n\tID\x0B=\tJan\x0C\r\n", {{L"S", L"ID"}}},
         {"no-break space at the end", "[S]\r\nID=Jan\xA0\r\n\xA0K=1\r\n", {{L"S", L"ID"}, {L"S", L"K"}}},
         {"[ without ]", "[S]\r\na=1\r\n[T\r\nb=2\r\n", {{L"S", L"b"}, {L"T", L"b"}, {L"[T", L"b"}}},
-        {"section name to the last ]", "[a]b]\r\nk=1\r\n[c] ; note\r\nm=2\r\n",
+        {"section name to the last ]",
+         "[a]b]\r\nk=1\r\n[c] ; note\r\nm=2\r\n",
          {{L"a]b", L"k"}, {L"a", L"k"}, {L"c", L"m"}}},
         {"line without =", "[S]\r\nID\r\nID=Jan\r\nX=1\r\n", {{L"S", L"ID"}, {L"S", L"X"}}},
         {"empty value", "[S]\r\nID=\r\nK= \r\n", {{L"S", L"ID"}, {L"S", L"K"}}},
@@ -171,18 +180,40 @@ TEST_F(ProfileFiles, WritesLandWhereTheSystemPutsThem)
         {"new section at the end", "[S]\r\na=1\r\n", L"T", L"b", L"2", true, {{L"S", L"a"}}},
         {"existing key keeps its spelling", "[S]\r\nDataDir=x\r\n", L"s", L"datadir", L"y", true, {}},
         {"first of duplicate keys", "[S]\r\nID=A\r\nID=B\r\n", L"S", L"ID", L"C", true, {}},
-        {"first of duplicate sections", "[S]\r\na=1\r\n[T]\r\nx=1\r\n[S]\r\nb=1\r\n", L"S", L"b", L"2", true,
+        {"first of duplicate sections",
+         "[S]\r\na=1\r\n[T]\r\nx=1\r\n[S]\r\nb=1\r\n",
+         L"S",
+         L"b",
+         L"2",
+         true,
          {{L"S", L"a"}, {L"T", L"x"}}},
         {"line without = is filled in", "[S]\r\nID\r\nX=1\r\n", L"S", L"ID", L"Jan", true, {{L"S", L"X"}}},
-        {"new key after a comment at the end of the section", "[S]\r\na=1\r\n;c\r\n[T]\r\n", L"S", L"b", L"2", true, {}},
+        {"new key after a comment at the end of the section",
+         "[S]\r\na=1\r\n;c\r\n[T]\r\n",
+         L"S",
+         L"b",
+         L"2",
+         true,
+         {}},
         {"new key after a [ line", "[S]\r\na=1\r\n[T\r\n", L"S", L"b", L"2", true, {{L"T", L"b"}}},
         {"quoted value replaced", "[S]\r\nID=\"Jan\"\r\n", L"S", L"ID", L"Piet", true, {}},
-        {"blank line before the next section", "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n", L"S", L"c", L"3", false,
+        {"blank line before the next section",
+         "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n",
+         L"S",
+         L"c",
+         L"3",
+         false,
          {{L"S", L"a"}, {L"T", L"b"}}},
         {"end-of-file mark", "[S]\r\nID=Jan\x1A", L"S", L"X", L"1", false, {{L"S", L"ID"}}},
         {"blanks before the value", "[S]\r\n", L"S", L"ID", L"  Jan", false, {}},
         {"closest letter outside Windows-1252", "", L"S", L"ID", L"Dvo\u0159\u00e1k", true, {}},
-        {"Polish, Czech, Romanian letters", "", L"S", L"ID", L"\u0141\u00f3d\u017a \u0160\u010desk\u00fd \u0103\u0163", true, {}},
+        {"Polish, Czech, Romanian letters",
+         "",
+         L"S",
+         L"ID",
+         L"\u0141\u00f3d\u017a \u0160\u010desk\u00fd \u0103\u0163",
+         true,
+         {}},
         {"signs with a closest form", "", L"S", L"ID", L"\u221e \u2212 \u2010 \u2002", true, {}},
     };
     for (const WriteCase &c : cases) {
