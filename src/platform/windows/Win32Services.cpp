@@ -1,8 +1,10 @@
 #include "platform/windows/Win32Services.h"
 
+// windows.h first: the other system headers build on it.
+#include <windows.h>
+
 #include <shellapi.h>
 #include <tlhelp32.h>
-#include <windows.h>
 
 #include <cwchar>
 #include <cwctype>
