@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kPage = 4096;
 constexpr int kBibleTdefPage = 3; // header, global map, catalog definition, then ours
+constexpr int kUsageMapPage = 4;
+constexpr int kUsageMapPointer = 55; // in the table definition
 
 bool patch(const QString &file, qint64 at, const QByteArray &bytes)
 {
@@ -144,6 +146,7 @@ void TestBibleDatabase::unreadableFile_data()
     QTest::newRow("a folder") << "folder" << Kind::NotAccess;
     QTest::newRow("truncated") << "truncated" << Kind::Truncated;
     QTest::newRow("table definition damaged") << "tdef" << Kind::Damaged;
+    QTest::newRow("usage map row missing: the Access library crashes") << "crash" << Kind::Damaged;
     QTest::newRow("Bible list instead of a Bible") << "list" << Kind::WrongContents;
 }
 
@@ -166,6 +169,11 @@ void TestBibleDatabase::unreadableFile()
     } else if (damage == u"tdef") {
         m_tree.write(name, good);
         QVERIFY(patch(file, kBibleTdefPage * kPage, QByteArray(1, '\0')));
+    } else if (damage == u"crash") {
+        m_tree.write(name, good);
+        const quint32 row = kUsageMapPage << 8 | 200; // the page holds four rows
+        QVERIFY(patch(file, kBibleTdefPage * kPage + kUsageMapPointer,
+                      QByteArray::fromRawData(reinterpret_cast<const char *>(&row), 4)));
     } else if (damage == u"list") {
         QVERIFY(writeBibleList(file, {{QStringLiteral("NBV"), QStringLiteral("NBV.mdb"), QStringLiteral("NBV")}}));
     }
@@ -176,6 +184,8 @@ void TestBibleDatabase::unreadableFile()
     QCOMPARE(books.error->file, QDir::toNativeSeparators(file));
     QVERIFY2(books.error->text().contains(QDir::toNativeSeparators(file)), qPrintable(why(books)));
     QVERIFY(books.value.isEmpty());
+    if (damage == u"crash")
+        QVERIFY2(books.error->detail.contains(QStringLiteral("crash")), qPrintable(books.error->text()));
 
     const auto last = m_db.lastVerse(file, 19, 119);
     QVERIFY(!last.ok());
