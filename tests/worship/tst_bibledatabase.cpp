@@ -4,6 +4,7 @@
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -49,6 +50,8 @@ private slots:
     void unreadableFile_data();
     void unreadableFile();
     void readerMissing();
+    void readerMisbehaves_data();
+    void readerMisbehaves();
 
 private:
     QString path(const QString &name) const { return m_tree.path(name); }
@@ -207,6 +210,33 @@ void TestBibleDatabase::readerMissing()
     QCOMPARE(books.error->kind, BibleReadError::Kind::NoReader);
     QVERIFY(books.error->text().contains(QDir::toNativeSeparators(bible)));
     QVERIFY(books.error->text().contains(QDir::toNativeSeparators(reader)));
+}
+
+void TestBibleDatabase::readerMisbehaves_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<BibleReadError::Kind>("kind");
+    QTest::newRow("never answers") << QByteArray("exec sleep 30\n") << BibleReadError::Kind::TimedOut;
+    QTest::newRow("stops halfway") << QByteArray("printf 'OK\\n1\\tGen'\n") << BibleReadError::Kind::Damaged;
+    QTest::newRow("answer without its end") << QByteArray("printf 'OK\\n1\\tGenesis\\n'\n")
+                                            << BibleReadError::Kind::Damaged;
+}
+
+// A stand-in for the reader shows that the window side never takes a partial answer.
+void TestBibleDatabase::readerMisbehaves()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(BibleReadError::Kind, kind);
+    const QString reader = m_tree.write(QStringLiteral("standin/reader"), "#!/bin/sh\n" + script);
+    QVERIFY(QFile::setPermissions(reader, QFile::permissions(reader) | QFile::ExeOwner));
+    const BibleReaderClient db(reader, 500);
+    QElapsedTimer t;
+    t.start();
+    const auto books = db.books(path(QStringLiteral("HolyBibles/Klein.mdb")));
+    QVERIFY(!books.ok());
+    QCOMPARE(books.error->kind, kind);
+    QVERIFY(books.value.isEmpty());
+    QVERIFY(t.elapsed() < 10000);
 }
 
 QTEST_GUILESS_MAIN(TestBibleDatabase)
