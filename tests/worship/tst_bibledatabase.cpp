@@ -187,8 +187,9 @@ void TestBibleDatabase::unreadableFile()
     QCOMPARE(books.error->file, QDir::toNativeSeparators(file));
     QVERIFY2(books.error->text().contains(QDir::toNativeSeparators(file)), qPrintable(why(books)));
     QVERIFY(books.value.isEmpty());
+    // The reader died on it (a crash, or in a sanitizer build the sanitizer stopping it).
     if (damage == u"crash")
-        QVERIFY2(books.error->detail.contains(QStringLiteral("crash")), qPrintable(books.error->text()));
+        QVERIFY2(books.error->detail.contains(QStringLiteral("the reader")), qPrintable(books.error->text()));
 
     const auto last = m_db.lastVerse(file, 19, 119);
     QVERIFY(!last.ok());
