@@ -43,10 +43,7 @@ std::optional<int> toInt(const std::string &s)
     return v;
 }
 
-QString text(const std::string &s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
+QString text(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 } // namespace
 
@@ -120,11 +117,11 @@ BibleResult<BibleReaderClient::Records> BibleReaderClient::run(const QString &fi
                              fields.size() > 2 ? text(fields[2]) : QString());
         return result;
     }
-    if (lines.size() < 2 || lines.front() != proto::kOk || lines.back() != proto::kEnd
-        || !out.endsWith('\n') || reader.exitCode() != 0) {
-        result.error = error(Kind::Damaged, file,
-                             QStringLiteral("the reader stopped without a complete answer (exit code %1)")
-                                 .arg(reader.exitCode()));
+    if (lines.size() < 2 || lines.front() != proto::kOk || lines.back() != proto::kEnd || !out.endsWith('\n')
+        || reader.exitCode() != 0) {
+        result.error =
+            error(Kind::Damaged, file,
+                  QStringLiteral("the reader stopped without a complete answer (exit code %1)").arg(reader.exitCode()));
         return result;
     }
     for (size_t i = 1; i + 1 < lines.size(); ++i)
@@ -166,8 +163,8 @@ BibleResult<QList<BibleBook>> BibleReaderClient::books(const QString &bibleFile)
 BibleResult<std::optional<int>> BibleReaderClient::lastVerse(const QString &bibleFile, int book, int chapter) const
 {
     BibleResult<std::optional<int>> result;
-    const auto records = run(bibleFile, {QStringLiteral("lastverse"), bibleFile, QString::number(book),
-                                         QString::number(chapter)});
+    const auto records = run(bibleFile,
+                             {QStringLiteral("lastverse"), bibleFile, QString::number(book), QString::number(chapter)});
     result.error = records.error;
     if (!records.value.empty()) {
         const auto verse = records.value.front().size() == 1 ? toInt(records.value.front()[0]) : std::nullopt;

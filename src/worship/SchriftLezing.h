@@ -10,12 +10,12 @@ namespace carrivane {
 
 // One Bible reading as the worship list needs it.
 struct MySchriftlezingRec {
-    QString startChapter;     // digits, possibly empty
-    QString startVerse;       // digits
-    QString endChapter;       // digits, possibly empty
-    QString endVerse;         // digits, possibly empty
-    QString displayText;      // book, passage and Bible name: the reading infoscreen's text
-    QString shortText;        // book and passage: the reading's line on the songlist
+    QString startChapter; // digits, possibly empty
+    QString startVerse;   // digits
+    QString endChapter;   // digits, possibly empty
+    QString endVerse;     // digits, possibly empty
+    QString displayText;  // book, passage and Bible name: the reading infoscreen's text
+    QString shortText;    // book and passage: the reading's line on the songlist
     QString bibleName;
     QString passageReference; // the Bible entry's ItemID
 };

@@ -30,7 +30,9 @@ Jet4Table bibleTable(const QList<FixtureBook> &books)
             for (int v = 1; v <= b.versesPerChapter[c]; ++v) {
                 t.rows.append({b.number, c + 1, v,
                                QStringLiteral("%1 %2:%3 In den beginne was het Woord, en het Woord was bij God.")
-                                   .arg(b.name).arg(c + 1).arg(v)});
+                                   .arg(b.name)
+                                   .arg(c + 1)
+                                   .arg(v)});
             }
         }
     }

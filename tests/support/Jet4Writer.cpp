@@ -12,7 +12,7 @@ namespace carrivane::test {
 namespace {
 
 constexpr int kPageSize = 4096;
-constexpr int kDataHeader = 14;   // data page header before the row offsets
+constexpr int kDataHeader = 14;      // data page header before the row offsets
 constexpr int kMaxRowsPerPage = 255; // a row pointer keeps the row index in one byte
 constexpr int kMapRowSize = 69;
 constexpr int kBitmapPageBits = (kPageSize - 4) * 8;

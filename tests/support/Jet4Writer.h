@@ -17,8 +17,8 @@ enum class Jet4Type : quint8 {
     DateTime = 0x08, // days since 1899-12-30
     Binary = 0x09,   // NULL only
     Text = 0x0A,
-    Ole = 0x0B,      // NULL only
-    Memo = 0x0C,     // stored inline, so at most 512 characters
+    Ole = 0x0B,  // NULL only
+    Memo = 0x0C, // stored inline, so at most 512 characters
 };
 
 struct Jet4Column {

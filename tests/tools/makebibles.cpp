@@ -13,10 +13,7 @@ using namespace carrivane::test;
 namespace {
 
 // Chapters of a few verses each: enough to pick books and passages.
-QList<int> chapters(int count, int verses)
-{
-    return QList<int>(count, verses);
-}
+QList<int> chapters(int count, int verses) { return QList<int>(count, verses); }
 
 } // namespace
 
@@ -36,17 +33,17 @@ int main(int argc, char **argv)
     }
 
     const QList<FixtureBook> dutch{
-        {QStringLiteral("Genesis"), 1, chapters(3, 25)},       {QStringLiteral("Psalmen"), 19, chapters(23, 6)},
-        {QStringLiteral("Prediker"), 21, chapters(12, 14)},    {QStringLiteral("Hooglied"), 22, chapters(8, 14)},
-        {QStringLiteral("Jesaja"), 23, chapters(9, 21)},       {QStringLiteral("Lucas"), 42, chapters(2, 52)},
-        {QStringLiteral("Johannes"), 43, chapters(3, 36)},     {QStringLiteral("Handelingen"), 44, chapters(2, 47)},
+        {QStringLiteral("Genesis"), 1, chapters(3, 25)},    {QStringLiteral("Psalmen"), 19, chapters(23, 6)},
+        {QStringLiteral("Prediker"), 21, chapters(12, 14)}, {QStringLiteral("Hooglied"), 22, chapters(8, 14)},
+        {QStringLiteral("Jesaja"), 23, chapters(9, 21)},    {QStringLiteral("Lucas"), 42, chapters(2, 52)},
+        {QStringLiteral("Johannes"), 43, chapters(3, 36)},  {QStringLiteral("Handelingen"), 44, chapters(2, 47)},
         {QStringLiteral("Romeinen"), 45, chapters(12, 21)},
     };
     const QList<FixtureBook> german{
-        {QStringLiteral("1. Mose"), 1, chapters(3, 25)},       {QStringLiteral("Psalmen"), 19, chapters(23, 6)},
-        {QStringLiteral("Prediger"), 21, chapters(12, 14)},    {QStringLiteral("Hohelied"), 22, chapters(8, 14)},
-        {QStringLiteral("Jesaja"), 23, chapters(9, 21)},       {QStringLiteral("Lukas"), 42, chapters(2, 52)},
-        {QStringLiteral("Johannes"), 43, chapters(3, 36)},     {QStringLiteral("Apostelgeschichte"), 44, chapters(2, 47)},
+        {QStringLiteral("1. Mose"), 1, chapters(3, 25)},    {QStringLiteral("Psalmen"), 19, chapters(23, 6)},
+        {QStringLiteral("Prediger"), 21, chapters(12, 14)}, {QStringLiteral("Hohelied"), 22, chapters(8, 14)},
+        {QStringLiteral("Jesaja"), 23, chapters(9, 21)},    {QStringLiteral("Lukas"), 42, chapters(2, 52)},
+        {QStringLiteral("Johannes"), 43, chapters(3, 36)},  {QStringLiteral("Apostelgeschichte"), 44, chapters(2, 47)},
         {QStringLiteral("Römer"), 45, chapters(12, 21)},
     };
     const bool ok =

@@ -219,8 +219,8 @@ void TestBibleDatabase::readerMisbehaves_data()
     QTest::addColumn<BibleReadError::Kind>("kind");
     QTest::newRow("never answers") << QByteArray("exec sleep 30\n") << BibleReadError::Kind::TimedOut;
     QTest::newRow("stops halfway") << QByteArray("printf 'OK\\n1\\tGen'\n") << BibleReadError::Kind::Damaged;
-    QTest::newRow("answer without its end") << QByteArray("printf 'OK\\n1\\tGenesis\\n'\n")
-                                            << BibleReadError::Kind::Damaged;
+    QTest::newRow("answer without its end")
+        << QByteArray("printf 'OK\\n1\\tGenesis\\n'\n") << BibleReadError::Kind::Damaged;
 }
 
 // A stand-in for the reader shows that the window side never takes a partial answer.

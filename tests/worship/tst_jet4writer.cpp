@@ -10,10 +10,7 @@ using namespace carrivane::test;
 
 namespace {
 
-QString exported(const QVariant &v)
-{
-    return v.isValid() ? v.toString() : QString();
-}
+QString exported(const QVariant &v) { return v.isValid() ? v.toString() : QString(); }
 
 } // namespace
 
@@ -69,7 +66,8 @@ void TestJet4Writer::exportsAsWritten()
         for (const QVariant &v : std::as_const(table.rows[r]))
             expected << exported(v);
         if (lines[r + 1] != expected.join(u'\t'))
-            QFAIL(qPrintable(QStringLiteral("row %1: %2 instead of %3").arg(r).arg(lines[r + 1], expected.join(u'\t'))));
+            QFAIL(
+                qPrintable(QStringLiteral("row %1: %2 instead of %3").arg(r).arg(lines[r + 1], expected.join(u'\t'))));
     }
 }
 

@@ -55,46 +55,57 @@ void TestSchriftLezing::initTestCase()
 void TestSchriftLezing::reading_data()
 {
     QTest::addColumn<QString>("passage");
-    QTest::addColumn<QString>("book");     // number and name, "43 Johannes"
+    QTest::addColumn<QString>("book");        // number and name, "43 Johannes"
     QTest::addColumn<QStringList>("numbers"); // start chapter, start verse, end chapter, end verse
     QTest::addColumn<QString>("shortText");
     QTest::addColumn<QString>("reference");
     QTest::addColumn<bool>("looksUp");
 
     QTest::newRow("two leading blanks before each chapter")
-        << "  3:16-  3:18" << "43 Johannes" << QStringList{"3", "16", "3", "18"} << "Johannes 3:16-  3:18"
+        << "  3:16-  3:18"
+        << "43 Johannes" << QStringList{"3", "16", "3", "18"} << "Johannes 3:16-  3:18"
         << "B03:16-3:18;NBV.mdb;;43;3;16;3;18;" << false;
     QTest::newRow("whole chapter, rest of the mask blank")
-        << "23 :  -   :   " << "19 Psalmen" << QStringList{"23", "1", "23", "6"} << "Psalmen 23"
+        << "23 :  -   :   "
+        << "19 Psalmen" << QStringList{"23", "1", "23", "6"} << "Psalmen 23"
         << "B23:1-23:6;NBV.mdb;;19;23;1;23;6;" << true;
-    QTest::newRow("verses within a chapter")
-        << "3:16-18" << "N F" << QStringList{"3", "16", "3", "18"} << "F 3:16-18" << "B03:16-3:18;NBV.mdb;;N;3;16;3;18;"
-        << false;
-    QTest::newRow("single verse") << "3:16" << "N F" << QStringList{"3", "16", "3", ""} << "F 3:16"
+    QTest::newRow("verses within a chapter") << "3:16-18"
+                                             << "N F" << QStringList{"3", "16", "3", "18"} << "F 3:16-18"
+                                             << "B03:16-3:18;NBV.mdb;;N;3;16;3;18;" << false;
+    QTest::newRow("single verse") << "3:16"
+                                  << "N F" << QStringList{"3", "16", "3", ""} << "F 3:16"
                                   << "B03:16-3:;NBV.mdb;;N;3;16;3;;" << false;
     QTest::newRow("untouched field of a single verse")
-        << "  3:16-   :   " << "43 Johannes" << QStringList{"3", "16", "3", ""} << "Johannes 3:16"
+        << "  3:16-   :   "
+        << "43 Johannes" << QStringList{"3", "16", "3", ""} << "Johannes 3:16"
         << "B03:16-3:;NBV.mdb;;43;3;16;3;;" << false;
-    QTest::newRow("trailing -") << "3:16-" << "43 Johannes" << QStringList{"3", "16", "3", ""} << "Johannes 3:16"
+    QTest::newRow("trailing -") << "3:16-"
+                                << "43 Johannes" << QStringList{"3", "16", "3", ""} << "Johannes 3:16"
                                 << "B03:16-3:;NBV.mdb;;43;3;16;3;;" << false;
-    QTest::newRow("trailing : is a whole chapter")
-        << "3:" << "43 Johannes" << QStringList{"3", "1", "3", "36"} << "Johannes 3" << "B03:1-3:36;NBV.mdb;;43;3;1;3;36;"
-        << true;
-    QTest::newRow("letters mixed in") << "3a:1b6-x18" << "43 Johannes" << QStringList{"3", "16", "3", "18"}
-                                      << "Johannes 3a:1b6-x18" << "B03:16-3:18;NBV.mdb;;43;3;16;3;18;" << false;
+    QTest::newRow("trailing : is a whole chapter") << "3:"
+                                                   << "43 Johannes" << QStringList{"3", "1", "3", "36"} << "Johannes 3"
+                                                   << "B03:1-3:36;NBV.mdb;;43;3;1;3;36;" << true;
+    QTest::newRow("letters mixed in") << "3a:1b6-x18"
+                                      << "43 Johannes" << QStringList{"3", "16", "3", "18"} << "Johannes 3a:1b6-x18"
+                                      << "B03:16-3:18;NBV.mdb;;43;3;16;3;18;" << false;
     QTest::newRow("all four marks set, digits after the fourth")
-        << "3:16-4:2-7" << "43 Johannes" << QStringList{"3", "16", "4", "2"} << "Johannes 3:16-4:2-7"
+        << "3:16-4:2-7"
+        << "43 Johannes" << QStringList{"3", "16", "4", "2"} << "Johannes 3:16-4:2-7"
         << "B03:16-4:2;NBV.mdb;;43;3;16;4;2;" << false;
     QTest::newRow("runs of separators count once")
-        << "3 : 16 -- 4 :: 2" << "43 Johannes" << QStringList{"3", "16", "4", "2"} << "Johannes 3 : 16 -- 4 :: 2"
+        << "3 : 16 -- 4 :: 2"
+        << "43 Johannes" << QStringList{"3", "16", "4", "2"} << "Johannes 3 : 16 -- 4 :: 2"
         << "B03:16-4:2;NBV.mdb;;43;3;16;4;2;" << false;
     QTest::newRow("three-digit chapter keeps its last two digits in front")
-        << "119:105" << "19 Psalmen" << QStringList{"119", "105", "119", ""} << "Psalmen 119:105"
+        << "119:105"
+        << "19 Psalmen" << QStringList{"119", "105", "119", ""} << "Psalmen 119:105"
         << "B19:105-119:;NBV.mdb;;19;119;105;119;;" << false;
     QTest::newRow("chapter without rows: end verse is the chapter")
-        << "3" << "22 Hooglied" << QStringList{"3", "1", "3", "3"} << "Hooglied 3" << "B03:1-3:3;NBV.mdb;;22;3;1;3;3;"
-        << true;
-    QTest::newRow("untouched field") << "   :  -   :   " << "0 " << QStringList{"", "1", "", ""} << " "
+        << "3"
+        << "22 Hooglied" << QStringList{"3", "1", "3", "3"} << "Hooglied 3"
+        << "B03:1-3:3;NBV.mdb;;22;3;1;3;3;" << true;
+    QTest::newRow("untouched field") << "   :  -   :   "
+                                     << "0 " << QStringList{"", "1", "", ""} << " "
                                      << "B0:1-:;NBV.mdb;;0;;1;;;" << false;
 }
 

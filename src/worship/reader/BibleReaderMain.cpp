@@ -35,12 +35,17 @@ std::optional<long> toNumber(std::string_view s)
 std::string_view kindOf(ScanStatus s)
 {
     switch (s) {
-    case ScanStatus::Missing: return proto::kMissing;
-    case ScanStatus::NotAccess: return proto::kNotAccess;
-    case ScanStatus::NoTable: return proto::kNoTable;
-    case ScanStatus::Truncated: return proto::kTruncated;
+    case ScanStatus::Missing:
+        return proto::kMissing;
+    case ScanStatus::NotAccess:
+        return proto::kNotAccess;
+    case ScanStatus::NoTable:
+        return proto::kNoTable;
+    case ScanStatus::Truncated:
+        return proto::kTruncated;
     case ScanStatus::Damaged:
-    case ScanStatus::Ok: break;
+    case ScanStatus::Ok:
+        break;
     }
     return proto::kDamaged;
 }
@@ -63,10 +68,7 @@ int fail(std::string_view kind, const std::string &detail)
     return 1;
 }
 
-int failScan(const ScanResult &r)
-{
-    return fail(kindOf(r.status), r.detail);
-}
+int failScan(const ScanResult &r) { return fail(kindOf(r.status), r.detail); }
 
 std::string records(const std::vector<std::vector<std::string>> &rows)
 {
@@ -88,11 +90,11 @@ std::string records(const std::vector<std::vector<std::string>> &rows)
 int bibleList(const std::string &file)
 {
     std::vector<std::vector<std::string>> rows;
-    const ScanResult r = carrivane::mdb::scanTable(file, "Biblefolder", {"DESCRIPTION", "FILENAME", "NAME"},
-                                                   [&](const std::vector<std::string_view> &v) {
-                                                       rows.push_back({std::string(v[0]), std::string(v[1]),
-                                                                       std::string(v[2])});
-                                                   });
+    const ScanResult r =
+        carrivane::mdb::scanTable(file, "Biblefolder", {"DESCRIPTION", "FILENAME", "NAME"},
+                                  [&](const std::vector<std::string_view> &v) {
+                                      rows.push_back({std::string(v[0]), std::string(v[1]), std::string(v[2])});
+                                  });
     if (r.status != ScanStatus::Ok)
         return failScan(r);
     return answer(records(rows));
@@ -116,8 +118,7 @@ int books(const std::string &file)
         return failScan(r);
     if (unnumbered)
         return fail(proto::kDamaged, "a book of table \"bible\" has no number");
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<std::vector<std::string>> rows;
     for (const auto &[number, name] : found)
         rows.push_back({std::to_string(number), name});
