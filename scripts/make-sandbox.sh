@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lays out a demo sandbox under a new temporary folder and prints its path:
-#   data/     a presentation-program data folder with lists, infoscreens, media, documents
+#   data/     a presentation-program data folder with lists, infoscreens, media, documents,
+#             a Bible list and two small Bibles
 #   Dropbox/  a Dropbox folder with the team's shared folder and three members
 #   usb/      a fake USB stick (given to the program through CARRIVANE_REMOVABLE_DRIVES)
 #   home/     HOME for the program and the stand-in Dropbox client
@@ -11,6 +12,11 @@ build="${1:?usage: make-sandbox.sh <build folder> [NL|UK|DE]}"
 taal="${2:-UK}"
 exe="$build/src/Carrivane"
 [ -x "$exe" ] || { echo "make-sandbox: $exe not built" >&2; exit 1; }
+reader="$(dirname "$exe")/CarrivaneBibleReader"
+[ -x "$reader" ] || { echo "make-sandbox: $reader not built" >&2; exit 1; }
+makebibles="$build/tests/tools/makebibles"
+[ -x "$makebibles" ] || makebibles="$build/tests/makebibles"
+[ -x "$makebibles" ] || { echo "make-sandbox: makebibles not built" >&2; exit 1; }
 
 box="$(mktemp -d "${TMPDIR:-/tmp}/carrivane-demo.XXXXXX")"
 data="$box/data"
@@ -49,6 +55,8 @@ printf 'Rooster december\r\n' > "$data/Info/Rooster.txt"
 bytes "$data/Info/Liturgie kerst.pdf" 9000
 xml "$data/Documents/Ere zij God.xml" '<Song><Title>Ere zij God</Title></Song>'
 xml "$data/Documents/Stille nacht.xml" '<Song><Title>Stille nacht</Title></Song>'
+# Admin/Database/LdBiblesList.mdb listing HolyBibles/NBV.mdb and HolyBibles/Luther.mdb.
+"$makebibles" "$data"
 
 # The Dropbox folder with the team's shared folder, three members and the data structure.
 shared="$dropbox/Carrivane"
@@ -74,6 +82,7 @@ mkdir -p "$box/home/.dropbox" "$box/home/.local/share"
 # The program with its INI beside it.
 mkdir -p "$box/program"
 cp "$exe" "$box/program/Carrivane"
+cp "$reader" "$box/program/CarrivaneBibleReader"
 printf '[Settings]\r\nID=Anna\r\nLDPC=0\r\nDataDir=%s/\r\nDropboxfolder=%s/\r\npreferredMedia=1\r\nTaal=%s\r\nLDDataStructureLocation=%s/Lumidra databases etc/\r\n' \
   "$data" "$dropbox" "$taal" "$dropbox" > "$box/program/Carrivane.INI"
 
