@@ -775,7 +775,7 @@ void TForm1::CloseLDTimerTimer()
 {
     CloseLDTimer->stop();
     if (!m_state.ldExecutable.isEmpty())
-        m_services.platform.shellOpen(m_state.ldExecutable);
+        m_services.platform.startProgram(m_state.ldExecutable);
     close();
 }
 
