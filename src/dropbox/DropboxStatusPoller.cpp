@@ -36,10 +36,14 @@ void DropboxStatusPoller::tick(const DropboxLedsInput &input)
     const QStringList paths = plan.paths;
     // The destructor waits for the worker, so `this` outlives the call; the answer is an
     // event for this object, dropped with it.
-    QMetaObject::invokeMethod(m_worker, [this, platform, paths] {
-        const QList<DropboxQueryResult> answers = DropboxLedMonitor::askInTurn(*platform, paths);
-        QMetaObject::invokeMethod(this, [this, paths, answers] { answered(paths, answers); }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, platform, paths] {
+            const QList<DropboxQueryResult> answers = DropboxLedMonitor::askInTurn(*platform, paths);
+            QMetaObject::invokeMethod(
+                this, [this, paths, answers] { answered(paths, answers); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void DropboxStatusPoller::answered(const QStringList &paths, const QList<DropboxQueryResult> &answers)

@@ -4,9 +4,9 @@
 #include "platform/Paths.h"
 #include "transfer/TransferContext.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QByteArrayView>
 
 #include <cstring>
 #include <vector>
@@ -194,7 +194,7 @@ QString ExtractImageNaam(const QString &infoscreenPath)
     LineSearch at61(QByteArrayLiteral("61="), false);
     LineSearch at62(QByteArrayLiteral("62="), false);
     bool formatDataSeen = false;
-    QByteArray value;      // the line's bytes from the end of its "61=" on, at most what can matter
+    QByteArray value; // the line's bytes from the end of its "61=" on, at most what can matter
     qsizetype lineOffset = 0;
     QByteArrayView piece;
     bool endsLine = false;

@@ -148,9 +148,10 @@ private Q_SLOTS:
         QTest::addColumn<TLedColor>("colour");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("slow but answers") << DropboxStandIn::Mode::SlowAnswer << TLedColor::Green
-                                          << "Dropbox is Up to Date" << QStringList();
-        const QString closed = QStringLiteral("Dropbox command socket: the client closed the connection without an answer");
+        QTest::newRow("slow but answers")
+            << DropboxStandIn::Mode::SlowAnswer << TLedColor::Green << "Dropbox is Up to Date" << QStringList();
+        const QString closed = QStringLiteral(
+            "Dropbox command socket: the client closed the connection without an answer");
         QTest::newRow("closes at once") << DropboxStandIn::Mode::CloseAtOnce << TLedColor::Yellow
                                         << "Dropbox is Pipe Error (" + closed + ")"
                                         << QStringList{"Dropbox status could not be asked: " + closed};
@@ -178,9 +179,7 @@ private Q_SLOTS:
         QElapsedTimer sinceTick;
         qint64 longestStall = 0;
         QTimer loopTick;
-        connect(&loopTick, &QTimer::timeout, this, [&] {
-            longestStall = std::max(longestStall, sinceTick.restart());
-        });
+        connect(&loopTick, &QTimer::timeout, this, [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
         loopTick.start(10);
         sinceTick.start();
         poller.tick({true, true, m_home.path(QStringLiteral("Dropbox/")), QStringLiteral("Anna"), shown});
@@ -196,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(u.led2->color, colour);
         QCOMPARE(u.logLines, log);
         // Both LEDs asked about their own folder; after a failure the second is not asked in vain.
-        const QStringList asked = log.isEmpty() ? QStringList{member, shown}
+        const QStringList asked = log.isEmpty()                               ? QStringList{member, shown}
                                   : mode == DropboxStandIn::Mode::CloseAtOnce ? QStringList()
                                                                               : QStringList{member};
         QCOMPARE(standIn.askedPaths(), asked);

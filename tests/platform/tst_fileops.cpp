@@ -230,7 +230,8 @@ void TestFileOps::temporaryNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("temporary");
-    QTest::newRow("made for a plain name") << QFileInfo(files::temporaryNameFor("/m/Carrivane/a.ldw")).fileName() << true;
+    QTest::newRow("made for a plain name")
+        << QFileInfo(files::temporaryNameFor("/m/Carrivane/a.ldw")).fileName() << true;
     QTest::newRow("made for a hidden name") << QFileInfo(files::temporaryNameFor("/m/.x")).fileName() << true;
     QTest::newRow("made for a name with blanks")
         << QFileInfo(files::temporaryNameFor("/m/Psalm 23 De Heer.mp3")).fileName() << true;

@@ -248,19 +248,19 @@ void TestLinuxPlatform::openingFilesAndPrograms_data()
     QTest::addColumn<bool>("executable");
     QTest::addColumn<QString>("outcome"); // "ran", "xdg-open" or "refused"
     // Whatever lies in a data or shared folder goes to the desktop's opener, never runs.
-    QTest::newRow("open: a program in a shared folder") << false << "Dropbox/Carrivane/Jan/setup.exe" << true
-                                                        << "xdg-open";
-    QTest::newRow("open: a script without suffix in the data folder") << false << "LumedraData/info/rooster" << true
-                                                                      << "xdg-open";
-    QTest::newRow("open: a document with the execute bit, as on a stick") << false << "media/Sermon.pptx" << true
-                                                                          << "xdg-open";
+    QTest::newRow("open: a program in a shared folder")
+        << false << "Dropbox/Carrivane/Jan/setup.exe" << true << "xdg-open";
+    QTest::newRow("open: a script without suffix in the data folder")
+        << false << "LumedraData/info/rooster" << true << "xdg-open";
+    QTest::newRow("open: a document with the execute bit, as on a stick")
+        << false << "media/Sermon.pptx" << true << "xdg-open";
     QTest::newRow("open: show file") << false << "media/show.smx" << false << "xdg-open";
     QTest::newRow("open: web address") << false << "" << false << "xdg-open";
     // Starting the presentation program runs it.
     QTest::newRow("start: program") << true << "Program Files/Lumidra/Lumidra.exe" << true << "ran";
     QTest::newRow("start: program without suffix") << true << "bin/lumidra" << true << "ran";
-    QTest::newRow("start: not executable, left to the desktop") << true << "Program Files/Lumidra/Lumidra.exe"
-                                                                << false << "xdg-open";
+    QTest::newRow("start: not executable, left to the desktop")
+        << true << "Program Files/Lumidra/Lumidra.exe" << false << "xdg-open";
     QTest::newRow("start: missing") << true << "Program Files/Lumidra/Missing.exe" << false << "refused";
 }
 

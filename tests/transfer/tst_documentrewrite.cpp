@@ -223,7 +223,8 @@ void TestDocumentRewrite::matchesAcrossBlocks()
              pad + "<Lumedra><Title1>C:\\LumedraData\\a.ldi</Title1></Lumedra>\n</Lumedra>\r\n");
 
     const QByteArray picture = ".\\Images\\Scenery\\" + QByteArray(lead % 300, 'p') + ".jpg";
-    const QByteArray formatData = pad + "<FormatData>55=1&gt;61=" + picture + "&gt;62=2&gt;</FormatData>\r\n<Image/>\r\n";
+    const QByteArray formatData = pad + "<FormatData>55=1&gt;61=" + picture
+                                  + "&gt;62=2&gt;</FormatData>\r\n<Image/>\r\n";
     QCOMPARE(ExtractImageNaam(t.write(QStringLiteral("s.ldi"), formatData)), QString::fromUtf8(picture));
     // The FormatData line decides only when a line follows it.
     QCOMPARE(ExtractImageNaam(t.write(QStringLiteral("s.ldi"), formatData.first(formatData.indexOf("\r\n<Image")))),

@@ -174,8 +174,9 @@ void TestLoad::transferIniWithAHugeLineIsReadOnce()
     LoadRig rig;
     // A long comment line, as a damaged or hand-made INI may carry.
     const QByteArray huge = ";" + QByteArray(24 << 20, 'x') + "\r\n";
-    rig.putIni(huge + "[DataDir]\r\nDataDir=D:\\Data\\\r\n[Media]\r\nclip.mp4=clip.mp4\r\n"
-               "[a.jpg]\r\na.jpg=Images\\Scenery\\a.jpg\r\n");
+    rig.putIni(huge
+               + "[DataDir]\r\nDataDir=D:\\Data\\\r\n[Media]\r\nclip.mp4=clip.mp4\r\n"
+                 "[a.jpg]\r\na.jpg=Images\\Scenery\\a.jpg\r\n");
     QStringList ticked;
     for (int i = 0; i < 8; ++i) {
         const QString name = QStringLiteral("Dienst %1.ldw").arg(i);
@@ -191,14 +192,15 @@ void TestLoad::transferIniWithAHugeLineIsReadOnce()
     // opens are not merged into one event).
     const int fd = inotify_init1(IN_NONBLOCK);
     QVERIFY(fd >= 0);
-    QVERIFY(inotify_add_watch(fd, QFile::encodeName(rig.transfer("Carrivane.INI")).constData(),
-                              IN_OPEN | IN_CLOSE) >= 0);
+    QVERIFY(inotify_add_watch(fd, QFile::encodeName(rig.transfer("Carrivane.INI")).constData(), IN_OPEN | IN_CLOSE)
+            >= 0);
     TransferLoad load(rig.ctx(), &rig.view);
     QCOMPARE(load.run(rig.panel(ticked)), TransferLoad::Outcome::Loaded);
     int opens = 0;
     alignas(inotify_event) char buf[4096];
     for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-        for (ssize_t at = 0; at < n; at += ssize_t(sizeof(inotify_event) + reinterpret_cast<inotify_event *>(buf + at)->len))
+        for (ssize_t at = 0; at < n;
+             at += ssize_t(sizeof(inotify_event) + reinterpret_cast<inotify_event *>(buf + at)->len))
             opens += (reinterpret_cast<inotify_event *>(buf + at)->mask & IN_OPEN) ? 1 : 0;
     ::close(fd);
     QCOMPARE(opens, 1);

@@ -11,8 +11,8 @@ void TForm1::CheckDropboxSatusTimerTimer()
         m_dropboxLeds = new DropboxStatusPoller(m_services.platform, this);
         connect(m_dropboxLeds, &DropboxStatusPoller::updated, this, &TForm1::showDropboxLeds);
     }
-    m_dropboxLeds->tick({m_state.internet, m_state.dropboxRunning, m_state.dropboxFolder, m_state.memberName,
-                         m_shownFolder});
+    m_dropboxLeds->tick(
+        {m_state.internet, m_state.dropboxRunning, m_state.dropboxFolder, m_state.memberName, m_shownFolder});
 }
 
 void TForm1::showDropboxLeds(const DropboxLedsUpdate &update)

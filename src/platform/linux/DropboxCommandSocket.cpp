@@ -68,9 +68,11 @@ DropboxQueryResult queryCommandSocket(const QString &socketPath, const QString &
     while (!lines.contains(QByteArrayLiteral("done"))) {
         if (deadline.hasExpired() || !sock.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
             if (closedByClient()) {
-                r.errorText = lines.isEmpty() && buffer.isEmpty()
-                                  ? QStringLiteral("Dropbox command socket: the client closed the connection without an answer")
-                                  : QStringLiteral("Dropbox command socket: the client closed the connection in the middle of its answer");
+                r.errorText =
+                    lines.isEmpty() && buffer.isEmpty()
+                        ? QStringLiteral("Dropbox command socket: the client closed the connection without an answer")
+                        : QStringLiteral(
+                            "Dropbox command socket: the client closed the connection in the middle of its answer");
             } else {
                 r.errorText = QStringLiteral("Dropbox command socket: no answer within %1 ms").arg(timeoutMs);
             }

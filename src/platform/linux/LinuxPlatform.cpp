@@ -112,7 +112,8 @@ bool LinuxPlatform::shellOpen(const QString &pathOrUrl)
     // execute bit (vfat), and nothing found there may run as a program.
     if (pathOrUrl.contains(QLatin1String("://")))
         return QProcess::startDetached(QStringLiteral("xdg-open"), {pathOrUrl});
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(paths::resolve(pathOrUrl)).absoluteFilePath()});
+    return QProcess::startDetached(QStringLiteral("xdg-open"),
+                                   {QFileInfo(paths::resolve(pathOrUrl)).absoluteFilePath()});
 }
 
 bool LinuxPlatform::startProgram(const QString &executable)
