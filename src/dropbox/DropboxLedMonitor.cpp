@@ -27,46 +27,75 @@ QString DropboxLedMonitor::memberFolderPath(const QString &dropboxFolder, const 
     return paths::join(dropboxFolder, QStringLiteral("Carrivane\\")) + memberName;
 }
 
-LedView DropboxLedMonitor::ask(Platform &platform, const QString &path, DropboxLedsUpdate &update, bool &failed)
+LedView DropboxLedMonitor::show(const DropboxQueryResult &answer, DropboxLedsUpdate &update)
 {
     QString error;
-    const QString name = TDropbox::StatusName(TDropbox::GetFileStatus(platform, path, &error));
-    if (!error.isEmpty()) {
-        failed = true;
-        if (!m_reported.contains(error)) {
-            m_reported.insert(error);
-            update.logLines.append(QStringLiteral("Dropbox status could not be asked: ") + error);
-        }
+    const QString name = TDropbox::StatusName(TDropbox::statusOf(answer, &error));
+    if (!error.isEmpty() && !m_reported.contains(error)) {
+        m_reported.insert(error);
+        update.logLines.append(QStringLiteral("Dropbox status could not be asked: ") + error);
     }
     return {colorFor(name), hintFor(name, error)};
 }
 
-DropboxLedsUpdate DropboxLedMonitor::tick(Platform &platform, const DropboxLedsInput &input)
+DropboxLedsPlan DropboxLedMonitor::plan(const DropboxLedsInput &input)
 {
-    DropboxLedsUpdate update;
-    if (!input.internet)
-        return update;
+    DropboxLedsPlan plan;
+    if (!input.internet) {
+        plan.now.emplace();
+        return plan;
+    }
     if (!input.dropboxRunning) {
         const LedView unknown{TLedColor::Yellow, QStringLiteral("Dropbox status is unknown")};
-        update.led1 = unknown;
-        update.led2 = unknown;
-        return update;
+        plan.now = DropboxLedsUpdate{unknown, unknown, {}};
+        return plan;
     }
     if (m_ticksToWait > 0) {
         --m_ticksToWait;
-        return update;
+        plan.now.emplace();
+        return plan;
     }
-    bool failed = false;
-    update.led1 = ask(platform, memberFolderPath(input.dropboxFolder, input.memberName), update, failed);
-    if (failed) {
-        // The client is the same for both paths: do not wait on it twice in one tick.
+    plan.paths.append(memberFolderPath(input.dropboxFolder, input.memberName));
+    if (!input.shownFolder.isEmpty())
+        plan.paths.append(input.shownFolder);
+    return plan;
+}
+
+QList<DropboxQueryResult> DropboxLedMonitor::askInTurn(Platform &platform, const QStringList &paths)
+{
+    QList<DropboxQueryResult> answers;
+    for (const QString &path : paths) {
+        answers.append(platform.queryDropboxStatus(path, TDropbox::kTimeoutMs));
+        if (!answers.last().ok)
+            break;
+    }
+    return answers;
+}
+
+DropboxLedsUpdate DropboxLedMonitor::finish(const QStringList &paths, const QList<DropboxQueryResult> &answers)
+{
+    DropboxLedsUpdate update;
+    if (paths.isEmpty() || answers.isEmpty())
+        return update;
+    update.led1 = show(answers.first(), update);
+    const bool failed = !answers.first().ok || (answers.size() > 1 && !answers.at(1).ok);
+    if (!answers.first().ok) {
+        // Not asked again in vain: the second LED shares the first one's failure.
         update.led2 = update.led1;
-    } else if (!input.shownFolder.isEmpty()) {
-        update.led2 = ask(platform, input.shownFolder, update, failed);
+    } else if (paths.size() > 1 && answers.size() > 1) {
+        update.led2 = show(answers.at(1), update);
     }
     if (failed)
         m_ticksToWait = kTicksToWaitAfterFailure;
     return update;
+}
+
+DropboxLedsUpdate DropboxLedMonitor::tick(Platform &platform, const DropboxLedsInput &input)
+{
+    DropboxLedsPlan p = plan(input);
+    if (p.now)
+        return *p.now;
+    return finish(p.paths, askInTurn(platform, p.paths));
 }
 
 } // namespace carrivane

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "dropbox/LedColor.h"
+#include "platform/Platform.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -9,8 +11,6 @@
 #include <optional>
 
 namespace carrivane {
-
-class Platform;
 
 // What the status timer shows on one LED.
 struct LedView {
@@ -35,14 +35,27 @@ struct DropboxLedsInput {
     QString shownFolder;   // empty until the browser shows a folder
 };
 
+// What one tick of the status timer does: show `now` without asking the client (no
+// Internet, no Dropbox, a pause after a failure), or ask the client about `paths` in turn.
+struct DropboxLedsPlan {
+    std::optional<DropboxLedsUpdate> now;
+    QStringList paths;
+};
+
 // The decisions of the Dropbox status timer, kept out of the window so they can be
 // tested. A client that fails to answer is logged once per kind of failure for the run,
-// shown in the LEDs' hints, and then left alone for a few ticks: every failed call may
-// have held the window for the full time limit.
+// shown in the LEDs' hints, and then left alone for a few ticks.
 class DropboxLedMonitor {
 public:
     static constexpr int kTicksToWaitAfterFailure = 4;
 
+    DropboxLedsPlan plan(const DropboxLedsInput &input);
+    // The client's answers to the planned paths, in order: a round stops at the first
+    // failed call, since the client is the same for every path.
+    DropboxLedsUpdate finish(const QStringList &paths, const QList<DropboxQueryResult> &answers);
+    static QList<DropboxQueryResult> askInTurn(Platform &platform, const QStringList &paths);
+
+    // plan, ask and finish in one go, on the caller's thread.
     DropboxLedsUpdate tick(Platform &platform, const DropboxLedsInput &input);
 
     // "Up to Date" green, "Sync in Progress" red, any other name yellow.
@@ -53,7 +66,7 @@ public:
     static QString memberFolderPath(const QString &dropboxFolder, const QString &memberName);
 
 private:
-    LedView ask(Platform &platform, const QString &path, DropboxLedsUpdate &update, bool &failed);
+    LedView show(const DropboxQueryResult &answer, DropboxLedsUpdate &update);
 
     QSet<QString> m_reported;
     int m_ticksToWait = 0;

@@ -13,9 +13,13 @@ int TDropbox::GetFileStatus(Platform &platform, const QString &path, QString *er
 
 int TDropbox::GetFileStatus(Platform &platform, const QString &path, int timeoutMs, QString *error)
 {
+    return statusOf(platform.queryDropboxStatus(path, qBound(0, timeoutMs, kTimeoutMs)), error);
+}
+
+int TDropbox::statusOf(const DropboxQueryResult &r, QString *error)
+{
     if (error)
         error->clear();
-    const DropboxQueryResult r = platform.queryDropboxStatus(path, qBound(0, timeoutMs, kTimeoutMs));
     if (!r.ok) {
         if (error)
             *error = r.errorText.isEmpty() ? QStringLiteral("the Dropbox client did not answer") : r.errorText;

@@ -6,6 +6,7 @@
 namespace carrivane {
 
 class Platform;
+struct DropboxQueryResult;
 
 // The Dropbox client's sync status of a path, as a status index 0..5:
 // 0 "Pipe Error", 1 "Dropbox not running", 2 "Not in Dropbox", 3 "Up to Date",
@@ -29,6 +30,9 @@ public:
     // As above with a shorter limit, for callers that share one time budget.
     static int GetFileStatus(Platform &platform, const QString &path, int timeoutMs, QString *error);
     static QString StatusName(int index);
+    // The status index of the platform's answer; a failed call is "Pipe Error", with the
+    // reason in `error` (left empty on an answer).
+    static int statusOf(const DropboxQueryResult &answer, QString *error);
 
     // The Windows pipe's 540-byte request: tag 0x03048302, process id, thread id, kind 1,
     // the path in UTF-16LE cut to 262 characters, zero filled; little-endian.

@@ -148,6 +148,8 @@ PanelListing listFolder(const QString &folder, const QStringList &masks, bool fi
     out.names.reserve(entries.size());
     for (const QFileInfo &fi : entries) {
         const QString name = fi.fileName();
+        if (files::isTemporaryName(name))
+            continue; // a copy in progress, or one a killed run left behind
         bool matched = false;
         for (const QString &m : masks) {
             if (matchesMask(name, m)) {
@@ -237,7 +239,7 @@ PanelListing listMedium(const QString &transferFolder, Accept accept)
     }
     for (const QFileInfo &fi : entries) {
         const QString name = fi.fileName();
-        if (!accept(name))
+        if (!accept(name) || files::isTemporaryName(name))
             continue;
         if (fi.isSymLink()) {
             out.problems.append(QStringLiteral("Skipped link on the medium: ") + fi.filePath());
@@ -280,8 +282,14 @@ bool restoreButtonShown(const QString &transferFolder)
 {
     if (transferFolder.isEmpty())
         return false;
-    const qsizetype here = files::entries(transferFolder, files::EntryKind::Files).size();
-    const qsizetype backup = files::entries(paths::join(transferFolder, kBackupFolder), files::EntryKind::Files).size();
+    const auto count = [](const QString &folder) {
+        qsizetype n = 0;
+        for (const QString &name : files::entryNames(folder, files::EntryKind::Files))
+            n += files::isTemporaryName(name) ? 0 : 1;
+        return n;
+    };
+    const qsizetype here = count(transferFolder);
+    const qsizetype backup = count(paths::join(transferFolder, kBackupFolder));
     return here != backup && backup > 0;
 }
 

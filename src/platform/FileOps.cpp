@@ -124,13 +124,21 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
 
 namespace {
 constexpr qint64 kChunk = 4 * 1024 * 1024;
+const QLatin1String kTempPrefix(".");
+const QLatin1String kTempSuffix(".carrivane-part");
+} // namespace
 
-QString tempNameBeside(const QString &target)
+QString temporaryNameFor(const QString &target)
 {
     const QFileInfo fi(target);
-    return fi.absolutePath() + QLatin1String("/.") + fi.fileName() + QLatin1String(".carrivane-part");
+    return fi.absolutePath() + u'/' + kTempPrefix + fi.fileName() + kTempSuffix;
 }
-} // namespace
+
+bool isTemporaryName(const QString &fileName)
+{
+    return fileName.size() > kTempPrefix.size() + kTempSuffix.size() && fileName.startsWith(kTempPrefix)
+           && fileName.endsWith(kTempSuffix, Qt::CaseInsensitive);
+}
 
 CopyResult copyVerified(const QString &from, const QString &to, bool replace, const CopyProgress &progress)
 {
@@ -155,7 +163,7 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
         return res;
     }
     const qint64 total = in.size();
-    const QString part = tempNameBeside(dst);
+    const QString part = temporaryNameFor(dst);
     QFile out(part);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         res.error = QStringLiteral("cannot write %1: %2").arg(to, out.errorString());

@@ -40,6 +40,12 @@ QFileInfoList entries(const QString &folder, EntryKind kind = EntryKind::All, bo
 // disk never leaves half a file. False, with the target untouched, on any failure.
 [[nodiscard]] bool writeAtomically(const QString &path, const QByteArray &bytes);
 
+// The temporary file a copy or a rewrite writes beside its target before renaming it into
+// place, and the test for such names, kept together so the pattern lives in one place.
+// A run that is killed leaves them behind: they are never listed and are swept at start.
+QString temporaryNameFor(const QString &target);
+bool isTemporaryName(const QString &fileName);
+
 // Progress of one copy; return false to stop it (the target is then left untouched).
 using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 

@@ -50,10 +50,14 @@ public:
     // Sync status of a path, asked of the running Dropbox client (at most timeoutMs).
     virtual DropboxQueryResult queryDropboxStatus(const QString &path, int timeoutMs = 1000) = 0;
 
-    // The shell's "open" verb (start a program, open a document or web address) and
-    // "explore" (show a folder in the file manager).
+    // The shell's "open" verb for a document or web address: it goes to the application
+    // the desktop associates with it. A program found in a data or shared folder is never
+    // run this way. "explore" shows a folder in the file manager.
     virtual bool shellOpen(const QString &pathOrUrl) = 0;
     virtual bool shellExplore(const QString &folder) = 0;
+    // Runs a program itself, where running it is the job (the presentation program). The
+    // Windows "open" verb does that for an executable.
+    virtual bool startProgram(const QString &executable) { return shellOpen(executable); }
 
     // Delete a file or folder tree into the recycle bin / trash, without questions.
     // Where the volume has no usable trash it is deleted for good. False when missing

@@ -41,6 +41,7 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     m_ctx.messages.processEvents();
 
     st.handledNames.clear();
+    m_ini.reset();
     m_failures.clear();
     m_refused.clear();
     if (panel.items.isEmpty())
@@ -201,8 +202,7 @@ void TransferLoad::placeImage(const QString &mediumRoot, const QString &infoscre
                 + QStringLiteral(" in ") + infoscreen);
         return;
     }
-    const IniFile ini(transferIni(m_ctx.platform, mediumRoot));
-    const QString stored = ini.readString(imageName, imageName);
+    const QString stored = setIni(mediumRoot).readString(imageName, imageName);
     if (stored.isEmpty())
         return; // not described by the set: it has no place to go
     if (!paths::isSafeRelativePath(stored)) {
@@ -231,8 +231,7 @@ void TransferLoad::adjustDocument(const QString &mediumRoot, const QString &targ
         failed(notAdjusted, r.error);
     if (!rewritePaths)
         return;
-    const IniFile ini(transferIni(m_ctx.platform, mediumRoot));
-    const QString oldFolder = ini.readString(QStringLiteral("DataDir"), QStringLiteral("DataDir"));
+    const QString oldFolder = setIni(mediumRoot).readString(QStringLiteral("DataDir"), QStringLiteral("DataDir"));
     const QString newFolder = paths::withTrailingSeparator(m_ctx.state.dataFolder);
     if (oldFolder.isEmpty() || oldFolder == newFolder)
         return;
@@ -244,8 +243,7 @@ void TransferLoad::adjustDocument(const QString &mediumRoot, const QString &targ
 void TransferLoad::moveSetMedia(const QString &mediumRoot)
 {
     const QString transfer = transferFolder(mediumRoot);
-    const IniFile ini(transferIni(m_ctx.platform, mediumRoot));
-    for (const QString &name : ini.sectionKeys(QStringLiteral("Media"))) {
+    for (const QString &name : setIni(mediumRoot).sectionKeys(QStringLiteral("Media"))) {
         if (!paths::isBareFileName(name)) {
             refused(QStringLiteral("Not a plain file name, skipped: ") + name);
             continue;
@@ -259,6 +257,15 @@ void TransferLoad::moveSetMedia(const QString &mediumRoot)
         if (!r.ok)
             failed(name, r.error);
     }
+}
+
+const IniFile &TransferLoad::setIni(const QString &mediumRoot)
+{
+    // Read once per load: a set whose INI carries a huge line must not cost that per item.
+    const QString path = transferIni(m_ctx.platform, mediumRoot);
+    if (!m_ini || m_ini->path() != path)
+        m_ini.emplace(path);
+    return *m_ini;
 }
 
 files::CopyResult TransferLoad::copy(const QString &from, const QString &to, bool move, const QString &label)
@@ -275,7 +282,7 @@ files::CopyResult TransferLoad::copy(const QString &from, const QString &to, boo
 
 void TransferLoad::refused(const QString &line)
 {
-    // The transfer INI is read again for every item: say each refusal once.
+    // A key of the transfer INI is looked at for every item: say each refusal once.
     if (m_refused.contains(line))
         return;
     m_refused.insert(line);

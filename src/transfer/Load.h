@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/IniFile.h"
 #include "platform/FileOps.h"
 #include "transfer/TransferContext.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace carrivane {
 
@@ -46,6 +49,7 @@ private:
     void placeImage(const QString &mediumRoot, const QString &infoscreen);
     void adjustDocument(const QString &mediumRoot, const QString &target, bool rewritePaths);
     void moveSetMedia(const QString &mediumRoot);
+    const IniFile &setIni(const QString &mediumRoot);
     files::CopyResult copy(const QString &from, const QString &to, bool move, const QString &label);
     void failed(const QString &name, const QString &why);
     void refused(const QString &line);
@@ -54,6 +58,7 @@ private:
     TransferView *m_view;
     QStringList m_failures;
     QSet<QString> m_refused;
+    std::optional<IniFile> m_ini; // the transfer INI, read once per load
     int m_step = 0;
 };
 

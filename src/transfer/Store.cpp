@@ -62,6 +62,7 @@ bool TransferStore::run(const StoreSelection &selection)
 
     DeleteLDTDirOnStorageDevice(root);
 
+    m_ini.reset();
     m_failures.clear();
     m_step = 0;
     if (m_view)
@@ -231,7 +232,7 @@ bool TransferStore::storeImage(const QString &mediumRoot, const QString &infoscr
         failed(imageName, r.error);
         return false;
     }
-    IniFile ini(transferIni(m_ctx.platform, mediumRoot));
+    IniFile &ini = setIni(mediumRoot);
     bool ok = ini.writeString(imageName, imageName, relative);
     if (!ok)
         failed(paths::fileNameOf(ini.path()), ini.lastError());
@@ -242,7 +243,7 @@ bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QStr
 {
     if (keys == IniKeys::None)
         return true;
-    IniFile ini(transferIni(m_ctx.platform, mediumRoot));
+    IniFile &ini = setIni(mediumRoot);
     ini.beginBatch();
     ini.writeString(QStringLiteral("DataDir"), QStringLiteral("DataDir"), m_ctx.state.dataFolder);
     switch (keys) {
@@ -265,6 +266,15 @@ bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QStr
         return true;
     failed(paths::fileNameOf(ini.path()), ini.lastError());
     return false;
+}
+
+IniFile &TransferStore::setIni(const QString &mediumRoot)
+{
+    // Read once per store; each write still reaches the file at once.
+    const QString path = transferIni(m_ctx.platform, mediumRoot);
+    if (!m_ini || m_ini->path() != path)
+        m_ini.emplace(path);
+    return *m_ini;
 }
 
 files::CopyResult TransferStore::copy(const QString &from, const QString &to, const QString &label)

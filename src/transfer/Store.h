@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/IniFile.h"
 #include "platform/FileOps.h"
 #include "transfer/TransferContext.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace carrivane {
 
@@ -54,6 +57,7 @@ private:
     bool copyItem(const QString &mediumRoot, const QString &name, const QString &sourceFolder, IniKeys keys);
     bool storeImage(const QString &mediumRoot, const QString &infoscreen);
     bool writeIni(const QString &mediumRoot, IniKeys keys, const QString &name);
+    IniFile &setIni(const QString &mediumRoot);
     files::CopyResult copy(const QString &from, const QString &to, const QString &label);
     bool checkName(const QString &name);
     void failed(const QString &name, const QString &why);
@@ -62,6 +66,7 @@ private:
     TransferContext m_ctx;
     TransferView *m_view;
     QStringList m_failures;
+    std::optional<IniFile> m_ini; // the transfer INI, read once per store
     int m_step = 0;
 };
 

@@ -1,15 +1,21 @@
 #include "dropbox/DropboxStatus.h"
+#include "dropbox/DropboxStatusPoller.h"
 #include "platform/linux/DropboxCommandSocket.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "support/DropboxStandIn.h"
 #include "support/TempTree.h"
 
 #include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QTimer>
 #include <QtTest>
 
 using namespace carrivane;
 using carrivane::test::DropboxStandIn;
 using carrivane::test::TempTree;
+
+Q_DECLARE_METATYPE(carrivane::test::DropboxStandIn::Mode)
+Q_DECLARE_METATYPE(carrivane::TLedColor)
 
 // The Linux client of the Dropbox command socket, through the platform, against the
 // stand-in on a real Unix socket.
@@ -107,13 +113,108 @@ private Q_SLOTS:
         QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
     }
 
-    void errorReplyIsAFailedCall()
+    // A failed call says why: the client's own explanation, a closed connection, silence.
+    void failedCallsSayWhy_data()
     {
+        QTest::addColumn<DropboxStandIn::Mode>("mode");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("error reply") << DropboxStandIn::Mode::ErrorReply
+                                     << "Dropbox command socket: error reply \"notok\" (error: busy)";
+        QTest::newRow("closed at once") << DropboxStandIn::Mode::CloseAtOnce
+                                        << "Dropbox command socket: the client closed the connection without an answer";
+        QTest::newRow("silent") << DropboxStandIn::Mode::NeverAnswer
+                                << "Dropbox command socket: no answer within 1000 ms";
+    }
+    void failedCallsSayWhy()
+    {
+        QFETCH(DropboxStandIn::Mode, mode);
+        QFETCH(QString, error);
         DropboxStandIn standIn(socketPath());
-        standIn.setMode(DropboxStandIn::Mode::ErrorReply);
+        standIn.setMode(mode);
+        QElapsedTimer clock;
+        clock.start();
         const DropboxQueryResult r = linuxplatform::queryCommandSocket(socketPath(), QStringLiteral("/db/x"), 1000);
         QVERIFY(!r.ok);
-        QVERIFY(r.errorText.contains(QStringLiteral("notok")));
+        QCOMPARE(r.errorText, error);
+        if (mode != DropboxStandIn::Mode::NeverAnswer)
+            QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // The LEDs' questions go to the client off the window thread: a slow client, one that
+    // hangs up and a silent one never hold the caller's event loop.
+    void statusTimerNeverWaitsOnTheClient_data()
+    {
+        QTest::addColumn<DropboxStandIn::Mode>("mode");
+        QTest::addColumn<TLedColor>("colour");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("slow but answers")
+            << DropboxStandIn::Mode::SlowAnswer << TLedColor::Green << "Dropbox is Up to Date" << QStringList();
+        const QString closed = QStringLiteral(
+            "Dropbox command socket: the client closed the connection without an answer");
+        QTest::newRow("closes at once") << DropboxStandIn::Mode::CloseAtOnce << TLedColor::Yellow
+                                        << "Dropbox is Pipe Error (" + closed + ")"
+                                        << QStringList{"Dropbox status could not be asked: " + closed};
+        const QString silent = QStringLiteral("Dropbox command socket: no answer within 1000 ms");
+        QTest::newRow("silent") << DropboxStandIn::Mode::NeverAnswer << TLedColor::Yellow
+                                << "Dropbox is Pipe Error (" + silent + ")"
+                                << QStringList{"Dropbox status could not be asked: " + silent};
+    }
+    void statusTimerNeverWaitsOnTheClient()
+    {
+        QFETCH(DropboxStandIn::Mode, mode);
+        QFETCH(TLedColor, colour);
+        QFETCH(QString, hint);
+        QFETCH(QStringList, log);
+        constexpr int kClientDelayMs = 900;
+        DropboxStandIn standIn(socketPath());
+        standIn.setMode(mode, kClientDelayMs);
+        const QString member = m_home.path(QStringLiteral("Dropbox/Carrivane/Anna"));
+        const QString shown = m_home.path(QStringLiteral("Dropbox/Coming Sundays/2013-12-22"));
+
+        DropboxStatusPoller poller(*m_platform);
+        QList<DropboxLedsUpdate> updates;
+        connect(&poller, &DropboxStatusPoller::updated, this, [&](const DropboxLedsUpdate &u) { updates.append(u); });
+        // The caller's own loop: the longest time between two of its ticks.
+        QElapsedTimer sinceTick;
+        qint64 longestStall = 0;
+        QTimer loopTick;
+        connect(&loopTick, &QTimer::timeout, this, [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
+        loopTick.start(10);
+        sinceTick.start();
+        poller.tick({true, true, m_home.path(QStringLiteral("Dropbox/")), QStringLiteral("Anna"), shown});
+        QVERIFY(poller.asking());
+        poller.tick({true, true, m_home.path(QStringLiteral("Dropbox/")), QStringLiteral("Anna"), shown});
+        QTRY_COMPARE_WITH_TIMEOUT(updates.size(), 1, 5000);
+        QVERIFY2(longestStall < kClientDelayMs / 2, qPrintable(QString::number(longestStall)));
+
+        const DropboxLedsUpdate &u = updates.first();
+        QVERIFY(u.led1 && u.led2);
+        QCOMPARE(u.led1->color, colour);
+        QCOMPARE(u.led1->hint, hint);
+        QCOMPARE(u.led2->color, colour);
+        QCOMPARE(u.logLines, log);
+        // Both LEDs asked about their own folder; after a failure the second is not asked in vain.
+        const QStringList asked = log.isEmpty()                               ? QStringList{member, shown}
+                                  : mode == DropboxStandIn::Mode::CloseAtOnce ? QStringList()
+                                                                              : QStringList{member};
+        QCOMPARE(standIn.askedPaths(), asked);
+        QVERIFY(!poller.asking());
+    }
+
+    void clientStatusAnswered()
+    {
+        DropboxStandIn standIn(socketPath());
+        standIn.setClientStatus(QStringLiteral("Syncing 3 files"));
+        QLocalSocket sock;
+        sock.connectToServer(socketPath());
+        QVERIFY(sock.waitForConnected(1000));
+        sock.write("get_dropbox_status\ndone\n");
+        QByteArray reply;
+        while (!reply.endsWith("done\n") && sock.waitForReadyRead(1000))
+            reply += sock.readAll();
+        QCOMPARE(reply, QByteArray("ok\nstatus\tSyncing 3 files\ndone\n"));
+        QVERIFY(standIn.askedPaths().isEmpty());
     }
 
     // The stand-in is a separate program for the demo; it must answer as the in-process one.

@@ -1,6 +1,7 @@
 #include "panels/FilePanels.h"
 
 #include "app/RunState.h"
+#include "platform/FileOps.h"
 #include "support/FakePlatform.h"
 #include "support/TempTree.h"
 
@@ -172,6 +173,37 @@ private Q_SLOTS:
         const PanelListing l = listUsbMedium(t.path("Carrivane/"));
         QCOMPARE(l.names, QStringList{"a.ldw"});
         QCOMPARE(l.problems.size(), 1);
+    }
+
+    // A copy in progress, or one a killed run left behind, is no file of the set.
+    void temporaryFilesAreNotListed()
+    {
+        TempTree t;
+        const auto temporaryFor = [&](const QString &rel) {
+            const QString path = files::temporaryNameFor(t.path(rel));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("half");
+        };
+        t.write("data/Media/clip.mp4");
+        temporaryFor("data/Media/film.mp4");
+        t.write("data/info/notes.pdf");
+        temporaryFor("data/info/rooster.pdf");
+        t.write("Carrivane/a.ldw");
+        temporaryFor("Carrivane/b.ldw");
+        temporaryFor("Carrivane/intro.mov");
+        t.write("Carrivane/backup/a.ldw");
+        temporaryFor("Carrivane/backup/b.ldw");
+        const QString tempKey = QFileInfo(files::temporaryNameFor(t.path("Carrivane/intro.mov"))).fileName();
+        t.write("Carrivane/Carrivane.INI", "[Media]\r\n" + tempKey.toUtf8() + "=x\r\n");
+        t.write("Carrivane/backup/Carrivane.INI");
+
+        QCOMPARE(listPcPanel(t.path("data/"), PcPanel::Media).names, QStringList{"clip.mp4"});
+        QCOMPARE(listPcPanel(t.path("data/"), PcPanel::Info).names, QStringList{"notes.pdf"});
+        QCOMPARE(listUsbMedium(t.path("Carrivane/")).names, QStringList{"a.ldw"});
+        QCOMPARE(listDropboxMedium(t.path("Carrivane/"), QStringLiteral("Carrivane.INI")).names, QStringList{"a.ldw"});
+        // Nor counted: the set and its backup hold the same files.
+        QVERIFY(!restoreButtonShown(t.path("Carrivane/")));
     }
 
     void restoreButton_data()

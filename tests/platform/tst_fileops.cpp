@@ -52,6 +52,8 @@ private slots:
     void writeAtomically();
     void renameStaysOnOneVolume_data();
     void renameStaysOnOneVolume();
+    void temporaryNames_data();
+    void temporaryNames();
 };
 
 void TestFileOps::failedCopyLeavesNoTarget_data()
@@ -222,6 +224,29 @@ void TestFileOps::renameStaysOnOneVolume()
         QVERIFY(!QFileInfo::exists(to));
     else
         QCOMPARE(t.read(target), situation == "existing" && !ok ? QByteArray("old") : QByteArray("new"));
+}
+
+void TestFileOps::temporaryNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("temporary");
+    QTest::newRow("made for a plain name")
+        << QFileInfo(files::temporaryNameFor("/m/Carrivane/a.ldw")).fileName() << true;
+    QTest::newRow("made for a hidden name") << QFileInfo(files::temporaryNameFor("/m/.x")).fileName() << true;
+    QTest::newRow("made for a name with blanks")
+        << QFileInfo(files::temporaryNameFor("/m/Psalm 23 De Heer.mp3")).fileName() << true;
+    QTest::newRow("upper case on a FAT stick") << ".A.LDW.CARRIVANE-PART" << true;
+    QTest::newRow("the document itself") << "a.ldw" << false;
+    QTest::newRow("a user's hidden file") << ".a.ldw" << false;
+    QTest::newRow("same ending, not hidden") << "a.ldw.carrivane-part" << false;
+    QTest::newRow("the ending alone") << ".carrivane-part" << false;
+}
+
+void TestFileOps::temporaryNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, temporary);
+    QCOMPARE(files::isTemporaryName(name), temporary);
 }
 
 QTEST_GUILESS_MAIN(TestFileOps)

@@ -78,8 +78,8 @@ private slots:
     void moveToTrash();
     void fileVersion_data();
     void fileVersion();
-    void shellOpen_data();
-    void shellOpen();
+    void openingFilesAndPrograms_data();
+    void openingFilesAndPrograms();
 };
 
 void TestLinuxPlatform::removableDrives()
@@ -241,45 +241,62 @@ void TestLinuxPlatform::fileVersion()
     QCOMPARE(p.fileVersion(t.path("SM/missing.exe")), QString());
 }
 
-void TestLinuxPlatform::shellOpen_data()
+void TestLinuxPlatform::openingFilesAndPrograms_data()
 {
+    QTest::addColumn<bool>("start");   // startProgram, else shellOpen
     QTest::addColumn<QString>("name"); // below the fixture folder; empty: a web address
     QTest::addColumn<bool>("executable");
-    QTest::addColumn<bool>("started"); // run itself, else handed to xdg-open
-    QTest::newRow("program") << "Program Files/Lumidra/Lumidra.exe" << true << true;
-    QTest::newRow("program without suffix") << "bin/lumidra" << true << true;
-    QTest::newRow("document with the execute bit, as on a stick") << "media/Sermon.pptx" << true << false;
-    QTest::newRow("show file") << "media/show.smx" << false << false;
-    QTest::newRow("program without the execute bit") << "Program Files/Lumidra/Lumidra.exe" << false << false;
-    QTest::newRow("web address") << "" << false << false;
+    QTest::addColumn<QString>("outcome"); // "ran", "xdg-open" or "refused"
+    // Whatever lies in a data or shared folder goes to the desktop's opener, never runs.
+    QTest::newRow("open: a program in a shared folder")
+        << false << "Dropbox/Carrivane/Jan/setup.exe" << true << "xdg-open";
+    QTest::newRow("open: a script without suffix in the data folder")
+        << false << "LumedraData/info/rooster" << true << "xdg-open";
+    QTest::newRow("open: a document with the execute bit, as on a stick")
+        << false << "media/Sermon.pptx" << true << "xdg-open";
+    QTest::newRow("open: show file") << false << "media/show.smx" << false << "xdg-open";
+    QTest::newRow("open: web address") << false << "" << false << "xdg-open";
+    // Starting the presentation program runs it.
+    QTest::newRow("start: program") << true << "Program Files/Lumidra/Lumidra.exe" << true << "ran";
+    QTest::newRow("start: program without suffix") << true << "bin/lumidra" << true << "ran";
+    QTest::newRow("start: not executable, left to the desktop")
+        << true << "Program Files/Lumidra/Lumidra.exe" << false << "xdg-open";
+    QTest::newRow("start: missing") << true << "Program Files/Lumidra/Missing.exe" << false << "refused";
 }
 
-void TestLinuxPlatform::shellOpen()
+void TestLinuxPlatform::openingFilesAndPrograms()
 {
+    QFETCH(bool, start);
     QFETCH(QString, name);
     QFETCH(bool, executable);
-    QFETCH(bool, started);
+    QFETCH(QString, outcome);
     test::TempTree t;
     // Stand-ins that note what ran: the file itself, and xdg-open.
     const QByteArray script = "#!/bin/sh\necho ran > \"$0.ran\"\n";
     const QString xdg = t.write("bin/xdg-open", "#!/bin/sh\necho \"$@\" > \"$0.args\"\n");
     QFile::setPermissions(xdg, QFile::permissions(xdg) | QFileDevice::ExeOwner);
     const EnvGuard env("PATH", QFile::encodeName(t.path("bin")) + ":/usr/bin:/bin");
-    const QString target = name.isEmpty() ? QStringLiteral("https://example.org/rooster") : t.write(name, script);
+    QString target = name.isEmpty() ? QStringLiteral("https://example.org/rooster") : t.write(name, script);
+    if (outcome == QLatin1String("refused")) {
+        QFile::remove(target);
+        target = t.path(name);
+    }
     if (executable)
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner);
 
     LinuxPlatform p{LinuxPlatformConfig{}};
     // Asked in another case, as a Windows path may be written.
-    QVERIFY(p.shellOpen(name.isEmpty() ? target : t.root() + name.toUpper()));
-    if (started) {
+    const QString asked = name.isEmpty() ? target : t.root() + name.toUpper();
+    QCOMPARE(start ? p.startProgram(asked) : p.shellOpen(asked), outcome != QLatin1String("refused"));
+    if (outcome == QLatin1String("ran")) {
         QTRY_VERIFY(QFileInfo::exists(target + ".ran"));
-        QVERIFY(!QFileInfo::exists(xdg + ".args"));
-    } else {
+    } else if (outcome == QLatin1String("xdg-open")) {
         QTRY_VERIFY(QFileInfo::exists(xdg + ".args"));
         QTRY_COMPARE(QString::fromUtf8(t.read("bin/xdg-open.args")).trimmed(), target);
-        QVERIFY(!QFileInfo::exists(target + ".ran"));
     }
+    QTest::qWait(200); // whatever was started has had time to show itself
+    QCOMPARE(QFileInfo::exists(target + ".ran"), outcome == QLatin1String("ran"));
+    QCOMPARE(QFileInfo::exists(xdg + ".args"), outcome == QLatin1String("xdg-open"));
 }
 
 QTEST_GUILESS_MAIN(TestLinuxPlatform)

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QThread>
+#include <QTimer>
 
 namespace carrivane::test {
 
@@ -56,6 +57,16 @@ QString DropboxStandInServer::errorString() const { return m_server->errorString
 void DropboxStandInServer::onNewConnection()
 {
     while (QLocalSocket *s = m_server->nextPendingConnection()) {
+        bool closeAtOnce = false;
+        {
+            QMutexLocker lock(&m_state->mutex);
+            closeAtOnce = m_state->mode == DropboxStandInState::Mode::CloseAtOnce;
+        }
+        if (closeAtOnce) {
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
         connect(s, &QLocalSocket::readyRead, this, [this, s] { onReadyRead(s); });
         connect(s, &QLocalSocket::disconnected, this, [this, s] {
             m_buffers.remove(s);
@@ -89,10 +100,22 @@ void DropboxStandInServer::onReadyRead(QLocalSocket *socket)
             return;
         buffer.remove(0, start);
         const QByteArray reply = answerFor(lines);
-        if (!reply.isEmpty()) {
+        int delay = 0;
+        {
+            QMutexLocker lock(&m_state->mutex);
+            if (m_state->mode == DropboxStandInState::Mode::SlowAnswer)
+                delay = m_state->delayMs;
+        }
+        const auto send = [socket, reply] {
             socket->write(reply);
             socket->flush();
-        }
+        };
+        if (reply.isEmpty())
+            continue;
+        if (delay > 0)
+            QTimer::singleShot(delay, socket, send); // the server goes on meanwhile
+        else
+            send();
     }
 }
 
@@ -104,15 +127,21 @@ QByteArray DropboxStandInServer::answerFor(const QList<QByteArray> &command)
             path = DropboxStandIn::unescapeArgument(line.mid(5));
 
     QMutexLocker lock(&m_state->mutex);
-    m_state->askedPaths.append(path);
+    if (command.isEmpty() || command.first() != "get_dropbox_status")
+        m_state->askedPaths.append(path);
     switch (m_state->mode) {
     case DropboxStandInState::Mode::NeverAnswer:
         return {};
     case DropboxStandInState::Mode::ErrorReply:
         return QByteArrayLiteral("notok\nerror\tbusy\ndone\n");
     case DropboxStandInState::Mode::Answer:
+    case DropboxStandInState::Mode::SlowAnswer:
+    case DropboxStandInState::Mode::CloseAtOnce:
         break;
     }
+    // The state of the client as a whole, as its tray menu shows it.
+    if (!command.isEmpty() && command.first() == "get_dropbox_status")
+        return QByteArrayLiteral("ok\nstatus\t") + m_state->clientStatus.toUtf8() + QByteArrayLiteral("\ndone\n");
     if (command.isEmpty() || command.first() != "icon_overlay_file_status")
         return QByteArrayLiteral("notok\nerror\tunknown command\ndone\n");
     const QString word = m_state->statusByPath.value(withoutTrailingSlash(path), m_state->defaultStatus);
@@ -139,10 +168,17 @@ DropboxStandIn::~DropboxStandIn()
     QLocalServer::removeServer(m_socketPath);
 }
 
-void DropboxStandIn::setMode(Mode mode)
+void DropboxStandIn::setMode(Mode mode, int delayMs)
 {
     QMutexLocker lock(&m_state->mutex);
     m_state->mode = mode;
+    m_state->delayMs = delayMs;
+}
+
+void DropboxStandIn::setClientStatus(const QString &text)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->clientStatus = text;
 }
 
 void DropboxStandIn::setDefaultStatus(const QString &word)

@@ -16,10 +16,13 @@ namespace carrivane::test {
 
 // What the stand-in answers; shared between the test thread and the server thread.
 struct DropboxStandInState {
-    enum class Mode { Answer, NeverAnswer, ErrorReply };
+    // SlowAnswer answers after `delayMs`; CloseAtOnce closes each connection as it comes.
+    enum class Mode { Answer, NeverAnswer, ErrorReply, SlowAnswer, CloseAtOnce };
 
     mutable QMutex mutex;
     Mode mode = Mode::Answer;
+    int delayMs = 0;
+    QString clientStatus = QStringLiteral("Up to date"); // the answer to get_dropbox_status
     QString defaultStatus = QStringLiteral("up to date");
     QHash<QString, QString> statusByPath; // path (without trailing "/") -> status word
     QStringList askedPaths;               // unescaped, in the order asked
@@ -27,7 +30,8 @@ struct DropboxStandInState {
 
 // Speaks the Linux Dropbox client's command-socket protocol on a Unix socket:
 // "icon_overlay_file_status", "path<TAB>…", "done" is answered with "ok",
-// "status<TAB><word>", "done". Lives in the thread that creates it.
+// "status<TAB><word>", "done"; "get_dropbox_status", "done" with "ok",
+// "status<TAB><client status>", "done". Lives in the thread that creates it.
 class DropboxStandInServer : public QObject {
     Q_OBJECT
 public:
@@ -62,7 +66,8 @@ public:
     bool isListening() const { return m_listening; }
     QString socketPath() const { return m_socketPath; }
 
-    void setMode(Mode mode);
+    void setMode(Mode mode, int delayMs = 0);
+    void setClientStatus(const QString &text);
     void setDefaultStatus(const QString &word);
     void setStatus(const QString &path, const QString &word);
     QStringList askedPaths() const;

@@ -46,6 +46,7 @@ public:
 
     // What the program asked the shell to do, in order.
     QStringList opened;
+    QStringList started; // programs run themselves
     QStringList explored;
     QStringList trashed;
 
@@ -61,6 +62,11 @@ public:
     DropboxQueryResult queryDropboxStatus(const QString &path, int timeoutMs) override;
     bool shellOpen(const QString &pathOrUrl) override;
     bool shellExplore(const QString &folder) override;
+    bool startProgram(const QString &executable) override
+    {
+        started.append(executable);
+        return true;
+    }
     bool moveToTrash(const QString &path) override;
     QStringList removableDriveRoots() const override;
     bool isRemovableDrive(const QString &root) const override;

@@ -4,6 +4,12 @@
 
 #include <QTest>
 
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace carrivane;
 using namespace carrivane::test;
 
@@ -19,7 +25,58 @@ private Q_SLOTS:
     void untouchedFileIsNotRewritten();
     void otherKindsAreLeftAlone();
     void failedRewriteKeepsTheFile();
+    void matchesAcrossBlocks_data();
+    void matchesAcrossBlocks();
+    void hugeOneLineDocumentInFlatMemory();
 };
+
+namespace {
+
+// Runs `work` in a child process whose address space may grow by `headroom` bytes at most;
+// its exit code, or 100 + the signal that ended it.
+int runWithMemoryLimit(rlim_t headroom, const std::function<int()> &work)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    rlim_t vmSize = 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            vmSize = rlim_t(line.mid(7).trimmed().split(' ').first().toLongLong()) * 1024;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit limit{vmSize + headroom, vmSize + headroom};
+        setrlimit(RLIMIT_AS, &limit);
+        int rc = 98;
+        try {
+            rc = work();
+        } catch (...) {
+            rc = 97; // out of memory
+        }
+        _exit(rc);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 100 + WTERMSIG(st);
+}
+
+// A file of `head`, `gap` zero bytes left as a hole on disk, and `tail`.
+bool writeSparse(const QString &path, const QByteArray &head, qint64 gap, const QByteArray &tail)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(head) == head.size()
+           && f.resize(head.size() + gap) && f.seek(head.size() + gap) && f.write(tail) == tail.size();
+}
+
+QByteArray bytesAt(const QString &path, qint64 at, qint64 count)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(at))
+        return {};
+    return f.read(count);
+}
+
+} // namespace
 
 void TestDocumentRewrite::extractImage_data()
 {
@@ -142,6 +199,72 @@ void TestDocumentRewrite::failedRewriteKeepsTheFile()
         QCOMPARE(t.read(QStringLiteral("a.ldi")), doc);
         QCOMPARE(t.files(QString()), QStringList{QStringLiteral("a.ldi")});
     }
+}
+
+void TestDocumentRewrite::matchesAcrossBlocks_data()
+{
+    // The files are read in blocks of 64 KiB: a name split between two blocks, or a line
+    // that runs on over several, is found as in a short line.
+    QTest::addColumn<int>("lead"); // bytes before the names on their line
+    for (const int lead : {0, 65536 - 12, 65536 - 9, 65536 - 5, 65536 - 1, 65536, 3 * 65536 - 7})
+        QTest::newRow(qPrintable(QString::number(lead))) << lead;
+}
+
+void TestDocumentRewrite::matchesAcrossBlocks()
+{
+    QFETCH(int, lead);
+    TempTree t;
+    const QByteArray pad(lead, 'x');
+    const QByteArray before = pad + "<lumidra><Title1>d:\\DATA\\a.ldi</Title1></Lumidra>\n</Lumidra>\r\n";
+    const QString path = t.write(QStringLiteral("a.ldw"), before);
+    QVERIFY(UpdateLDNameinXML(path, 4).ok);
+    QVERIFY(rewriteDataFolder(path, QStringLiteral("D:\\Data\\"), QStringLiteral("C:\\LumedraData\\")).changed);
+    QCOMPARE(t.read(QStringLiteral("a.ldw")),
+             pad + "<Lumedra><Title1>C:\\LumedraData\\a.ldi</Title1></Lumedra>\n</Lumedra>\r\n");
+
+    const QByteArray picture = ".\\Images\\Scenery\\" + QByteArray(lead % 300, 'p') + ".jpg";
+    const QByteArray formatData = pad + "<FormatData>55=1&gt;61=" + picture
+                                  + "&gt;62=2&gt;</FormatData>\r\n<Image/>\r\n";
+    QCOMPARE(ExtractImageNaam(t.write(QStringLiteral("s.ldi"), formatData)), QString::fromUtf8(picture));
+    // The FormatData line decides only when a line follows it.
+    QCOMPARE(ExtractImageNaam(t.write(QStringLiteral("s.ldi"), formatData.first(formatData.indexOf("\r\n<Image")))),
+             QString());
+}
+
+// A one-line document of hundreds of megabytes is rewritten and searched in a process
+// that may not hold even a fraction of it.
+void TestDocumentRewrite::hugeOneLineDocumentInFlatMemory()
+{
+    TempTree t;
+    constexpr qint64 gap = qint64(128) << 20;
+    constexpr rlim_t headroom = rlim_t(32) << 20;
+    const QString doc = t.path(QStringLiteral("Lied.xml"));
+    const QByteArray head = "<Lumidra><Title1>D:\\Data\\</Title1>";
+    const QByteArray tail = "<Title2>d:\\data\\x</Title2></Lumidra>";
+    QVERIFY(writeSparse(doc, head, gap, tail));
+    const QString ldi = t.path(QStringLiteral("s.ldi"));
+    QVERIFY(writeSparse(ldi, "<Item>", gap,
+                        "<FormatData>61=.\\Images\\a.jpg&gt;62=2&gt;</FormatData>" + QByteArray(8 << 20, ' ')
+                            + "\r\n</Item>\r\n"));
+
+    const int rc = runWithMemoryLimit(headroom, [&] {
+        if (ExtractImageNaam(ldi) != QLatin1String(".\\Images\\a.jpg"))
+            return 1;
+        if (!UpdateLDNameinXML(doc, 4).ok)
+            return 2;
+        if (!rewriteDataFolder(doc, QStringLiteral("D:\\Data\\"), QStringLiteral("C:\\LumedraData\\")).ok)
+            return 3;
+        return 0;
+    });
+    QCOMPARE(rc, 0);
+    const QByteArray newHead = "<Lumedra><Title1>C:\\LumedraData\\</Title1>";
+    const QByteArray newTail = "<Title2>C:\\LumedraData\\x</Title2></Lumedra>";
+    const qint64 size = newHead.size() + gap + newTail.size();
+    QCOMPARE(QFileInfo(doc).size(), size);
+    QCOMPARE(bytesAt(doc, 0, newHead.size()), newHead);
+    QCOMPARE(bytesAt(doc, newHead.size() + gap / 2, 4), QByteArray(4, '\0'));
+    QCOMPARE(bytesAt(doc, size - newTail.size(), newTail.size()), newTail);
+    QCOMPARE(t.files(QString()), (QStringList{QStringLiteral("Lied.xml"), QStringLiteral("s.ldi")}));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentRewrite)

@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace carrivane;
 using namespace carrivane::test;
 
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void traversalInTransferIniIsRefused_data();
     void traversalInTransferIniIsRefused();
     void mediaOfTheSetMoveWithTheFirstItem();
+    void transferIniWithAHugeLineIsReadOnce();
     void stoppedByDropboxStatus_data();
     void stoppedByDropboxStatus();
     void fullDiskLosesNothing();
@@ -163,6 +167,50 @@ void TestLoad::picturePlacedFromTransferIni()
     QCOMPARE(readFile(rig.transfer("b.jpg")), QByteArray("B"));
     QVERIFY(rig.state.handledNames.contains("Images\\Scenery\\a.jpg"));
     QVERIFY(load.failures().isEmpty());
+}
+
+void TestLoad::transferIniWithAHugeLineIsReadOnce()
+{
+    LoadRig rig;
+    // A long comment line, as a damaged or hand-made INI may carry.
+    const QByteArray huge = ";" + QByteArray(24 << 20, 'x') + "\r\n";
+    rig.putIni(huge
+               + "[DataDir]\r\nDataDir=D:\\Data\\\r\n[Media]\r\nclip.mp4=clip.mp4\r\n"
+                 "[a.jpg]\r\na.jpg=Images\\Scenery\\a.jpg\r\n");
+    QStringList ticked;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("Dienst %1.ldw").arg(i);
+        rig.put(name, worshipList("D:\\Data\\"));
+        ticked << name;
+    }
+    rig.put("Psalmbord.ldi", withImage(".\\Images\\Scenery\\a.jpg"));
+    rig.put("a.jpg", "JPEG");
+    rig.put("clip.mp4", "MP4");
+    ticked << "Psalmbord.ldi";
+
+    // The system tells each open of the file (with the closes between, so that repeated
+    // opens are not merged into one event).
+    const int fd = inotify_init1(IN_NONBLOCK);
+    QVERIFY(fd >= 0);
+    QVERIFY(inotify_add_watch(fd, QFile::encodeName(rig.transfer("Carrivane.INI")).constData(), IN_OPEN | IN_CLOSE)
+            >= 0);
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel(ticked)), TransferLoad::Outcome::Loaded);
+    int opens = 0;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        for (ssize_t at = 0; at < n;
+             at += ssize_t(sizeof(inotify_event) + reinterpret_cast<inotify_event *>(buf + at)->len))
+            opens += (reinterpret_cast<inotify_event *>(buf + at)->mask & IN_OPEN) ? 1 : 0;
+    ::close(fd);
+    QCOMPARE(opens, 1);
+
+    QVERIFY(load.failures().isEmpty());
+    const QByteArray here = rig.state.dataFolder.toUtf8();
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(readFile(rig.data(QStringLiteral("Admin/WorshipLists/Dienst %1.ldw").arg(i))), worshipList(here));
+    QCOMPARE(readFile(rig.data("Images/Scenery/a.jpg")), QByteArray("JPEG"));
+    QCOMPARE(readFile(rig.data("Media/clip.mp4")), QByteArray("MP4"));
 }
 
 void TestLoad::traversalInTransferIniIsRefused_data()

@@ -23,6 +23,7 @@
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "transfer/TemporaryFiles.h"
 #include "transfer/ui/TForm7.h"
 #include "worship/ui/TForm3.h"
 
@@ -467,6 +468,8 @@ void TForm1::FormShow()
     Initialise();
     if (m_halted || m_closed)
         return;
+    for (const QString &line : sweepTemporaryFiles(st, platform, m_services.clock.now()))
+        log.WriteLog(line);
 
     if (splashShown())
         m_splash->setStatus(QStringLiteral("Updating DataFiles...."));
@@ -772,7 +775,7 @@ void TForm1::CloseLDTimerTimer()
 {
     CloseLDTimer->stop();
     if (!m_state.ldExecutable.isEmpty())
-        m_services.platform.shellOpen(m_state.ldExecutable);
+        m_services.platform.startProgram(m_state.ldExecutable);
     close();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/RunState.h"
-#include "dropbox/DropboxLedMonitor.h"
+#include "dropbox/DropboxStatusPoller.h"
 #include "panels/ServiceDateBrowser.h"
 
 #include <QMainWindow>
@@ -202,7 +202,8 @@ private:
     void synchroniseLdSettings();
     bool m_halted = false;
     // dropbox
-    DropboxLedMonitor m_dropboxLeds; // status timer: failures seen, pause after a failure
+    DropboxStatusPoller *m_dropboxLeds = nullptr; // status timer: asks off the window thread
+    void showDropboxLeds(const DropboxLedsUpdate &update);
     // panels
     QString m_currentDateFolder;   // service-date browser: date folder on show
     QString m_shownFolder;         // service-date browser: folder listed

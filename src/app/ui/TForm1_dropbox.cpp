@@ -7,9 +7,16 @@ namespace carrivane {
 
 void TForm1::CheckDropboxSatusTimerTimer()
 {
-    const DropboxLedsInput input{m_state.internet, m_state.dropboxRunning, m_state.dropboxFolder, m_state.memberName,
-                                 m_shownFolder};
-    const DropboxLedsUpdate update = m_dropboxLeds.tick(m_services.platform, input);
+    if (!m_dropboxLeds) {
+        m_dropboxLeds = new DropboxStatusPoller(m_services.platform, this);
+        connect(m_dropboxLeds, &DropboxStatusPoller::updated, this, &TForm1::showDropboxLeds);
+    }
+    m_dropboxLeds->tick(
+        {m_state.internet, m_state.dropboxRunning, m_state.dropboxFolder, m_state.memberName, m_shownFolder});
+}
+
+void TForm1::showDropboxLeds(const DropboxLedsUpdate &update)
+{
     for (const QString &line : update.logLines)
         m_services.log.WriteLog(line);
     const auto show = [](TTILed *led, const std::optional<LedView> &view) {

@@ -54,15 +54,28 @@ DropboxQueryResult queryCommandSocket(const QString &socketPath, const QString &
     const QByteArray request = QByteArrayLiteral("icon_overlay_file_status\npath\t") + escapeArgument(path).toUtf8()
                                + QByteArrayLiteral("\ndone\n");
     sock.write(request);
-    if (!sock.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
-        r.errorText = QStringLiteral("Dropbox command socket: request not sent");
+    const auto closedByClient = [&sock] {
+        return sock.state() != QLocalSocket::ConnectedState || sock.error() == QLocalSocket::PeerClosedError;
+    };
+    if (!sock.waitForBytesWritten(static_cast<int>(deadline.remainingTime())) && sock.bytesToWrite() > 0) {
+        r.errorText = closedByClient()
+                          ? QStringLiteral("Dropbox command socket: the client closed the connection without an answer")
+                          : QStringLiteral("Dropbox command socket: request not sent within %1 ms").arg(timeoutMs);
         return r;
     }
     QByteArray buffer;
     QList<QByteArray> lines;
     while (!lines.contains(QByteArrayLiteral("done"))) {
         if (deadline.hasExpired() || !sock.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
-            r.errorText = QStringLiteral("Dropbox command socket: no answer within %1 ms").arg(timeoutMs);
+            if (closedByClient()) {
+                r.errorText =
+                    lines.isEmpty() && buffer.isEmpty()
+                        ? QStringLiteral("Dropbox command socket: the client closed the connection without an answer")
+                        : QStringLiteral(
+                            "Dropbox command socket: the client closed the connection in the middle of its answer");
+            } else {
+                r.errorText = QStringLiteral("Dropbox command socket: no answer within %1 ms").arg(timeoutMs);
+            }
             return r;
         }
         buffer += sock.readAll();
@@ -71,10 +84,18 @@ DropboxQueryResult queryCommandSocket(const QString &socketPath, const QString &
             lines.append(buffer.left(nl));
             buffer.remove(0, nl + 1);
         }
-        if (!lines.isEmpty() && lines.first() != "ok") {
-            r.errorText = QStringLiteral("Dropbox command socket: error reply \"%1\"").arg(QString::fromUtf8(lines.first()));
-            return r;
-        }
+    }
+    lines = lines.mid(0, lines.indexOf(QByteArrayLiteral("done")));
+    if (lines.isEmpty() || lines.first() != "ok") {
+        // "notok" is followed by the client's explanation: keep it for the log.
+        QStringList why;
+        for (const QByteArray &l : lines.mid(1))
+            why.append(QString::fromUtf8(l).replace(u'\t', QLatin1String(": ")));
+        r.errorText = QStringLiteral("Dropbox command socket: error reply \"%1\"")
+                          .arg(lines.isEmpty() ? QString() : QString::fromUtf8(lines.first()));
+        if (!why.isEmpty())
+            r.errorText += QStringLiteral(" (") + why.join(QLatin1String("; ")) + u')';
+        return r;
     }
     for (const QByteArray &l : lines) {
         const auto parts = l.split('\t');

@@ -108,16 +108,22 @@ DropboxQueryResult LinuxPlatform::queryDropboxStatus(const QString &path, int ti
 
 bool LinuxPlatform::shellOpen(const QString &pathOrUrl)
 {
-    // As the "open" verb does, the name decides: a program is started, a document goes to
-    // its application. Files from a stick or a shared folder often carry the execute bit
-    // (vfat), and a document must never run as a program.
+    // Always the desktop's opener: files from a stick or a shared folder often carry the
+    // execute bit (vfat), and nothing found there may run as a program.
     if (pathOrUrl.contains(QLatin1String("://")))
         return QProcess::startDetached(QStringLiteral("xdg-open"), {pathOrUrl});
-    const QFileInfo fi(paths::resolve(pathOrUrl));
-    const QString suffix = fi.suffix();
-    const bool program = suffix.isEmpty() || suffix.compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
-    if (fi.isFile() && fi.isExecutable() && program)
+    return QProcess::startDetached(QStringLiteral("xdg-open"),
+                                   {QFileInfo(paths::resolve(pathOrUrl)).absoluteFilePath()});
+}
+
+bool LinuxPlatform::startProgram(const QString &executable)
+{
+    const QFileInfo fi(paths::resolve(executable));
+    if (!fi.isFile())
+        return false;
+    if (fi.isExecutable())
         return QProcess::startDetached(fi.absoluteFilePath(), {}, fi.absolutePath());
+    // A Windows program without the execute bit: the desktop may know how to start it.
     return QProcess::startDetached(QStringLiteral("xdg-open"), {fi.absoluteFilePath()});
 }
 

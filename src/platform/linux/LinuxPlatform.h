@@ -38,6 +38,7 @@ public:
     DropboxQueryResult queryDropboxStatus(const QString &path, int timeoutMs) override;
     bool shellOpen(const QString &pathOrUrl) override;
     bool shellExplore(const QString &folder) override;
+    bool startProgram(const QString &executable) override;
     bool moveToTrash(const QString &path) override;
     QStringList removableDriveRoots() const override;
     bool isRemovableDrive(const QString &root) const override;

@@ -544,9 +544,10 @@ private slots:
         rig.form->CloseLDTimer->start();
         rig.form->CloseLDTimerTimer();
         QVERIFY(!rig.form->CloseLDTimer->isActive());
-        QCOMPARE(rig.platform.opened.size(), installed ? 1 : 0);
+        QCOMPARE(rig.platform.started.size(), installed ? 1 : 0);
         if (installed)
-            QCOMPARE(QDir::cleanPath(rig.platform.opened.first()), QDir::cleanPath(exe));
+            QCOMPARE(QDir::cleanPath(rig.platform.started.first()), QDir::cleanPath(exe));
+        QVERIFY(rig.platform.opened.isEmpty()); // run itself, not handed to a document opener
         QVERIFY(!rig.form->isVisible());
         QCOMPARE(rig.logTexts().last(), QStringLiteral("Program Closed"));
     }

@@ -103,15 +103,15 @@ private Q_SLOTS:
 
         // The second LED follows the folder on show.
         m_platform.dropboxStatus.insert(dates(QStringLiteral("2013-12-22/First Service")), {true, 4, {}});
-        m_form->CheckDropboxSatusTimerTimer();
-        QCOMPARE(m_form->TILed2->ledColor(), TLedColor::Red);
+        m_form->CheckDropboxSatusTimerTimer(); // answered off the window thread
+        QTRY_COMPARE(m_form->TILed2->ledColor(), TLedColor::Red);
         QCOMPARE(m_form->TILed2->toolTip(), QStringLiteral("Dropbox is Sync in Progress"));
         QCOMPARE(m_form->TILed1->ledColor(), TLedColor::Green); // Carrivane/Anna: the default answer
 
         clickRow(QStringLiteral("  Back "));
         QCOMPARE(listed(m_form->ZondagListbox).first(), QStringLiteral("  Folder: Evening Service"));
         m_form->CheckDropboxSatusTimerTimer();
-        QCOMPARE(m_form->TILed2->ledColor(), TLedColor::Green);
+        QTRY_COMPARE(m_form->TILed2->ledColor(), TLedColor::Green);
     }
 
     void forwardIsDisabledOnTheLastSunday()

@@ -1,0 +1,65 @@
+#include "transfer/TemporaryFiles.h"
+
+#include "app/RunState.h"
+#include "platform/FileOps.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+#include "transfer/TransferContext.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+namespace carrivane {
+
+using namespace transferpaths;
+
+QList<TemporaryFileFolder> temporaryFileFolders(const RunState &state, const QStringList &driveRoots)
+{
+    QList<TemporaryFileFolder> out;
+    if (paths::isConfiguredFolder(state.dataFolder))
+        out.append({state.dataFolder, true, false});
+    const auto medium = [&](const QString &root, bool shared) {
+        out.append({transferFolder(root), false, shared});
+        out.append({backupFolder(root), false, shared});
+    };
+    if (paths::isConfiguredFolder(state.dropboxFolder) && paths::isBareFileName(state.memberName))
+        medium(paths::join(state.sharedFolder(), state.memberName + u'\\'), true);
+    for (const QString &root : driveRoots)
+        if (paths::isConfiguredFolder(root))
+            medium(root, false);
+    return out;
+}
+
+QStringList removeLeftTemporaryFiles(const QList<TemporaryFileFolder> &folders, const QDateTime &now)
+{
+    QStringList log;
+    for (const TemporaryFileFolder &f : folders) {
+        const QString folder = paths::resolve(f.folder);
+        if (!files::isDir(folder))
+            continue;
+        // Files only, hidden ones included; links are neither followed nor removed.
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                        f.wholeTree ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo fi = it.fileInfo();
+            if (!files::isTemporaryName(fi.fileName()) || fi.isSymLink())
+                continue;
+            if (f.shared && fi.lastModified().secsTo(now) < 3600)
+                continue;
+            if (QFile::remove(fi.filePath()))
+                log.append(QStringLiteral("Removed a temporary file left by an earlier run: ") + fi.filePath());
+            else
+                log.append(QStringLiteral("Could not remove a temporary file left by an earlier run: ")
+                           + fi.filePath());
+        }
+    }
+    return log;
+}
+
+QStringList sweepTemporaryFiles(const RunState &state, Platform &platform, const QDateTime &now)
+{
+    return removeLeftTemporaryFiles(temporaryFileFolders(state, platform.removableDriveRoots()), now);
+}
+
+} // namespace carrivane
