@@ -56,12 +56,14 @@ private:
     bool writeIni(const QString &mediumRoot, IniKeys keys, const QString &name);
     files::CopyResult copy(const QString &from, const QString &to, const QString &label);
     bool checkName(const QString &name);
-    void failed(const QString &name, const QString &why);
+    bool enoughSpace(const QString &mediumRoot, const StoreSelection &selection);
+    void failed(const QString &name, const QString &why, const QString &reason = {});
     void reportFailures();
 
     TransferContext m_ctx;
     TransferView *m_view;
     QStringList m_failures;
+    QStringList m_summary; // one line per failure: the name, and the reason where the user can act on it
     int m_step = 0;
 };
 
