@@ -35,6 +35,19 @@ struct LanguageTexts {
     QString cleanUpFirst;            // "Werkdirectories eerst opschonen?" / "Cleun up work directories?" / ...
     QString oldMediaFolder;          // "Oud" / "Old" / "Alt"
     QString closePresentationFirst;
+    // Messages of the transfers; "%1".. are filled in when shown.
+    QString notStored;               // "These files could not be stored:"
+    QString notLoaded;
+    QString notRestored;
+    QString loadIncomplete;          // asked after a load with failures: start the program anyway?
+    QString importTimedOut;          // %1 minutes
+    QString replaceExisting;         // %1 file name
+    QString notEnoughSpace;          // %1 needed, %2 free, %3 folder
+    QString noMedium;
+    QString reasonWindowsName;       // why a file is in a failure summary
+    QString reasonIniKey;
+    QString reasonGone;
+    QString reasonLink;
 };
 
 } // namespace carrivane

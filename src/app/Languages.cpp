@@ -40,6 +40,22 @@ const LanguageTable &dutch()
             .cleanUpFirst = t("Werkdirectories eerst opschonen?"),
             .oldMediaFolder = t("Oud"),
             .closePresentationFirst = t("U moet eerst Lumidra afsluiten voordat u met  Carrivale kunt werken"),
+            .notStored = t("Deze bestanden konden niet worden gekopieerd:"),
+            .notLoaded = t("Deze bestanden konden niet worden verplaatst:"),
+            .notRestored = t("Deze bestanden konden niet worden teruggezet:"),
+            .loadIncomplete = t("De bestanden zijn niet allemaal verplaatst. Lumidra toch starten?"),
+            .importTimedOut = t("De Dropbox is na %1 minuten nog niet gesynchroniseerd.\r"
+                "De geïmporteerde bestanden staan in uw Dropbox map maar zijn niet verplaatst;\r"
+                "verplaats ze als de Dropbox bijgewerkt is."),
+            .replaceExisting = t("Deze map bevat al een bestand met de naam \"%1\".\r\r"
+                "Wilt u het bestaande bestand vervangen?"),
+            .notEnoughSpace = t("Er is niet genoeg vrije ruimte: %1 nodig, %2 vrij op %3.\r"
+                "Er is niets gewijzigd."),
+            .noMedium = t("Er is geen opslagmedium: kies een USB stick, of stel de Dropbox map en uw naam in."),
+            .reasonWindowsName = t("naam die Windows niet kan opslaan"),
+            .reasonIniKey = t("naam die niet in het overdrachtsbestand past"),
+            .reasonGone = t("niet meer op het opslagmedium"),
+            .reasonLink = t("een koppeling naar elders"),
         },
         {
             {"Form1", "Label1", TextTarget::Caption, "Dit programma kopieert Lumidra bestanden (Mededelingenschermen, Liturgielijsten "
@@ -123,6 +139,22 @@ const LanguageTable &english()
             .cleanUpFirst = t("Cleun up work directories?"),
             .oldMediaFolder = t("Old"),
             .closePresentationFirst = t("You have to shutdown Lumidra before Carrivane can be activated"),
+            .notStored = t("These files could not be stored:"),
+            .notLoaded = t("These files could not be loaded:"),
+            .notRestored = t("These files could not be restored:"),
+            .loadIncomplete = t("Not all files were loaded. Start Lumidra anyway?"),
+            .importTimedOut = t("The Dropbox has not finished synchronizing after %1 minutes.\r"
+                "The imported set is in your Dropbox folder but was not loaded;\r"
+                "load it when the Dropbox is up to date."),
+            .replaceExisting = t("This folder already contains a file named \"%1\".\r\r"
+                "Do you want to replace the existing file?"),
+            .notEnoughSpace = t("Not enough free space: %1 needed, %2 free on %3.\r"
+                "Nothing has been changed."),
+            .noMedium = t("There is no medium to use: choose a USB stick, or set the Dropbox folder and your name."),
+            .reasonWindowsName = t("a name Windows cannot store"),
+            .reasonIniKey = t("a name the transfer file cannot hold"),
+            .reasonGone = t("no longer on the medium"),
+            .reasonLink = t("a link to elsewhere"),
         },
         {
             {"Form1", "Label1", TextTarget::Caption, "This program copies Lumidra files (Infoscreens ,Worshiplists and exported "
@@ -204,6 +236,23 @@ const LanguageTable &german()
             .cleanUpFirst = t("Arbeitsverscheichnis lösschen?"),
             .oldMediaFolder = t("Alt"),
             .closePresentationFirst = t("Das Lumidra Program muss erst abgeschlossen werden."),
+            .notStored = t("Diese Dateien konnten nicht kopiert werden:"),
+            .notLoaded = t("Diese Dateien konnten nicht verschoben werden:"),
+            .notRestored = t("Diese Dateien konnten nicht wiederhergestellt werden:"),
+            .loadIncomplete = t("Nicht alle Dateien wurden verschoben. Lumidra trotzdem starten?"),
+            .importTimedOut = t("Die Dropbox ist nach %1 Minuten noch nicht synchronisiert.\r"
+                "Die eingelesenen Dateien sind in Ihrem Dropbox-Ordner, wurden aber nicht verschoben;\r"
+                "verschieben Sie sie, wenn die Dropbox aktuell ist."),
+            .replaceExisting = t("Dieser Ordner enthält bereits eine Datei namens \"%1\".\r\r"
+                "Möchten Sie die vorhandene Datei ersetzen?"),
+            .notEnoughSpace = t("Nicht genug freier Speicherplatz: %1 benötigt, %2 frei auf %3.\r"
+                "Es wurde nichts geändert."),
+            .noMedium = t("Kein Speichermedium: wählen Sie einen USB-Stick, oder stellen Sie den Dropbox-Ordner und "
+                "Ihren Namen ein."),
+            .reasonWindowsName = t("ein Name, den Windows nicht speichern kann"),
+            .reasonIniKey = t("ein Name, den die Übertragungsdatei nicht aufnehmen kann"),
+            .reasonGone = t("nicht mehr auf dem Speichermedium"),
+            .reasonLink = t("ein Verweis auf einen anderen Ort"),
         },
         {
             {"Form1", "Label1", TextTarget::Caption, "Dieses Programm überträgt Lumidra-Dateien zwischen den entsprechenden "

@@ -39,6 +39,9 @@ struct RunState {
     QString screenMonkeyVersion; // "Version: a.b.c.d" or "Not installed."
     QString startFolder;
     bool startingUp = true;      // until the end of FormShow
+    // A store, load, restore, cleanup or import runs (window events run meanwhile): a
+    // second one must not start on the same folders.
+    bool transferBusy = false;
 
     // Shared defaults (read from the shared defaults file)
     QString defaultTemplate;

@@ -119,20 +119,7 @@ bool matchesMask(const QString &name, const QString &mask)
     return globMatch(QStringView(name).left(nd + 4), mask);
 }
 
-bool isPortableFileName(const QString &name)
-{
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20)
-            return false;
-        switch (c.unicode()) {
-        case u'\\': case u'/': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
-            return false;
-        default:
-            break;
-        }
-    }
-    return !name.isEmpty();
-}
+bool isPortableFileName(const QString &name) { return paths::isWindowsFileName(name); }
 
 PanelListing listFolder(const QString &folder, const QStringList &masks, bool filesOnly)
 {
@@ -159,10 +146,10 @@ PanelListing listFolder(const QString &folder, const QStringList &masks, bool fi
         }
         if (!matched)
             continue;
-        if (!isPortableFileName(name)) {
-            out.problems.append(skippedNameLine(folder, name));
-            continue;
-        }
+        // Listed all the same: the store names it, with the reason, when it is ticked.
+        if (!isPortableFileName(name))
+            out.problems.append(QStringLiteral("File with a name Windows cannot store: ")
+                                + paths::withTrailingSeparator(folder) + name);
         out.names.append(name);
     }
     sortNames(out.names);

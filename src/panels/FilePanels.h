@@ -36,13 +36,14 @@ bool matchesMask(const QString &name, const QString &mask);
 bool isPortableFileName(const QString &name);
 
 // The names of a listing, sorted without regard to case, and what went wrong while
-// listing it (one log line each: an unreadable folder, a skipped name).
+// listing it (one log line each: an unreadable folder, a skipped or unportable name).
 struct PanelListing {
     QStringList names;
     QStringList problems;
 };
 
-// Entries of `folder` matching any of `masks`; one directory read.
+// Entries of `folder` matching any of `masks`; one directory read. Names Windows cannot
+// store are listed too (the store refuses them by name), each with a log line.
 PanelListing listFolder(const QString &folder, const QStringList &masks, bool filesOnly);
 PanelListing listPcPanel(const QString &dataFolder, PcPanel panel);
 

@@ -4,13 +4,22 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+
+#include <QCryptographicHash>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace carrivane::files {
@@ -105,39 +114,177 @@ bool readAll(const QString &path, QByteArray &out)
     return f.error() == QFileDevice::NoError;
 }
 
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    const QString r = resolve(path);
-    // A write-protected file stays as it is, as the Windows calls leave it.
-    if (QFileInfo::exists(r) && !QFileInfo(r).isWritable())
-        return false;
-    QSaveFile f(r);
-    // Unbuffered: a buffered write that a full disk cuts short is committed as if whole.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
-
 namespace {
 constexpr qint64 kChunk = 4 * 1024 * 1024;
-const QLatin1String kTempPrefix(".");
-const QLatin1String kTempSuffix(".carrivane-part");
-} // namespace
+constexpr qsizetype kNameMax = 255; // bytes per name on every file system a medium uses
+const QLatin1String kPartSuffix(".carrivane-part");
 
-QString temporaryNameFor(const QString &target)
+int systemSync(int fd)
+{
+#ifdef Q_OS_WIN
+    return ::_commit(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
+
+testing::SyncCall g_sync = nullptr;
+
+int syncFd(int fd) { return g_sync ? g_sync(fd) : systemSync(fd); }
+
+// Forces the folder entry of a rename to the device. File systems that cannot do that
+// (EINVAL) have nothing more to force.
+int syncFolder(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return 0;
+#else
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int rc = syncFd(fd);
+    const int err = rc == 0 ? 0 : errno;
+    ::close(fd);
+    return err == EINVAL || err == ENOTSUP ? 0 : err;
+#endif
+}
+
+QString tempPathBeside(const QString &target)
 {
     const QFileInfo fi(target);
-    return fi.absolutePath() + u'/' + kTempPrefix + fi.fileName() + kTempSuffix;
+    return fi.absolutePath() + u'/' + temporaryFileName(fi.fileName());
 }
+
+// Opens a fresh temporary file; a file or link of that name left by an earlier run is
+// removed first, so the write never goes through a link planted there.
+bool openFresh(QFile &out, int *err)
+{
+    QFile::remove(out.fileName());
+    errno = 0;
+    if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return true;
+    *err = errno;
+    return false;
+}
+} // namespace
+
+QString failureCause(int err)
+{
+    const QString sys = QString::fromLocal8Bit(std::strerror(err));
+    QString cause;
+    switch (err) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+        cause = QStringLiteral("no space left on the medium");
+        break;
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+#ifdef ESTALE
+    case ESTALE:
+#endif
+#ifdef ENOTCONN
+    case ENOTCONN:
+#endif
+        cause = QStringLiteral("the medium is gone or cannot be read");
+        break;
+    case ENOENT:
+        cause = QStringLiteral("the file or its folder is gone");
+        break;
+    case EROFS:
+        cause = QStringLiteral("the medium is write-protected");
+        break;
+    case EACCES:
+    case EPERM:
+        cause = QStringLiteral("no permission");
+        break;
+    default:
+        return err == 0 ? QStringLiteral("unknown cause") : sys;
+    }
+    return cause + QStringLiteral(" (") + sys + u')';
+}
+
+bool sameVolume(const QString &a, const QString &b)
+{
+    const auto existing = [](const QString &path) {
+        QString p = QFileInfo(resolve(path)).absoluteFilePath();
+        while (!QFileInfo::exists(p) && !QFileInfo(p).isRoot())
+            p = QFileInfo(p).absolutePath();
+        return p;
+    };
+#ifdef Q_OS_WIN
+    return existing(a).left(2).compare(existing(b).left(2), Qt::CaseInsensitive) == 0;
+#else
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(existing(a)).constData(), &sa) != 0
+        || ::stat(QFile::encodeName(existing(b)).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev;
+#endif
+}
+
+QString temporaryFileName(const QString &fileName)
+{
+    const QString full = u'.' + fileName + kPartSuffix;
+    if (QFile::encodeName(full).size() <= kNameMax)
+        return full;
+    // Shortened by whole characters; the hash keeps two long names with one beginning apart.
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const qsizetype room = kNameMax - 2 - hash.size() - kPartSuffix.size();
+    QString head;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < fileName.size();) {
+        const qsizetype n = fileName.at(i).isHighSurrogate() && i + 1 < fileName.size() ? 2 : 1;
+        const qsizetype b = QFile::encodeName(fileName.mid(i, n)).size();
+        if (bytes + b > room)
+            break;
+        head += fileName.mid(i, n);
+        bytes += b;
+        i += n;
+    }
+    return u'.' + head + u'~' + hash + kPartSuffix;
+}
+
+QString temporaryNameFor(const QString &target) { return tempPathBeside(target); }
 
 bool isTemporaryName(const QString &fileName)
 {
-    return fileName.size() > kTempPrefix.size() + kTempSuffix.size() && fileName.startsWith(kTempPrefix)
-           && fileName.endsWith(kTempSuffix, Qt::CaseInsensitive);
+    return fileName.size() > kPartSuffix.size() + 1 && fileName.startsWith(u'.')
+           && fileName.endsWith(kPartSuffix, Qt::CaseInsensitive);
+}
+
+namespace testing {
+void setSyncCall(SyncCall call) { g_sync = call; }
+} // namespace testing
+
+bool writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    const QString r = resolve(path);
+    const QFileInfo target(r);
+    // A write-protected file stays as it is, as the Windows calls leave it.
+    if (target.exists() && !target.isSymLink() && !target.isWritable())
+        return false;
+    QFile out(tempPathBeside(r));
+    int err = 0;
+    if (!openFresh(out, &err))
+        return false;
+    bool ok = out.write(bytes) == bytes.size() && syncFd(out.handle()) == 0;
+    out.close();
+    ok = ok && out.error() == QFileDevice::NoError;
+    if (ok && target.exists() && !target.isSymLink())
+        out.setPermissions(target.permissions());
+    if (!ok || !rename(out.fileName(), r, true)) {
+        QFile::remove(out.fileName());
+        return false;
+    }
+    // The new file is in place and whole; forcing the entry too is all that is left to try.
+    syncFolder(target.absolutePath());
+    return true;
 }
 
 CopyResult copyVerified(const QString &from, const QString &to, bool replace, const CopyProgress &progress)
@@ -145,8 +292,12 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
     CopyResult res;
     const QString src = resolve(from);
     const QString dst = resolve(to);
-    QFile in(src);
-    if (!QFileInfo(src).isFile()) {
+    const QFileInfo srcInfo(src);
+    if (srcInfo.isSymLink()) {
+        res.error = QStringLiteral("%1 is a link, not followed").arg(from);
+        return res;
+    }
+    if (!srcInfo.isFile()) {
         res.error = QStringLiteral("source missing: %1").arg(from);
         return res;
     }
@@ -158,15 +309,18 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
         res.error = QStringLiteral("source and target are the same file: %1").arg(from);
         return res;
     }
+    QFile in(src);
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly)) {
-        res.error = QStringLiteral("cannot read %1: %2").arg(from, in.errorString());
+        res.error = QStringLiteral("cannot read %1: %2").arg(from, failureCause(errno));
         return res;
     }
     const qint64 total = in.size();
-    const QString part = temporaryNameFor(dst);
-    QFile out(part);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        res.error = QStringLiteral("cannot write %1: %2").arg(to, out.errorString());
+    QFile out(tempPathBeside(dst));
+    const QString part = out.fileName();
+    int err = 0;
+    if (!openFresh(out, &err)) {
+        res.error = QStringLiteral("cannot write %1: %2").arg(to, failureCause(err));
         return res;
     }
     QByteArray buf;
@@ -174,16 +328,18 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
     qint64 done = 0;
     bool failed = false;
     while (true) {
+        errno = 0;
         const qint64 n = in.read(buf.data(), buf.size());
         if (n < 0) {
-            res.error = QStringLiteral("read error in %1: %2").arg(from, in.errorString());
+            res.error = QStringLiteral("read error in %1: %2").arg(from, failureCause(errno));
             failed = true;
             break;
         }
         if (n == 0)
             break;
+        errno = 0;
         if (out.write(buf.constData(), n) != n) {
-            res.error = QStringLiteral("write error in %1: %2").arg(to, out.errorString());
+            res.error = QStringLiteral("write error in %1: %2").arg(to, failureCause(errno));
             failed = true;
             break;
         }
@@ -194,32 +350,39 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
             break;
         }
     }
-    if (!failed && !out.flush()) {
-        res.error = QStringLiteral("write error in %1: %2").arg(to, out.errorString());
-        failed = true;
-    }
-    out.close();
-    if (!failed && out.error() != QFileDevice::NoError) {
-        res.error = QStringLiteral("write error in %1: %2").arg(to, out.errorString());
-        failed = true;
-    }
     if (!failed && (done != total || QFileInfo(part).size() != total)) {
         res.error = QStringLiteral("incomplete copy of %1 (%2 of %3 bytes)").arg(from).arg(done).arg(total);
+        failed = true;
+    }
+    if (!failed) {
+        out.setPermissions(in.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        // Keep the source's time stamp, as a Windows copy does; the week selection reads it.
+        out.setFileTime(srcInfo.lastModified(), QFileDevice::FileModificationTime);
+        if (syncFd(out.handle()) != 0) {
+            res.error = QStringLiteral("cannot flush %1 to the medium: %2").arg(to, failureCause(errno));
+            failed = true;
+        }
+    }
+    errno = 0;
+    out.close();
+    if (!failed && out.error() != QFileDevice::NoError) {
+        res.error = QStringLiteral("write error in %1: %2").arg(to, failureCause(errno));
         failed = true;
     }
     if (failed) {
         QFile::remove(part);
         return res;
     }
-    out.setPermissions(in.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-    // Keep the source's time stamp, as a Windows copy does; the week selection reads it.
-    if (out.open(QIODevice::ReadWrite)) {
-        out.setFileTime(QFileInfo(src).lastModified(), QFileDevice::FileModificationTime);
-        out.close();
-    }
+    errno = 0;
     if (!rename(part, dst, replace)) {
+        const int renameErr = errno;
         QFile::remove(part);
-        res.error = QStringLiteral("cannot put %1 in place").arg(to);
+        res.error = QStringLiteral("cannot put %1 in place: %2").arg(to, failureCause(renameErr));
+        return res;
+    }
+    if (const int dirErr = syncFolder(QFileInfo(dst).absolutePath()); dirErr != 0) {
+        // The copy is whole but may not outlive a pulled stick: a move keeps its source.
+        res.error = QStringLiteral("cannot flush the folder of %1 to the medium: %2").arg(to, failureCause(dirErr));
         return res;
     }
     res.ok = true;

@@ -37,14 +37,27 @@ QFileInfoList entries(const QString &folder, EntryKind kind = EntryKind::All, bo
 // Reads a whole (small) file; false when it cannot be read.
 [[nodiscard]] bool readAll(const QString &path, QByteArray &out);
 // Writes a whole file through a temporary file renamed into place, so a crash or a full
-// disk never leaves half a file. False, with the target untouched, on any failure.
+// disk never leaves half a file; the data is forced to the device before the rename, and
+// the folder entry after it. A link at the target is replaced, never written through. False, with the
+// target untouched, on any failure.
 [[nodiscard]] bool writeAtomically(const QString &path, const QByteArray &bytes);
 
-// The temporary file a copy or a rewrite writes beside its target before renaming it into
-// place, and the test for such names, kept together so the pattern lives in one place.
-// A run that is killed leaves them behind: they are never listed and are swept at start.
+// The name a file is written under beside its target before it is renamed into place:
+// "." + name + ".carrivane-part", with the name shortened (and a hash of it added) where
+// that would pass the system's limit of 255 bytes per name.
+QString temporaryFileName(const QString &fileName);
+// The same beside a target path: the path a copy or a rewrite writes before the rename.
 QString temporaryNameFor(const QString &target);
+// Whether a name is such a temporary name (never a file of the user's).
 bool isTemporaryName(const QString &fileName);
+
+// Whether two paths (or, where they do not exist yet, their nearest existing folders) lie
+// on the same volume.
+bool sameVolume(const QString &a, const QString &b);
+
+// The cause of a failed file call, in words for the log: no space left, medium gone,
+// write-protected, no permission, else the system's text. `err` is an errno value.
+QString failureCause(int err);
 
 // Progress of one copy; return false to stop it (the target is then left untouched).
 using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
@@ -55,14 +68,24 @@ struct CopyResult {
 };
 
 // Copies a file in chunks to a temporary name beside the target, checks that every byte
-// was read and written and that the sizes agree, then renames it over the target.
-// With `replace` false an existing target is left alone and the copy fails. The source
-// is never touched; a failed copy leaves no partial target behind.
+// was read and written and that the sizes agree, forces the data to the device, renames
+// it over the target and forces the folder entry too: once it reports success the copy
+// survives a pulled stick or a power cut. With `replace` false an existing target is
+// left alone and the copy fails. A source that is a link is refused: nothing from a
+// medium may lead the copy elsewhere. The source is never touched; a failed copy leaves
+// no partial target behind.
 [[nodiscard]] CopyResult copyVerified(const QString &from, const QString &to, bool replace = true,
                                       const CopyProgress &progress = {});
 
 // copyVerified, then the source is deleted; the source stays when anything failed.
 [[nodiscard]] CopyResult moveVerified(const QString &from, const QString &to, bool replace = true,
                                       const CopyProgress &progress = {});
+
+namespace testing {
+// The call that forces an open file or folder to the device (fsync); a test puts in one
+// that fails. nullptr puts the system's call back.
+using SyncCall = int (*)(int fd);
+void setSyncCall(SyncCall call);
+} // namespace testing
 
 } // namespace carrivane::files

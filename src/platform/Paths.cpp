@@ -92,6 +92,21 @@ bool isSafeRelativePath(const QString &relative)
     return true;
 }
 
+bool isWindowsFileName(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20)
+            return false;
+        switch (c.unicode()) {
+        case u'\\': case u'/': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
+            return false;
+        default:
+            break;
+        }
+    }
+    return !name.isEmpty();
+}
+
 QString fileNameOf(const QString &path)
 {
     for (qsizetype i = path.size() - 1; i >= 0; --i)

@@ -27,6 +27,10 @@ bool isBareFileName(const QString &name);
 // root, no drive letter. Either separator may be used ("Images\Scenery\a.jpg").
 bool isSafeRelativePath(const QString &relative);
 
+// Whether Windows can store the name: not empty, none of \ / : * ? " < > | and no
+// control characters.
+bool isWindowsFileName(const QString &name);
+
 // The last part of a path written with either separator.
 QString fileNameOf(const QString &path);
 // Everything before the last separator, with that separator; empty when there is none.

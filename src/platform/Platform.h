@@ -60,15 +60,18 @@ public:
     virtual bool startProgram(const QString &executable) { return shellOpen(executable); }
 
     // Delete a file or folder tree into the recycle bin / trash, without questions.
-    // Where the volume has no usable trash it is deleted for good. False when missing
-    // or when it could not be removed.
+    // On a removable drive, and where the volume has no usable trash, it is deleted for
+    // good (Windows has no recycle bin on removable drives). False when missing or when
+    // it could not be removed.
     [[nodiscard]] virtual bool moveToTrash(const QString &path) = 0;
 
     // Roots (with trailing separator) of removable drives that carry a medium.
     virtual QStringList removableDriveRoots() const = 0;
+    // Whether the drive of the path (a root or anything below it) is removable.
     virtual bool isRemovableDrive(const QString &root) const = 0;
     virtual bool isDriveAvailable(const QString &root) const = 0;
-    // Free bytes available to the user on the volume of the path; -1 when unknown.
+    // Free bytes available to the user on the volume of the path, asked of the path
+    // itself; -1 when unknown.
     virtual qint64 freeBytes(const QString &path) const = 0;
 
     // "%d.%d.%d.%d" of another executable's version block, empty when it has none.

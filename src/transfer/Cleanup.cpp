@@ -26,6 +26,11 @@ bool OpschonenLDDirs(TransferContext &ctx)
             continue;
         }
         for (const QString &name : files::entryNames(folder, files::EntryKind::Files)) {
+            // A name such as "..\..\x.txt" would lead out of the folder once composed.
+            if (!paths::isBareFileName(name)) {
+                ctx.log.WriteLog(QStringLiteral("Not a plain file name, skipped: ") + folder + name);
+                continue;
+            }
             // One atomic rename: the older archived namesake is replaced, never lost first.
             if (!files::rename(folder + name, archive + name, true)) {
                 const auto r = files::moveVerified(folder + name, archive + name, true);

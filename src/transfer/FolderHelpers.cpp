@@ -22,8 +22,12 @@ bool DelTree(Platform &platform, const QString &folder)
 }
 
 namespace {
+const QString kReplaceQuestion =
+    QStringLiteral("This folder already contains a file named \"%1\".\r\rDo you want to replace the existing file?");
+
 struct CopyDirState {
     MessageService &messages;
+    QString replaceQuestion;
     bool yesToAll = false;
     bool cancelled = false;
     bool allOk = true;
@@ -60,11 +64,8 @@ void copyTree(CopyDirState &st, const QString &from, const QString &to)
             continue;
         }
         if (files::exists(dst) && !st.yesToAll) {
-            const MsgAnswer a = st.messages.show(
-                MsgKind::Confirmation,
-                QStringLiteral("This folder already contains a file named \"%1\".\r\rDo you want to replace the existing file?")
-                    .arg(fi.fileName()),
-                MsgButtons::YesYesToAllNoCancel, MsgAnswer::Yes);
+            const MsgAnswer a = st.messages.show(MsgKind::Confirmation, st.replaceQuestion.arg(fi.fileName()),
+                                                 MsgButtons::YesYesToAllNoCancel, MsgAnswer::Yes);
             if (a == MsgAnswer::Cancel || a == MsgAnswer::None) {
                 st.cancelled = true;
                 return;
@@ -87,11 +88,12 @@ void copyTree(CopyDirState &st, const QString &from, const QString &to)
 }
 } // namespace
 
-bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target)
+bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target,
+             const QString &replaceQuestion)
 {
     Q_UNUSED(platform);
     const QString src = paths::withoutTrailingSeparator(paths::resolve(source));
-    if (!files::isDir(src))
+    if (!files::isDir(src) || QFileInfo(src).isSymLink())
         return false;
     const QString dst = paths::join(target, paths::fileNameOf(src));
     // A copy onto itself or into its own subfolder would never end.
@@ -99,7 +101,7 @@ bool CopyDir(Platform &platform, MessageService &messages, const QString &source
     const QString realDst = realPath(paths::resolve(dst));
     if (realDst == realSrc || realDst.startsWith(realSrc + u'/'))
         return false;
-    CopyDirState st{messages};
+    CopyDirState st{messages, replaceQuestion.isEmpty() ? kReplaceQuestion : replaceQuestion};
     copyTree(st, src, dst);
     return st.allOk && !st.cancelled;
 }

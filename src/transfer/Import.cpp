@@ -46,17 +46,27 @@ bool MemberImport::copyFromMember(const QString &otherMember, Mode mode)
         m_ctx.log.WriteLog(QStringLiteral("Import refused: not a member folder name: ") + otherMember);
         return false;
     }
+    TransferBusy busy(m_ctx.state.transferBusy); // the copy runs window events
     const QString ownRoot = paths::join(st.sharedFolder(), st.memberName + u'\\');
+    const QString source = paths::join(st.sharedFolder(), otherMember + QStringLiteral("\\Carrivane\\"));
+    // A member folder that is a link would copy whatever it points at into the shared folder,
+    // or empty a folder elsewhere.
+    const QString link = transferpaths::linkBelow(st.sharedFolder(), source);
+    const QString ownLink = transferpaths::linkBelow(st.sharedFolder(), transferpaths::backupFolder(ownRoot));
+    if (!link.isEmpty() || !ownLink.isEmpty()) {
+        m_ctx.log.WriteLog(QStringLiteral("Import refused: a link in the shared folder: ")
+                           + (link.isEmpty() ? ownLink : link));
+        return false;
+    }
     if (mode == Mode::Overwrite) {
         const QString question = overwriteQuestion(m_ctx, ownRoot, true);
         m_ctx.log.WriteLog(QStringLiteral("Deleted Dropbox LDT file, user: ") + st.memberName);
         if (m_ctx.messages.show(MsgKind::Confirmation, question, MsgButtons::OKAbort, MsgAnswer::OK) == MsgAnswer::OK)
             TransferStore(m_ctx).DeleteLDTDirOnStorageDevice(ownRoot);
     }
-    const QString source = paths::join(st.sharedFolder(), otherMember + QStringLiteral("\\Carrivane\\"));
     if (!files::isDir(source)) {
         m_ctx.log.WriteLog(QStringLiteral("No stored set in the folder of ") + otherMember);
-    } else if (!CopyDir(m_ctx.platform, m_ctx.messages, source, ownRoot)) {
+    } else if (!CopyDir(m_ctx.platform, m_ctx.messages, source, ownRoot, st.texts.replaceExisting)) {
         m_ctx.log.WriteLog(QStringLiteral("Dropbox LDT content not copied from ") + otherMember + QStringLiteral(" to ")
                            + st.memberName);
         return false;
@@ -68,6 +78,8 @@ bool MemberImport::copyFromMember(const QString &otherMember, Mode mode)
 
 MemberImport::Wait MemberImport::waitForDropbox()
 {
+    // Window events run while it waits: Move pressed meanwhile must not start a load.
+    TransferBusy busy(m_ctx.state.transferBusy);
     const QString folder = transferpaths::memberFolder(m_ctx.state);
     const QDateTime deadline = m_ctx.clock.now().addSecs(timeoutSecs);
     bool shown = false;
@@ -95,11 +107,7 @@ MemberImport::Wait MemberImport::waitForDropbox()
         m_ctx.log.WriteLog(QStringLiteral("Import: waiting for the Dropbox cancelled, set not loaded"));
     } else if (result == Wait::TimedOut) {
         m_ctx.log.WriteLog(QStringLiteral("Import: the Dropbox did not synchronize in time, set not loaded"));
-        m_ctx.messages.show(MsgKind::Information,
-                            QStringLiteral("The Dropbox has not finished synchronizing after %1 minutes.\r"
-                                           "The imported set is in your Dropbox folder but was not loaded;\r"
-                                           "load it when the Dropbox is up to date.")
-                                .arg(timeoutSecs / 60),
+        m_ctx.messages.show(MsgKind::Information, m_ctx.state.texts.importTimedOut.arg(timeoutSecs / 60),
                             MsgButtons::OK, MsgAnswer::OK);
     }
     return result;

@@ -33,6 +33,7 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     const QString root = usableMediumRoot(st);
     if (root.isEmpty()) {
         m_ctx.log.WriteLog(QStringLiteral("Load refused: no medium to load from"));
+        m_ctx.messages.show(MsgKind::Warning, st.texts.noMedium, MsgButtons::OK, MsgAnswer::OK);
         return Outcome::NotStarted;
     }
     if (dropbox && !checkUpToDateOrWarn(m_ctx.platform, m_ctx.messages, memberFolder(st)))
@@ -43,9 +44,20 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     st.handledNames.clear();
     m_ini.reset();
     m_failures.clear();
+    m_summary.clear();
     m_refused.clear();
+    m_moved.clear();
     if (panel.items.isEmpty())
         return Outcome::NothingToDo;
+    // A transfer folder that is a link would move someone else's files off their disk.
+    if (const QString link = linkBelow(root, transferFolder(root)); !link.isEmpty()) {
+        failed(paths::fileNameOf(link), QStringLiteral("a link on the medium: ") + link, st.texts.reasonLink);
+        m_ctx.messages.show(MsgKind::Warning, st.texts.notLoaded + u'\r' + m_summary.join(u'\r'), MsgButtons::OK,
+                            MsgAnswer::OK);
+        return Outcome::NotStarted;
+    }
+    if (!enoughSpace(root, panel.tickedItems()))
+        return Outcome::NotStarted;
     m_step = 0;
     if (m_view)
         m_view->progressStart(1, int(panel.items.size()));
@@ -61,6 +73,7 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     RemoveDuplicates(st.handledNames);
 
     // Whatever else the set carries goes into the media folder.
+    const QStringList ticked = panel.tickedItems();
     const QString transfer = transferFolder(root);
     const QString media = paths::join(st.dataFolder, QStringLiteral("Media\\"));
     for (const QString &item : panel.items) {
@@ -72,8 +85,11 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
         }
         if (!files::isDir(media) && !files::makePath(media))
             m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + media);
-        if (!files::isFile(transfer + item))
-            continue; // already moved into place
+        if (!files::isFile(transfer + item)) {
+            if (ticked.contains(item) && !m_moved.contains(item))
+                failed(item, QStringLiteral("no longer on the medium: ") + transfer + item, st.texts.reasonGone);
+            continue; // else already moved into place
+        }
         const auto r = copy(transfer + item, media + item, false, item);
         if (!r.ok)
             failed(item, r.error);
@@ -86,11 +102,17 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     m_ctx.messages.processEvents();
     if (m_view)
         m_view->showRestoreButton();
-    if (!m_failures.isEmpty())
-        m_ctx.messages.show(MsgKind::Warning,
-                            QStringLiteral("These files could not be loaded:\r")
-                                + m_failures.join(u'\r'),
-                            MsgButtons::OK, MsgAnswer::OK);
+    if (!m_failures.isEmpty()) {
+        // The presentation program is not started over a half-loaded set unasked.
+        const MsgAnswer a = m_ctx.messages.show(
+            MsgKind::Warning, st.texts.notLoaded + u'\r' + m_summary.join(u'\r') + QStringLiteral("\r\r")
+                                  + st.texts.loadIncomplete,
+            MsgButtons::YesNo, MsgAnswer::No);
+        if (a != MsgAnswer::Yes) {
+            m_ctx.log.WriteLog(QStringLiteral("Load incomplete, presentation program not started"));
+            return Outcome::Incomplete;
+        }
+    }
     m_ctx.messages.plain(QStringLiteral("Lumidra wil automatically started!"));
     return Outcome::Loaded;
 }
@@ -173,8 +195,12 @@ bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const 
     const QString folder = paths::join(m_ctx.state.dataFolder, targetFolder);
     *target = folder + name;
     const QString source = transferFolder(mediumRoot) + name;
-    if (!files::isFile(source))
-        return false; // moved by an earlier step, or gone: nothing of it to lose
+    if (!files::isFile(source)) {
+        // Moved by an earlier step of this load, or gone from the medium (a stick pulled).
+        if (!m_moved.contains(name))
+            failed(name, QStringLiteral("no longer on the medium: ") + source, m_ctx.state.texts.reasonGone);
+        return false;
+    }
     if (!files::isDir(folder) && !files::makePath(folder))
         m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
     const auto r = copy(source, *target, true, name);
@@ -182,6 +208,7 @@ bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const 
         failed(name, r.error);
         return false;
     }
+    m_moved.insert(name);
     if (!r.error.isEmpty())
         m_ctx.log.WriteLog(QStringLiteral("Loaded, but left on the medium: ") + name + QStringLiteral(" (") + r.error
                            + u')');
@@ -248,14 +275,16 @@ void TransferLoad::moveSetMedia(const QString &mediumRoot)
             refused(QStringLiteral("Not a plain file name, skipped: ") + name);
             continue;
         }
-        if (!files::isFile(transfer + name))
+        if (!files::isFile(transfer + name) && !files::info(transfer + name).isSymLink())
             continue;
         const QString folder = paths::join(m_ctx.state.dataFolder, QStringLiteral("media\\"));
         if (!files::isDir(folder) && !files::makePath(folder))
             m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
         const auto r = copy(transfer + name, folder + name, true, name);
-        if (!r.ok)
-            failed(name, r.error);
+        if (r.ok)
+            m_moved.insert(name);
+        else
+            failed(name, r.error, files::info(transfer + name).isSymLink() ? m_ctx.state.texts.reasonLink : QString());
     }
 }
 
@@ -263,8 +292,10 @@ const IniFile &TransferLoad::setIni(const QString &mediumRoot)
 {
     // Read once per load: a set whose INI carries a huge line must not cost that per item.
     const QString path = transferIni(m_ctx.platform, mediumRoot);
-    if (!m_ini || m_ini->path() != path)
+    if (!m_ini || m_ini->path() != path) {
         m_ini.emplace(path);
+        iniProblem(*m_ini);
+    }
     return *m_ini;
 }
 
@@ -280,6 +311,38 @@ files::CopyResult TransferLoad::copy(const QString &from, const QString &to, boo
     return move ? files::moveVerified(from, to, true, progress) : files::copyVerified(from, to, true, progress);
 }
 
+bool TransferLoad::enoughSpace(const QString &mediumRoot, const QStringList &ticked)
+{
+    const QString transfer = transferFolder(mediumRoot);
+    const QString data = m_ctx.state.dataFolder;
+    qint64 total = 0;
+    qint64 largest = 0;
+    for (const QString &item : ticked) {
+        if (!paths::isBareFileName(item))
+            continue;
+        const qint64 size = std::max<qint64>(0, files::size(transfer + item));
+        total += size;
+        largest = std::max(largest, size);
+    }
+    // On one volume each move gives back what it took before the next one starts.
+    const qint64 needed = files::sameVolume(transfer, data) ? largest : total;
+    const qint64 free = m_ctx.platform.freeBytes(data);
+    if (free < 0 || needed <= free)
+        return true;
+    m_ctx.log.WriteLog(QStringLiteral("Load refused: %1 bytes needed, %2 bytes free in ").arg(needed).arg(free) + data);
+    m_ctx.messages.show(MsgKind::Warning,
+                        m_ctx.state.texts.notEnoughSpace.arg(sizeText(needed, true), sizeText(free, false),
+                                                             paths::withoutTrailingSeparator(data)),
+                        MsgButtons::OK, MsgAnswer::OK);
+    return false;
+}
+
+void TransferLoad::iniProblem(const IniFile &ini)
+{
+    if (ini.status() == IniFile::Status::Unreadable || ini.status() == IniFile::Status::NotText)
+        refused(QStringLiteral("Transfer INI not read: ") + ini.problem());
+}
+
 void TransferLoad::refused(const QString &line)
 {
     // A key of the transfer INI is looked at for every item: say each refusal once.
@@ -289,12 +352,13 @@ void TransferLoad::refused(const QString &line)
     m_ctx.log.WriteLog(line);
 }
 
-void TransferLoad::failed(const QString &name, const QString &why)
+void TransferLoad::failed(const QString &name, const QString &why, const QString &reason)
 {
     if (m_failures.contains(name))
         return;
     m_ctx.log.WriteLog(QStringLiteral("Not loaded: ") + name + QStringLiteral(" (") + why + u')');
     m_failures.append(name);
+    m_summary.append(reason.isEmpty() ? name : name + QStringLiteral(" (") + reason + u')');
 }
 
 } // namespace carrivane

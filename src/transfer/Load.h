@@ -12,6 +12,8 @@
 
 namespace carrivane {
 
+class IniFile;
+
 // The medium panel as the load sees it: every item text and which of them are ticked.
 struct MediumItems {
     QStringList items;
@@ -28,7 +30,8 @@ public:
     enum class Outcome {
         NotStarted,  // no medium, or the Dropbox is not up to date
         NothingToDo, // the medium panel is empty
-        Loaded       // the presentation program is to be started
+        Loaded,      // the presentation program is to be started
+        Incomplete   // files failed, and the user chose not to start the presentation program
     };
 
     explicit TransferLoad(TransferContext ctx, TransferView *view = nullptr);
@@ -51,12 +54,16 @@ private:
     void moveSetMedia(const QString &mediumRoot);
     const IniFile &setIni(const QString &mediumRoot);
     files::CopyResult copy(const QString &from, const QString &to, bool move, const QString &label);
-    void failed(const QString &name, const QString &why);
+    bool enoughSpace(const QString &mediumRoot, const QStringList &ticked);
+    void iniProblem(const IniFile &ini);
+    void failed(const QString &name, const QString &why, const QString &reason = {});
     void refused(const QString &line);
 
     TransferContext m_ctx;
     TransferView *m_view;
     QStringList m_failures;
+    QStringList m_summary;  // one line per failure, with the reason where the user can act on it
+    QSet<QString> m_moved;  // names this load took off the medium
     QSet<QString> m_refused;
     std::optional<IniFile> m_ini; // the transfer INI, read once per load
     int m_step = 0;

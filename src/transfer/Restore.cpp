@@ -30,6 +30,7 @@ bool restoreBackup(TransferContext &ctx, TransferView *view)
     const QString root = usableMediumRoot(st);
     if (root.isEmpty()) {
         ctx.log.WriteLog(QStringLiteral("Restore refused: no medium to restore on"));
+        ctx.messages.show(MsgKind::Warning, st.texts.noMedium, MsgButtons::OK, MsgAnswer::OK);
         return false;
     }
     if (dropbox)
@@ -40,19 +41,36 @@ bool restoreBackup(TransferContext &ctx, TransferView *view)
         return false;
     const QString transfer = transferFolder(root);
     QStringList failures;
-    for (const QFileInfo &fi : files::entries(backup, files::EntryKind::Files)) {
-        const auto r = copyWithEvents(ctx, backup + fi.fileName(), transfer + fi.fileName());
-        if (!r.ok) {
-            ctx.log.WriteLog(QStringLiteral("Not restored: ") + fi.fileName() + QStringLiteral(" (") + r.error + u')');
-            failures.append(fi.fileName());
+    const auto fail = [&](const QString &name, const QString &why, const QString &reason) {
+        ctx.log.WriteLog(QStringLiteral("Not restored: ") + name + QStringLiteral(" (") + why + u')');
+        failures.append(reason.isEmpty() ? name : name + QStringLiteral(" (") + reason + u')');
+    };
+    // The transfer folder may be shared with the whole team: nothing from elsewhere goes in.
+    if (const QString link = linkBelow(root, backup); !link.isEmpty()) {
+        fail(paths::fileNameOf(link), QStringLiteral("a link on the medium: ") + link, st.texts.reasonLink);
+    } else {
+        for (const QFileInfo &fi : files::entries(backup, files::EntryKind::Files)) {
+            const QString name = fi.fileName();
+            // "..\x" is a plain name on a stick and a path once composed.
+            if (!paths::isBareFileName(name)) {
+                ctx.log.WriteLog(QStringLiteral("Not a plain file name, skipped: ") + backup + name);
+                continue;
+            }
+            if (fi.isSymLink()) {
+                fail(name, QStringLiteral("a link on the medium: ") + fi.filePath(), st.texts.reasonLink);
+                continue;
+            }
+            const auto r = copyWithEvents(ctx, backup + name, transfer + name);
+            if (!r.ok)
+                fail(name, r.error, QString());
+            ctx.messages.processEvents();
         }
-        ctx.messages.processEvents();
     }
     if (view)
         view->refreshPanels();
     if (!failures.isEmpty())
-        ctx.messages.show(MsgKind::Warning, QStringLiteral("These files could not be restored:\r") + failures.join(u'\r'),
-                          MsgButtons::OK, MsgAnswer::OK);
+        ctx.messages.show(MsgKind::Warning, st.texts.notRestored + u'\r' + failures.join(u'\r'), MsgButtons::OK,
+                          MsgAnswer::OK);
     return true;
 }
 

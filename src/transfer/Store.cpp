@@ -9,6 +9,8 @@
 #include "transfer/DocumentRewrite.h"
 #include "transfer/FolderHelpers.h"
 
+#include <QDirIterator>
+
 namespace carrivane {
 
 using namespace transferpaths;
@@ -46,6 +48,7 @@ bool TransferStore::run(const StoreSelection &selection)
     const QString root = usableMediumRoot(st);
     if (root.isEmpty()) {
         m_ctx.log.WriteLog(QStringLiteral("Store refused: no medium to store to"));
+        m_ctx.messages.show(MsgKind::Warning, st.texts.noMedium, MsgButtons::OK, MsgAnswer::OK);
         return false;
     }
     if (dropbox) {
@@ -53,6 +56,17 @@ bool TransferStore::run(const StoreSelection &selection)
             m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + root);
         m_ctx.messages.information(dropboxNote());
     }
+    m_failures.clear();
+    m_summary.clear();
+    // A transfer or backup folder that is a link would empty and fill another folder.
+    if (const QString link = linkBelow(root, backupFolder(root)); !link.isEmpty()) {
+        failed(paths::fileNameOf(link), QStringLiteral("a link on the medium: ") + link, st.texts.reasonLink);
+        reportFailures();
+        return false;
+    }
+    // Before anything on the medium is deleted: a set that cannot fit is not begun.
+    if (!enoughSpace(root, selection))
+        return false;
     m_ctx.log.WriteLog(QStringLiteral("Stored data to: ") + root);
 
     if (m_ctx.messages.show(MsgKind::Confirmation, overwriteQuestion(m_ctx, root, dropbox), MsgButtons::OKAbort,
@@ -64,6 +78,7 @@ bool TransferStore::run(const StoreSelection &selection)
 
     m_ini.reset();
     m_failures.clear();
+    m_summary.clear();
     m_step = 0;
     if (m_view)
         m_view->progressStart(0, selection.count());
@@ -205,6 +220,8 @@ bool TransferStore::copyItem(const QString &mediumRoot, const QString &name, con
         return false;
     }
     bool ok = writeIni(mediumRoot, keys, name);
+    if (!ok && keys == IniKeys::Media && !files::exists(transfer + name))
+        return false; // refused as a key: not stored at all
     ok = CopyBackupItem1(name, transfer, backupFolder(mediumRoot)) && ok;
     if (keys != IniKeys::None) {
         const QString ini = transferIni(m_ctx.platform, mediumRoot);
@@ -254,7 +271,13 @@ bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QStr
         ini.writeString(QStringLiteral("PPT"), QStringLiteral("naam"), name);
         break;
     case IniKeys::Media:
-        ini.writeString(QStringLiteral("Media"), name, name);
+        // Without its key the file never travels: a name the INI cannot hold is a failure.
+        if (!ini.writeString(QStringLiteral("Media"), name, name)) {
+            failed(name, ini.lastError(), m_ctx.state.texts.reasonIniKey);
+            if (!files::removeFile(transferFolder(mediumRoot) + name))
+                m_ctx.log.WriteLog(QStringLiteral("Could not remove ") + transferFolder(mediumRoot) + name);
+            return false;
+        }
         break;
     case IniKeys::Document:
         ini.writeString(QStringLiteral("info"), QStringLiteral("naam"), name);
@@ -290,25 +313,79 @@ files::CopyResult TransferStore::copy(const QString &from, const QString &to, co
 
 bool TransferStore::checkName(const QString &name)
 {
-    if (paths::isBareFileName(name))
+    // The set is read on Windows PCs too.
+    if (!paths::isWindowsFileName(name)) {
+        failed(name, QStringLiteral("a name Windows cannot store"), m_ctx.state.texts.reasonWindowsName);
+        return false;
+    }
+    if (!paths::isBareFileName(name)) {
+        m_ctx.log.WriteLog(QStringLiteral("Not a plain file name, skipped: ") + name);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+qint64 treeSize(const QString &folder)
+{
+    qint64 total = 0;
+    QDirIterator it(paths::resolve(folder), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+} // namespace
+
+bool TransferStore::enoughSpace(const QString &mediumRoot, const StoreSelection &selection)
+{
+    const QString data = m_ctx.state.dataFolder;
+    qint64 total = 0;
+    const auto add = [&](const QStringList &items, const QString &folder) {
+        for (const QString &item : items)
+            if (paths::isBareFileName(item))
+                total += std::max<qint64>(0, files::size(paths::join(data, folder) + item));
+    };
+    add(selection.worshipLists, QStringLiteral("Admin\\worshiplists\\"));
+    add(selection.infoscreens, QStringLiteral("infoscreens\\"));
+    add(selection.powerpoints, QStringLiteral("PowerPoint\\"));
+    add(selection.exported, QStringLiteral("Documents\\"));
+    add(selection.media, QStringLiteral("Media\\"));
+    add(selection.documents, QStringLiteral("info\\"));
+    const qint64 needed = 2 * total; // the transfer folder and its backup
+    qint64 free = m_ctx.platform.freeBytes(mediumRoot);
+    if (free < 0 || needed <= free)
+        return true; // unknown: each copy still reports what does not fit
+    // The set already on a stick is deleted for good before the copies begin.
+    if (files::isDir(backupFolder(mediumRoot)) && m_ctx.platform.isRemovableDrive(mediumRoot))
+        free += treeSize(transferFolder(mediumRoot));
+    if (needed <= free)
         return true;
-    m_ctx.log.WriteLog(QStringLiteral("Not a plain file name, skipped: ") + name);
+    m_ctx.log.WriteLog(QStringLiteral("Store refused: %1 bytes needed, %2 bytes free on ").arg(needed).arg(free)
+                       + mediumRoot);
+    m_ctx.messages.show(MsgKind::Warning,
+                        m_ctx.state.texts.notEnoughSpace.arg(sizeText(needed, true), sizeText(free, false),
+                                                             paths::withoutTrailingSeparator(mediumRoot)),
+                        MsgButtons::OK, MsgAnswer::OK);
     return false;
 }
 
-void TransferStore::failed(const QString &name, const QString &why)
+void TransferStore::failed(const QString &name, const QString &why, const QString &reason)
 {
     m_ctx.log.WriteLog(QStringLiteral("Not stored: ") + name + QStringLiteral(" (") + why + u')');
-    if (!m_failures.contains(name))
-        m_failures.append(name);
+    if (m_failures.contains(name))
+        return;
+    m_failures.append(name);
+    m_summary.append(reason.isEmpty() ? name : name + QStringLiteral(" (") + reason + u')');
 }
 
 void TransferStore::reportFailures()
 {
     if (m_failures.isEmpty())
         return;
-    m_ctx.messages.show(MsgKind::Warning,
-                        QStringLiteral("These files could not be stored:\r") + m_failures.join(u'\r'),
+    m_ctx.messages.show(MsgKind::Warning, m_ctx.state.texts.notStored + u'\r' + m_summary.join(u'\r'),
                         MsgButtons::OK, MsgAnswer::OK);
 }
 

@@ -60,13 +60,15 @@ private:
     IniFile &setIni(const QString &mediumRoot);
     files::CopyResult copy(const QString &from, const QString &to, const QString &label);
     bool checkName(const QString &name);
-    void failed(const QString &name, const QString &why);
+    bool enoughSpace(const QString &mediumRoot, const StoreSelection &selection);
+    void failed(const QString &name, const QString &why, const QString &reason = {});
     void reportFailures();
 
     TransferContext m_ctx;
     TransferView *m_view;
     QStringList m_failures;
     std::optional<IniFile> m_ini; // the transfer INI, read once per store
+    QStringList m_summary; // one line per failure: the name, and the reason where the user can act on it
     int m_step = 0;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
+#include <QFileInfo>
+
 namespace carrivane {
 
 namespace transferpaths {
@@ -34,7 +36,31 @@ QString memberFolder(const RunState &state)
     return paths::withoutTrailingSeparator(paths::join(state.sharedFolder(), state.memberName));
 }
 
+QString linkBelow(const QString &base, const QString &path)
+{
+    const QString b = paths::withoutTrailingSeparator(paths::resolve(base));
+    QString p = paths::withoutTrailingSeparator(paths::resolve(path));
+    QString found;
+    // Walks up from the path; the link nearest to the base is the one to name.
+    while (p.size() > b.size() && p.startsWith(b)) {
+        if (QFileInfo(p).isSymLink())
+            found = p;
+        p = QFileInfo(p).path();
+    }
+    return found;
+}
+
 } // namespace transferpaths
+
+QString sizeText(qint64 bytes, bool roundUp)
+{
+    constexpr qint64 kKB = 1024;
+    constexpr qint64 kMB = 1024 * 1024;
+    const auto divide = [&](qint64 unit) { return roundUp ? (bytes + unit - 1) / unit : bytes / unit; };
+    if (bytes < kMB)
+        return QString::number(divide(kKB)) + QStringLiteral(" KB");
+    return QString::number(divide(kMB)) + QStringLiteral(" MB");
+}
 
 bool hasExtension(const QString &name, const QString &extension)
 {

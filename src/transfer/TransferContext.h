@@ -59,7 +59,33 @@ QString usableMediumRoot(const RunState &state);
 // Dropbox folder + "Carrivane" + separator + member name, without a trailing separator: the
 // folder whose Dropbox status decides whether a load may start.
 QString memberFolder(const RunState &state);
+// The first folder or file from `base` down to `path` (both included, `base` excluded)
+// that is a symbolic link, or empty: a transfer never goes through one.
+QString linkBelow(const QString &base, const QString &path);
 } // namespace transferpaths
+
+// Marks a transfer as running for its lifetime; entered() is false when one already ran,
+// and then nothing is marked or cleared.
+class TransferBusy {
+public:
+    explicit TransferBusy(bool &flag) : m_flag(flag), m_entered(!flag) { m_flag = true; }
+    ~TransferBusy()
+    {
+        if (m_entered)
+            m_flag = false;
+    }
+    TransferBusy(const TransferBusy &) = delete;
+    TransferBusy &operator=(const TransferBusy &) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    bool &m_flag;
+    bool m_entered;
+};
+
+// A size for the user: whole KB below a MB, else whole MB (rounded up when it is what is
+// needed, down when it is what is free, so that the two never look equal when they are not).
+QString sizeText(qint64 bytes, bool roundUp);
 
 // Extension test as the transfers do it: the end of the name, without regard to case.
 bool hasExtension(const QString &name, const QString &extension);

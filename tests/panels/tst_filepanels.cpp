@@ -103,15 +103,15 @@ private Q_SLOTS:
         QVERIFY(l.names.isEmpty() && l.problems.isEmpty());
         QVERIFY(listUsbMedium({}).names.isEmpty());
 
-        // A name Windows cannot store is left out, with a line for the log.
+        // A name Windows cannot store is listed (the store refuses it by name), with a line for the log.
         const QString media = t.mkdir("Media");
         t.write("Media/good.mp3");
         writeRaw(media, QStringLiteral("what?.mp3"));
         writeRaw(media, QStringLiteral("..\\..\\evil.mp3"));
         l = listPcPanel(t.root(), PcPanel::Media);
-        QCOMPARE(l.names, QStringList{"good.mp3"});
+        QCOMPARE(l.names, (QStringList{"..\\..\\evil.mp3", "good.mp3", "what?.mp3"}));
         QCOMPARE(l.problems.size(), 2);
-        QVERIFY(l.problems.first().startsWith("Skipped file with a name Windows cannot store: "));
+        QVERIFY(l.problems.first().startsWith("File with a name Windows cannot store: "));
     }
 
     void unreadableFolder()

@@ -1,4 +1,5 @@
 #include "platform/FileOps.h"
+#include "support/ScratchVolume.h"
 #include "support/TempTree.h"
 
 #include <QtTest>
@@ -37,6 +38,27 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// Makes the n-th flush to the device from now on fail as a pulled stick does (EIO).
+int g_syncCalls = 0;
+int g_failingSync = 0;
+int failingSync(int fd)
+{
+    if (++g_syncCalls == g_failingSync) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+struct FailingFlush {
+    explicit FailingFlush(int nth)
+    {
+        g_syncCalls = 0;
+        g_failingSync = nth;
+        files::testing::setSyncCall(&failingSync);
+    }
+    ~FailingFlush() { files::testing::setSyncCall(nullptr); }
+};
 } // namespace
 
 class TestFileOps : public QObject {
@@ -54,6 +76,14 @@ private slots:
     void renameStaysOnOneVolume();
     void temporaryNames_data();
     void temporaryNames();
+    void failedFlushKeepsSource_data();
+    void failedFlushKeepsSource();
+    void failedCopyNamesTheCause_data();
+    void failedCopyNamesTheCause();
+    void longNamesFitTheTemporaryName_data();
+    void longNamesFitTheTemporaryName();
+    void linksAreNotFollowed_data();
+    void linksAreNotFollowed();
 };
 
 void TestFileOps::failedCopyLeavesNoTarget_data()
@@ -247,6 +277,149 @@ void TestFileOps::temporaryNames()
     QFETCH(QString, name);
     QFETCH(bool, temporary);
     QCOMPARE(files::isTemporaryName(name), temporary);
+void TestFileOps::failedFlushKeepsSource_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("failingFlush"); // 1: the file's data, 2: the folder after the rename
+    for (const char *op : {"copy", "move", "settings"}) {
+        QTest::addRow("%s, data not flushed", op) << QString::fromLatin1(op) << 1;
+        QTest::addRow("%s, folder not flushed", op) << QString::fromLatin1(op) << 2;
+    }
+}
+
+void TestFileOps::failedFlushKeepsSource()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, failingFlush);
+    test::TempTree t;
+    const QByteArray content = pattern(9000);
+    const QString from = t.write("stick/Carrivane/Song.mp4", content);
+    const QString to = t.mkdir("data/Media") + "Song.mp4";
+    t.write("data/Carrivane.INI", "old\r\n");
+
+    FailingFlush flush(failingFlush);
+    if (operation == "settings") {
+        const bool ok = files::writeAtomically(t.path("data/Carrivane.INI"), "new\r\n");
+        // Unflushed data never replaces the old file; after the rename the new one is whole.
+        QCOMPARE(ok, failingFlush == 2);
+        QCOMPARE(t.read("data/Carrivane.INI"), failingFlush == 2 ? QByteArray("new\r\n") : QByteArray("old\r\n"));
+        QCOMPARE(t.files("data"), QStringList{"Carrivane.INI"});
+        return;
+    }
+    const files::CopyResult r =
+        operation == "move" ? files::moveVerified(from, to) : files::copyVerified(from, to);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains("flush") && r.error.contains("medium is gone"), qPrintable(r.error));
+    QCOMPARE(t.read("stick/Carrivane/Song.mp4"), content); // the original is never given up
+    // Data that never reached the device is not put in place; a whole file is.
+    QCOMPARE(t.files("data/Media"), failingFlush == 1 ? QStringList() : QStringList{"Song.mp4"});
+}
+
+void TestFileOps::failedCopyNamesTheCause_data()
+{
+    QTest::addColumn<QString>("medium");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("full medium") << "full" << "no space left";
+    QTest::newRow("write-protected medium") << "read-only" << "write-protected";
+    QTest::newRow("folder gone") << "gone" << "is gone";
+}
+
+void TestFileOps::failedCopyNamesTheCause()
+{
+    QFETCH(QString, medium);
+    QFETCH(QString, cause);
+    test::TempTree t;
+    const QString from = t.write("data/Media/Film.mp4", pattern(256 * 1024));
+    QString to;
+    std::optional<test::ScratchVolume> volume;
+    if (medium == "gone") {
+        to = t.path("stick/Carrivane/Film.mp4");
+    } else {
+        volume.emplace(64 * 1024);
+        if (!volume->isValid())
+            QSKIP("cannot mount a small volume here (needs root)");
+        to = volume->root() + "Film.mp4";
+        if (medium == "read-only")
+            QVERIFY(volume->makeReadOnly());
+    }
+    const files::CopyResult r = files::copyVerified(from, to);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(cause), qPrintable(r.error));
+    QVERIFY(!r.error.contains("Unknown error"));
+    if (volume)
+        QCOMPARE(QDir(volume->root()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestFileOps::longNamesFitTheTemporaryName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("240 bytes") << QString(236, u'a') + ".mp3";
+    QTest::newRow("255 bytes") << QString(251, u'b') + ".mp3";
+    // 2 bytes per letter: a cut through a letter would make an unreadable name.
+    QTest::newRow("255 bytes, accented") << QString(123, QChar(0xE9)) + "xxxxx.mp3";
+}
+
+void TestFileOps::longNamesFitTheTemporaryName()
+{
+    QFETCH(QString, name);
+    QCOMPARE(QFile::encodeName(name).size() <= 255, true);
+    const QString part = files::temporaryFileName(name);
+    QVERIFY(QFile::encodeName(part).size() <= 255);
+    QVERIFY(files::isTemporaryName(part));
+    QVERIFY(!files::isTemporaryName(name));
+    QVERIFY(part.toUtf8() == QFile::encodeName(part)); // whole characters only
+    // Two long names that differ only at the end get two temporary names.
+    QVERIFY(files::temporaryFileName(name + "x") != files::temporaryFileName(name + "y")
+            || QFile::encodeName(name + "x").size() > 255);
+
+    test::TempTree t;
+    const QString from = t.write("src/" + name, "song");
+    const files::CopyResult r = files::moveVerified(from, t.mkdir("dst") + name);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(t.files("dst"), QStringList{name});
+    QCOMPARE(t.files("src"), QStringList());
+}
+
+void TestFileOps::linksAreNotFollowed_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("source is a link") << "source";
+    QTest::newRow("link planted at the temporary name") << "temporary";
+    QTest::newRow("target is a link") << "target";
+}
+
+void TestFileOps::linksAreNotFollowed()
+{
+    QFETCH(QString, link);
+    test::TempTree t;
+    const QString outside = t.write("home/.profile", "secret");
+    const QString from = t.write("stick/Carrivane/a.ldw", "list");
+    const QString to = t.mkdir("data") + "a.ldw";
+    if (link == "source") {
+        QFile::remove(from);
+        QVERIFY(QFile::link(outside, from));
+    } else if (link == "temporary") {
+        QVERIFY(QFile::link(outside, t.path("data/") + files::temporaryFileName("a.ldw")));
+    } else {
+        QVERIFY(QFile::link(outside, to));
+        // A settings file that is a link is replaced, not written through.
+        QVERIFY(files::writeAtomically(to, "ini"));
+        QCOMPARE(t.read("home/.profile"), QByteArray("secret"));
+        QVERIFY(!QFileInfo(to).isSymLink());
+        QVERIFY(QFile::remove(to) && QFile::link(outside, to));
+    }
+    const files::CopyResult r = files::copyVerified(from, to);
+    QCOMPARE(t.read("home/.profile"), QByteArray("secret"));
+    if (link == "source") {
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains("link"), qPrintable(r.error));
+        QVERIFY(!QFileInfo::exists(to));
+    } else {
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(!QFileInfo(to).isSymLink()); // the link itself is replaced
+        QCOMPARE(t.read("data/a.ldw"), QByteArray("list"));
+        QCOMPARE(QDir(t.path("data")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"a.ldw"});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFileOps)

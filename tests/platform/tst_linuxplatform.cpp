@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "support/ScratchVolume.h"
 #include "support/TempTree.h"
 
 #include <QtTest>
@@ -76,6 +77,9 @@ private slots:
     void placesBelowHome();
     void freeBytes();
     void moveToTrash();
+    void removableDriveDeletesForGood_data();
+    void removableDriveDeletesForGood();
+    void volumeReadForThePathItself();
     void fileVersion_data();
     void fileVersion();
     void openingFilesAndPrograms_data();
@@ -215,6 +219,83 @@ void TestLinuxPlatform::moveToTrash()
     QVERIFY(t.exists("home/.local/share/Trash/files/2013-12-15/Morning/list.ldw"));
     QCOMPARE(QDir(t.path("cwd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     QVERIFY(!p.moveToTrash(t.path("Dropbox/2013-12-15")));
+}
+
+void TestLinuxPlatform::removableDriveDeletesForGood_data()
+{
+    QTest::addColumn<bool>("ownVolume"); // a mounted volume of its own, else a folder of this one
+    QTest::addColumn<bool>("removable");
+    QTest::newRow("stick") << true << true;
+    QTest::newRow("second fixed volume") << true << false;
+    QTest::newRow("folder declared a drive") << false << true;
+}
+
+void TestLinuxPlatform::removableDriveDeletesForGood()
+{
+    QFETCH(bool, ownVolume);
+    QFETCH(bool, removable);
+    test::TempTree t;
+    const QString home = t.mkdir("home");
+    const EnvGuard envHome("HOME", home.toUtf8());
+    const EnvGuard envXdg("XDG_DATA_HOME", std::nullopt);
+    std::optional<test::ScratchVolume> volume;
+    QString drive = t.mkdir("stick");
+    if (ownVolume) {
+        volume.emplace(4 * 1024 * 1024);
+        if (!volume->isValid())
+            QSKIP("cannot mount a second volume here (needs root)");
+        drive = volume->root();
+    }
+    QDir().mkpath(drive + "Carrivane/backup");
+    QFile f(drive + "Carrivane/backup/song.mp3");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(100000, 'x'));
+    f.close();
+    LinuxPlatformConfig c;
+    c.homeFolder = home;
+    c.mountInfoPath = t.path("no-mountinfo");
+    c.hasRemovableOverride = true;
+    c.removableOverride = removable ? drive : t.path("elsewhere");
+    LinuxPlatform p(c);
+
+    QCOMPARE(p.isRemovableDrive(drive + "Carrivane/backup"), removable);
+    QVERIFY(p.moveToTrash(drive + "Carrivane/backup/"));
+    QVERIFY(!QFileInfo::exists(drive + "Carrivane/backup"));
+    const QStringList onDrive = QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const bool inHomeTrash = QFileInfo::exists(home + ".local/share/Trash/files/backup/song.mp3");
+    if (removable) {
+        // Gone for good: nothing kept on the stick, nothing in the home trash.
+        QCOMPARE(onDrive, QStringList{"Carrivane"});
+        QVERIFY(!inHomeTrash);
+        if (volume)
+            QVERIFY(p.freeBytes(drive) > 4 * 1024 * 1024 - 64 * 1024);
+    } else {
+        // Any other volume keeps its trash, as a Windows fixed disk keeps its recycle bin.
+        QVERIFY(inHomeTrash || onDrive.size() == 2);
+    }
+}
+
+void TestLinuxPlatform::volumeReadForThePathItself()
+{
+    test::TempTree t;
+    LinuxPlatformConfig c;
+    // A chroot's mount table does not list its root.
+    c.mountInfoPath = t.write("mountinfo", "25 1 0:5 / /proc rw - proc proc rw\n");
+    const LinuxPlatform p(c);
+    QVERIFY(p.isDriveAvailable(t.root()));
+    QVERIFY(p.freeBytes(t.root()) > 0);
+    QVERIFY(!p.isDriveAvailable(t.path("missing")));
+
+    test::ScratchVolume volume(2 * 1024 * 1024);
+    if (!volume.isValid())
+        QSKIP("cannot mount a second volume here (needs root)");
+    const qint64 before = p.freeBytes(volume.root());
+    QFile f(volume.root() + "big.mp4");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1024 * 1024, 'x'));
+    f.close();
+    QCOMPARE(before, 2 * 1024 * 1024);
+    QCOMPARE(p.freeBytes(volume.root() + "big.mp4"), before - 1024 * 1024);
 }
 
 void TestLinuxPlatform::fileVersion_data()

@@ -22,6 +22,9 @@ private Q_SLOTS:
     void restoreAfterStoreAndLoad();
     void restoreWithoutBackup();
     void restoreWarnsButGoesOnWhenDropboxBusy();
+    void restoreNeverLeavesTheMedium_data();
+    void restoreNeverLeavesTheMedium();
+    void cleanupTakesOnlyPlainNames();
 };
 
 void TestCleanupRestore::cleanupArchivesEveryWorkFolder()
@@ -170,6 +173,70 @@ void TestCleanupRestore::restoreWarnsButGoesOnWhenDropboxBusy()
     QVERIFY(rig.messages.shown.at(0).text.startsWith("De Dropbox is (nog) niet up2date."));
     QCOMPARE(readFile(rig.transfer("a.ldw")), QByteArray("list"));
     QVERIFY(rig.root().startsWith(rig.tree.path("Dropbox/Carrivane/Anna")));
+}
+
+void TestCleanupRestore::restoreNeverLeavesTheMedium_data()
+{
+    QTest::addColumn<QString>("entry"); // what the backup on the stick holds besides a.ldw
+    QTest::newRow("name with backslashes") << "dots";
+    QTest::newRow("link to a file") << "file link";
+    QTest::newRow("backup folder is a link") << "folder link";
+}
+
+void TestCleanupRestore::restoreNeverLeavesTheMedium()
+{
+    QFETCH(QString, entry);
+    Rig rig;
+    const QString home = rig.tree.mkdir("home/user");
+    rig.tree.write("home/user/.profile", "PROFILE");
+    rig.tree.write("home/user/secret.ldw", "SECRET");
+    if (entry == "folder link") {
+        rig.tree.mkdir(rig.transfer().mid(rig.tree.root().size()));
+        QVERIFY(QFile::link(paths::withoutTrailingSeparator(home), paths::withoutTrailingSeparator(rig.backup())));
+    } else {
+        writeFile(rig.backup("a.ldw"), "list");
+        if (entry == "dots") {
+            // A plain name on an ext4 stick; composed with the folders it reads a file planted
+            // on the stick and would write over the home folder's one.
+            writeFile(rig.backup() + "..\\..\\home\\user\\.profile", "EVIL");
+            writeFile(rig.root() + "home/user/.profile", "EVIL");
+        }
+        else
+            QVERIFY(QFile::link(home + "secret.ldw", rig.backup("secret.ldw")));
+    }
+    const auto before = snapshot(rig.tree.root() + "home");
+    TransferContext ctx = rig.ctx();
+    QVERIFY(restoreBackup(ctx, &rig.view));
+
+    QCOMPARE(snapshot(rig.tree.root() + "home"), before);
+    QCOMPARE(readFile(rig.tree.path("home/user/.profile")), QByteArray("PROFILE"));
+    if (entry == "folder link") {
+        QCOMPARE(filesIn(rig.transfer()), QStringList());
+        QCOMPARE(rig.messages.texts(),
+                 QStringList{rig.state.texts.notRestored + "\rbackup (" + rig.state.texts.reasonLink + ")"});
+    } else if (entry == "dots") {
+        QCOMPARE(filesIn(rig.transfer()), QStringList{"a.ldw"});
+        QVERIFY(rig.messages.shown.isEmpty());
+    } else {
+        QCOMPARE(filesIn(rig.transfer()), QStringList{"a.ldw"});
+        QCOMPARE(rig.messages.texts(),
+                 QStringList{rig.state.texts.notRestored + "\rsecret.ldw (" + rig.state.texts.reasonLink + ")"});
+    }
+}
+
+void TestCleanupRestore::cleanupTakesOnlyPlainNames()
+{
+    Rig rig;
+    // "..\..\victim.txt" in the documents folder names a file beside the data folder.
+    const QString victim = paths::withoutTrailingSeparator(rig.state.dataFolder) + "/../victim.txt";
+    writeFile(victim, "VICTIM");
+    writeFile(rig.data("Documents/") + "..\\..\\victim.txt", "odd name");
+    writeFile(rig.data("Documents/lied.xml"), "<Lumedra/>");
+    TransferContext ctx = rig.ctx();
+    QVERIFY(OpschonenLDDirs(ctx));
+    QCOMPARE(readFile(victim), QByteArray("VICTIM"));
+    QCOMPARE(filesIn(rig.data("Documents/Old")), QStringList{"lied.xml"});
+    QCOMPARE(filesIn(rig.data("Documents")), QStringList{"..\\..\\victim.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestCleanupRestore)

@@ -42,6 +42,9 @@ private Q_SLOTS:
     void waitEndsWhenUpToDate();
     void waitCancelled();
     void waitTimesOut();
+    void memberFolderLinkIsNotFollowed_data();
+    void memberFolderLinkIsNotFollowed();
+    void waitMarksTheTransferBusy();
 };
 
 void TestImport::otherMembers()
@@ -198,6 +201,47 @@ void TestImport::waitTimesOut()
     QVERIFY(!rig.messages.noticeUp);
     QCOMPARE(rig.messages.shown.size(), 1);
     QVERIFY(rig.messages.shown.at(0).text.startsWith("The Dropbox has not finished synchronizing after 2 minutes."));
+}
+
+void TestImport::memberFolderLinkIsNotFollowed_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("member folder") << "Dora";
+    QTest::newRow("member's transfer folder") << "Dora/Carrivane";
+}
+
+void TestImport::memberFolderLinkIsNotFollowed()
+{
+    QFETCH(QString, link);
+    ImportRig rig;
+    // Dora's folder points at someone's key folder.
+    const QString keys = rig.tree.mkdir("home/user/.ssh");
+    rig.tree.write("home/user/.ssh/id_rsa", "KEY");
+    rig.tree.write("home/user/.ssh/Carrivane/id_rsa", "KEY");
+    if (link.contains('/'))
+        rig.tree.mkdir("Dropbox/Carrivane/Dora");
+    QVERIFY(QFile::link(paths::withoutTrailingSeparator(keys), rig.tree.path("Dropbox/Carrivane/" + link)));
+    const auto before = snapshot(rig.tree.path("Dropbox/Carrivane/Anna"));
+    MemberImport import(rig.ctx());
+    QVERIFY(!import.copyFromMember("Dora", MemberImport::Mode::Merge));
+    QCOMPARE(snapshot(rig.tree.path("Dropbox/Carrivane/Anna")), before);
+    QVERIFY(rig.logLines().last().startsWith("Import refused: a link in the shared folder: "));
+}
+
+void TestImport::waitMarksTheTransferBusy()
+{
+    ImportRig rig;
+    QList<int> answers{4, 3};
+    rig.platform.dropboxHandler = [&](const QString &) { return DropboxQueryResult{true, answers.takeFirst(), {}}; };
+    MemberImport import(rig.ctx());
+    QList<bool> busyWhileWaiting;
+    import.pause = [&] {
+        busyWhileWaiting << rig.state.transferBusy; // what Move pressed now would see
+        rig.clock.advanceSecs(1);
+    };
+    QCOMPARE(import.waitForDropbox(), MemberImport::Wait::UpToDate);
+    QCOMPARE(busyWhileWaiting, QList<bool>{true});
+    QVERIFY(!rig.state.transferBusy); // free again for the load that follows
 }
 
 QTEST_GUILESS_MAIN(TestImport)

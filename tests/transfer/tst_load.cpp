@@ -2,6 +2,10 @@
 #include "transfer/Store.h"
 
 #include "TransferRig.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "support/ScratchVolume.h"
+
+#include <optional>
 
 #include <QTest>
 
@@ -10,6 +14,9 @@
 
 using namespace carrivane;
 using namespace carrivane::test;
+
+Q_DECLARE_METATYPE(carrivane::MsgAnswer)
+Q_DECLARE_METATYPE(carrivane::TransferLoad::Outcome)
 
 namespace {
 // A projection PC with a stored set on its stick.
@@ -53,6 +60,13 @@ private Q_SLOTS:
     void emptyPanelStartsNothing();
     void removeDuplicates_data();
     void removeDuplicates();
+    void vanishedSourceIsAFailure_data();
+    void vanishedSourceIsAFailure();
+    void nothingReadThroughLinks_data();
+    void nothingReadThroughLinks();
+    void setThatCannotFitIsRefusedFirst_data();
+    void setThatCannotFitIsRefusedFirst();
+    void unreadableTransferIniIsLogged();
 };
 
 void TestLoad::routesByExtension_data()
@@ -306,7 +320,7 @@ void TestLoad::fullDiskLosesNothing()
     TransferLoad load(rig.ctx(), &rig.view);
     {
         FileSizeLimit diskNearlyFull(1 << 20);
-        QCOMPARE(load.run(rig.panel({"film.mp4", "Dienst.ldw", "notes.txt"})), TransferLoad::Outcome::Loaded);
+        QCOMPARE(load.run(rig.panel({"film.mp4", "Dienst.ldw", "notes.txt"})), TransferLoad::Outcome::Incomplete);
     }
     QCOMPARE(readFile(rig.transfer("film.mp4")), film);                         // the only new copy stays
     QCOMPARE(readFile(rig.data("Media/film.mp4")), QByteArray("last week")); // the old one is whole
@@ -314,8 +328,8 @@ void TestLoad::fullDiskLosesNothing()
     QVERIFY(QFileInfo::exists(rig.data("Admin/WorshipLists/Dienst.ldw")));
     QCOMPARE(readFile(rig.data("Info/notes.txt")), QByteArray("TXT"));
     QCOMPARE(load.failures(), QStringList{"film.mp4"});
-    QCOMPARE(rig.messages.texts(), (QStringList{"These files could not be loaded:\rfilm.mp4",
-                                                "Lumidra wil automatically started!"}));
+    QCOMPARE(rig.messages.texts(),
+             QStringList{"These files could not be loaded:\rfilm.mp4\r\r" + rig.state.texts.loadIncomplete});
     bool logged = false;
     for (const QString &l : rig.logLines())
         logged = logged || l.startsWith("Not loaded: film.mp4 (");
@@ -346,6 +360,137 @@ void TestLoad::removeDuplicates()
     QFETCH(QStringList, out);
     TransferLoad::RemoveDuplicates(in);
     QCOMPARE(in, out);
+}
+
+void TestLoad::vanishedSourceIsAFailure_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<TransferLoad::Outcome>("outcome");
+    QTest::newRow("start anyway") << MsgAnswer::Yes << TransferLoad::Outcome::Loaded;
+    QTest::newRow("do not start") << MsgAnswer::No << TransferLoad::Outcome::Incomplete;
+}
+
+void TestLoad::vanishedSourceIsAFailure()
+{
+    QFETCH(MsgAnswer, answer);
+    QFETCH(TransferLoad::Outcome, outcome);
+    LoadRig rig;
+    const QStringList names{"a.ldw", "b.mp4", "c.pdf", "d.jpg"};
+    for (const QString &n : names)
+        rig.put(n, "content of " + n.toUtf8());
+    // The stick is pulled once the first file is in place.
+    bool pulled = false;
+    rig.messages.onProcessEvents = [&] {
+        if (!pulled && QFileInfo::exists(rig.data("Admin/WorshipLists/a.ldw"))) {
+            pulled = true;
+            for (const QString &n : names.mid(1))
+                QFile::remove(rig.transfer(n));
+        }
+    };
+    rig.messages.answerFor = [&](const QString &text) {
+        return text.startsWith(rig.state.texts.notLoaded) ? answer : MsgAnswer::OK;
+    };
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel(names)), outcome);
+
+    QCOMPARE(load.failures(), names.mid(1));
+    const QString gone = " (" + rig.state.texts.reasonGone + ")";
+    QStringList expected{rig.state.texts.notLoaded + "\r" + names.mid(1).join(gone + "\r") + gone + "\r\r"
+                         + rig.state.texts.loadIncomplete};
+    if (answer == MsgAnswer::Yes)
+        expected << "Lumidra wil automatically started!";
+    QCOMPARE(rig.messages.texts(), expected);
+    QCOMPARE(rig.messages.shown.first().buttons, MsgButtons::YesNo);
+}
+
+void TestLoad::nothingReadThroughLinks_data()
+{
+    QTest::addColumn<QString>("link"); // what on the stick is a link to the home folder
+    QTest::newRow("[Media] key") << "key";
+    QTest::newRow("ticked file") << "file";
+    QTest::newRow("transfer folder") << "folder";
+}
+
+void TestLoad::nothingReadThroughLinks()
+{
+    QFETCH(QString, link);
+    LoadRig rig;
+    const QString home = rig.tree.mkdir("home/user");
+    rig.tree.write("home/user/id_rsa.mov", "KEY");
+    rig.tree.write("home/user/notes.txt", "NOTES");
+    const auto before = snapshot(home);
+    QStringList ticked{"a.ldw"};
+    if (link == "folder") {
+        QVERIFY(QFile::link(paths::withoutTrailingSeparator(home), rig.root() + "Carrivane"));
+        ticked = {"notes.txt"};
+    } else {
+        rig.put("a.ldw", "list");
+        rig.putIni("[Media]\r\nid_rsa.mov=id_rsa.mov\r\n");
+        if (link == "key") {
+            QVERIFY(QFile::link(home + "id_rsa.mov", rig.transfer("id_rsa.mov")));
+        } else {
+            QVERIFY(QFile::link(home + "notes.txt", rig.transfer("notes.txt")));
+            ticked << "notes.txt";
+        }
+    }
+    TransferLoad load(rig.ctx(), &rig.view);
+    const TransferLoad::Outcome outcome = load.run(rig.panel(ticked));
+
+    QCOMPARE(snapshot(home), before);
+    QVERIFY(!QFileInfo::exists(rig.data("Media/id_rsa.mov")));
+    QVERIFY(!QFileInfo::exists(rig.data("Info/notes.txt")));
+    const QString name = link == "folder" ? "Carrivane" : link == "key" ? "id_rsa.mov" : "notes.txt";
+    QCOMPARE(load.failures(), QStringList{name});
+    QVERIFY(rig.messages.texts().first().startsWith(rig.state.texts.notLoaded + "\r" + name));
+    QCOMPARE(outcome, link == "folder" ? TransferLoad::Outcome::NotStarted : TransferLoad::Outcome::Incomplete);
+}
+
+void TestLoad::setThatCannotFitIsRefusedFirst_data()
+{
+    QTest::addColumn<bool>("realVolume");
+    QTest::addColumn<QString>("needed");
+    // On the stick's own volume each move gives its space back before the next: the
+    // largest file must fit. On another volume the whole set must.
+    QTest::newRow("reported free space, same volume") << false << "300 KB";
+    QTest::newRow("small volume of its own") << true << "301 KB";
+}
+
+void TestLoad::setThatCannotFitIsRefusedFirst()
+{
+    QFETCH(bool, realVolume);
+    QFETCH(QString, needed);
+    LoadRig rig;
+    std::optional<test::ScratchVolume> volume;
+    std::optional<LinuxPlatform> linux;
+    if (realVolume) {
+        volume.emplace(256 * 1024);
+        if (!volume->isValid())
+            QSKIP("cannot mount a small volume here (needs root)");
+        rig.state.dataFolder = volume->root();
+        linux.emplace(LinuxPlatformConfig{});
+    } else {
+        rig.platform.drives.insert(rig.state.dataFolder, FakePlatform::Drive{false, true, 200 * 1024});
+    }
+    rig.put("film.mp4", QByteArray(300 * 1024, 'f'));
+    rig.put("a.ldw", "list");
+    const auto before = snapshot(rig.transfer());
+    Platform &platform = linux ? static_cast<Platform &>(*linux) : rig.platform;
+    TransferLoad load(TransferContext{rig.state, platform, rig.messages, rig.clock, rig.log}, &rig.view);
+    QCOMPARE(load.run(rig.panel({"film.mp4", "a.ldw"})), TransferLoad::Outcome::NotStarted);
+    QCOMPARE(rig.messages.shown.size(), 1);
+    QVERIFY2(rig.messages.shown.first().text.contains(needed + " needed"), qPrintable(rig.messages.shown.first().text));
+    QCOMPARE(snapshot(rig.transfer()), before); // nothing taken off the stick
+    QVERIFY(!QFileInfo::exists(rig.data("Admin/WorshipLists/a.ldw")));
+}
+
+void TestLoad::unreadableTransferIniIsLogged()
+{
+    LoadRig rig;
+    rig.put("a.ldw", worshipList("C:\\Data\\"));
+    QVERIFY(QDir().mkpath(rig.transfer("Carrivane.INI"))); // a folder where the file should be
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel({"a.ldw"})), TransferLoad::Outcome::Loaded);
+    QVERIFY(rig.logLines().contains("Transfer INI not read: cannot read " + rig.transfer("Carrivane.INI")));
 }
 
 QTEST_GUILESS_MAIN(TestLoad)

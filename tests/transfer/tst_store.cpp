@@ -1,6 +1,8 @@
 #include "transfer/Store.h"
 
 #include "TransferRig.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "support/ScratchVolume.h"
 
 #include <QTest>
 
@@ -28,6 +30,12 @@ private Q_SLOTS:
     void transferIniOnAFullStick();
     void undeletableBackupIsReported();
     void largeFileReportsProgressWithinTheFile();
+    void setThatCannotFitIsRefusedFirst_data();
+    void setThatCannotFitIsRefusedFirst();
+    void setThatCannotFitOnARealStick();
+    void namesThatCannotTravelAreFailures_data();
+    void namesThatCannotTravelAreFailures();
+    void linkOnTheStickLeadsNowhere();
 };
 
 void TestStore::storesEveryPanelKindWithIniAndBackup()
@@ -228,7 +236,7 @@ void TestStore::noUsableMedium()
     const bool ran = TransferStore(rig.ctx(), &rig.view).run(sel);
     QDir::setCurrent(cwd);
     QVERIFY(!ran);
-    QVERIFY(rig.messages.shown.isEmpty());
+    QCOMPARE(rig.messages.texts(), QStringList{rig.state.texts.noMedium}); // said, not only logged
     auto after = snapshot(rig.tree.root());
     after.remove("Carrivane.Log");
     QCOMPARE(after, before);
@@ -358,6 +366,128 @@ void TestStore::largeFileReportsProgressWithinTheFile()
     QVERIFY2(rig.view.withinFile >= 2, qPrintable(QString::number(rig.view.withinFile)));
     QVERIFY(rig.messages.eventRuns >= 6);
     QCOMPARE(QFileInfo(rig.backup("big.avi")).size(), qint64(10 << 20));
+}
+
+void TestStore::setThatCannotFitIsRefusedFirst_data()
+{
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<bool>("removable");
+    QTest::addColumn<bool>("stored");
+    // The set is 3000 bytes and goes on the medium twice (transfer folder and backup); the
+    // set already there takes 2 x 2000 bytes.
+    QTest::newRow("fits twice") << qint64(6000) << false << true;
+    QTest::newRow("backup copy would not fit") << qint64(5999) << false << false;
+    QTest::newRow("fits once the old set on the stick is gone") << qint64(2000) << true << true;
+    QTest::newRow("old set goes to a trash on the same disk") << qint64(2000) << false << false;
+}
+
+void TestStore::setThatCannotFitIsRefusedFirst()
+{
+    QFETCH(qint64, free);
+    QFETCH(bool, removable);
+    QFETCH(bool, stored);
+    Rig rig;
+    writeFile(rig.data("Media/film.mp4"), QByteArray(2500, 'v'));
+    writeFile(rig.data("Admin/WorshipLists/Dienst.ldw"), QByteArray(500, 'l'));
+    writeFile(rig.transfer("old.mp4"), QByteArray(2000, 'o'));
+    writeFile(rig.backup("old.mp4"), QByteArray(2000, 'o'));
+    rig.platform.drives.insert(rig.root(), FakePlatform::Drive{removable, true, free});
+    const auto before = snapshot(rig.root());
+    StoreSelection sel;
+    sel.media = {QStringLiteral("film.mp4")};
+    sel.worshipLists = {QStringLiteral("Dienst.ldw")};
+
+    TransferStore store(rig.ctx(), &rig.view);
+    QCOMPARE(store.run(sel), stored);
+    if (stored) {
+        QCOMPARE(filesIn(rig.transfer()), (QStringList{"Carrivane.INI", "Dienst.ldw", "film.mp4"}));
+        return;
+    }
+    // Refused before the question, with both figures, and nothing on the stick deleted.
+    QCOMPARE(rig.messages.texts(),
+             QStringList{rig.state.texts.notEnoughSpace.arg("6 KB", free == 2000 ? "1 KB" : "5 KB",
+                                                            paths::withoutTrailingSeparator(rig.root()))});
+    QCOMPARE(snapshot(rig.root()), before);
+}
+
+void TestStore::setThatCannotFitOnARealStick()
+{
+    test::ScratchVolume stick(256 * 1024);
+    if (!stick.isValid())
+        QSKIP("cannot mount a small volume here (needs root)");
+    Rig rig;
+    writeFile(rig.data("Media/film.mp4"), QByteArray(150 * 1024, 'v'));
+    writeFile(stick.root() + "Carrivane/old.ldw", "last week");
+    writeFile(stick.root() + "Carrivane/backup/old.ldw", "last week");
+    LinuxPlatformConfig c;
+    c.programFolder = rig.tree.root();
+    c.hasRemovableOverride = true;
+    c.removableOverride = stick.root();
+    LinuxPlatform platform(c);
+    rig.state.chosenDriveRoot = stick.root();
+    const auto before = snapshot(stick.root());
+    StoreSelection sel;
+    sel.media = {QStringLiteral("film.mp4")};
+
+    TransferContext ctx{rig.state, platform, rig.messages, rig.clock, rig.log};
+    QVERIFY(!TransferStore(ctx, &rig.view).run(sel));
+    QCOMPARE(rig.messages.shown.size(), 1);
+    QVERIFY(rig.messages.shown.at(0).text.startsWith(rig.state.texts.notEnoughSpace.left(20)));
+    QVERIFY(rig.messages.shown.at(0).text.contains("300 KB"));
+    QCOMPARE(snapshot(stick.root()), before);
+}
+
+void TestStore::namesThatCannotTravelAreFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    const LanguageTexts t = ukTexts();
+    // Names the transfer file cannot hold as keys: without its key the file never travels.
+    QTest::newRow("section-like key") << "[HD] intro.mov" << t.reasonIniKey;
+    QTest::newRow("comment-like key") << ";x.jpg" << t.reasonIniKey;
+    QTest::newRow("key with =") << "a=b.mov" << t.reasonIniKey;
+    // Names a Linux PC takes and Windows does not.
+    QTest::newRow("colon") << "Psalm 23: De Heer.mp3" << t.reasonWindowsName;
+    QTest::newRow("backslashes") << "..\\..\\evil.mp3" << t.reasonWindowsName;
+}
+
+void TestStore::namesThatCannotTravelAreFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    Rig rig;
+    writeFile(paths::withTrailingSeparator(paths::resolve(rig.data("Media/"))) + name, "MEDIA");
+    writeFile(rig.data("Media/fine.mov"), "FINE");
+    StoreSelection sel;
+    sel.media = {name, QStringLiteral("fine.mov")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+
+    QCOMPARE(store.failures(), QStringList{name});
+    QCOMPARE(rig.messages.texts().last(), rig.state.texts.notStored + "\r" + name + " (" + reason + ")");
+    QCOMPARE(filesIn(rig.transfer()), (QStringList{"Carrivane.INI", "fine.mov"}));
+    QCOMPARE(filesIn(rig.backup()), (QStringList{"Carrivane.INI", "fine.mov"}));
+    QCOMPARE(rig.transferIni().sectionKeys("Media"), QStringList{"fine.mov"});
+}
+
+void TestStore::linkOnTheStickLeadsNowhere()
+{
+    Rig rig;
+    writeFile(rig.data("Documents/a.xml"), "<Lumedra/>");
+    // A stick whose transfer folder, with a backup folder in it, points into the home folder.
+    const QString outside = rig.tree.mkdir("home/user/.config");
+    rig.tree.mkdir("home/user/.config/backup");
+    rig.tree.write("home/user/.config/settings.conf", "keep");
+    QVERIFY(QFile::link(paths::withoutTrailingSeparator(outside), rig.root() + "Carrivane"));
+    const auto before = snapshot(outside);
+    StoreSelection sel;
+    sel.exported = {QStringLiteral("a.xml")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(!store.run(sel));
+    // Refused before anything is deleted, with the reason; nothing outside the stick changed.
+    QCOMPARE(snapshot(outside), before);
+    QCOMPARE(rig.messages.texts(),
+             QStringList{rig.state.texts.notStored + "\r" + "Carrivane (" + rig.state.texts.reasonLink + ")"});
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -215,7 +215,6 @@ private:
     QDialog *settingsDialog() const;
     void logPanelProblems(const QStringList &lines);
     // transfer
-    bool m_transferBusy = false; // a store, load, restore or cleanup is running (events run meanwhile)
 };
 
 } // namespace carrivane

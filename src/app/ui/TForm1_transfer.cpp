@@ -57,28 +57,11 @@ private:
     int m_min = 0;
 };
 
-// Events run while files are copied: a second click must not start a second transfer on
-// the same folders.
-class BusyGuard {
-public:
-    explicit BusyGuard(bool &flag) : m_flag(flag), m_entered(!flag) { m_flag = true; }
-    ~BusyGuard()
-    {
-        if (m_entered)
-            m_flag = false;
-    }
-    bool entered() const { return m_entered; }
-
-private:
-    bool &m_flag;
-    bool m_entered;
-};
-
 } // namespace
 
 void TForm1::SpeedButton1Click()
 {
-    BusyGuard busy(m_transferBusy);
+    TransferBusy busy(m_state.transferBusy);
     if (!busy.entered())
         return;
     StoreSelection sel;
@@ -94,7 +77,7 @@ void TForm1::SpeedButton1Click()
 
 void TForm1::SpeedButton2Click()
 {
-    BusyGuard busy(m_transferBusy);
+    TransferBusy busy(m_state.transferBusy);
     if (!busy.entered())
         return;
     if (!m_state.cleanupRecent)
@@ -114,7 +97,7 @@ void TForm1::SpeedButton2Click()
 
 void TForm1::DelLDDirsClick()
 {
-    BusyGuard busy(m_transferBusy);
+    TransferBusy busy(m_state.transferBusy);
     if (busy.entered())
         AskCleanupBeforeLoad();
 }
@@ -129,7 +112,7 @@ bool TForm1::AskCleanupBeforeLoad()
 
 void TForm1::RestoreBackupClick()
 {
-    BusyGuard busy(m_transferBusy);
+    TransferBusy busy(m_state.transferBusy);
     if (!busy.entered())
         return;
     TransferContext ctx = contextOf(*this);
@@ -142,7 +125,7 @@ void TForm1::RestoreBackupClick()
 
 void TForm1::ImportFromOtherUserClick()
 {
-    if (m_dialogs.importMember && !m_transferBusy)
+    if (m_dialogs.importMember && !m_state.transferBusy)
         showModal(m_dialogs.importMember);
 }
 

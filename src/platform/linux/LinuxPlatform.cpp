@@ -11,11 +11,11 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QSysInfo>
 #include <QUrl>
 
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace carrivane {
@@ -137,15 +137,22 @@ bool LinuxPlatform::moveToTrash(const QString &path)
     const QString target = paths::withoutTrailingSeparator(paths::resolve(path));
     if (target.isEmpty() || !QFileInfo::exists(target) || QFileInfo(target).isRoot())
         return false;
+    const QFileInfo fi(target);
+    const auto removeForGood = [&] {
+        if (fi.isDir() && !fi.isSymLink())
+            return QDir(target).removeRecursively();
+        return QFile::remove(target);
+    };
+    // A removable drive has no recycle bin on Windows; the trash Qt would make on the stick
+    // itself fills it up store after store.
+    if (isRemovableDrive(target))
+        return removeForGood();
     // Without this folder Qt's trash falls back to the current folder.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     if (QFile::moveToTrash(target) && !QFileInfo::exists(target))
         return true;
     // A volume without a usable trash: delete for good, as Windows does.
-    const QFileInfo fi(target);
-    if (fi.isDir() && !fi.isSymLink())
-        return QDir(target).removeRecursively();
-    return QFile::remove(target);
+    return removeForGood();
 }
 
 QStringList LinuxPlatform::overrideRoots() const
@@ -173,8 +180,12 @@ bool LinuxPlatform::isRemovableDrive(const QString &root) const
     if (root.isEmpty())
         return false;
     const QString r = paths::withTrailingSeparator(root);
-    if (m_config.hasRemovableOverride)
-        return overrideRoots().contains(r);
+    if (m_config.hasRemovableOverride) {
+        for (const QString &o : overrideRoots())
+            if (r.startsWith(o))
+                return true;
+        return false;
+    }
     QFile f(m_config.mountInfoPath);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -183,20 +194,27 @@ bool LinuxPlatform::isRemovableDrive(const QString &root) const
     return !m.source.isEmpty() && linuxplatform::isRemovableBlockDevice(m.source, m_config.sysRoot);
 }
 
+// Asked of the path itself: a mount table may not list the root (a chroot does not).
+static bool volumeStats(const QString &path, struct statvfs *out)
+{
+    return !path.isEmpty() && ::statvfs(QFile::encodeName(paths::resolve(path)).constData(), out) == 0;
+}
+
 bool LinuxPlatform::isDriveAvailable(const QString &root) const
 {
     if (root.isEmpty())
         return false;
-    const QFileInfo fi(root);
-    return fi.isDir() && fi.isReadable() && QStorageInfo(root).isValid();
+    const QFileInfo fi(paths::resolve(root));
+    struct statvfs st {};
+    return fi.isDir() && fi.isReadable() && volumeStats(root, &st);
 }
 
 qint64 LinuxPlatform::freeBytes(const QString &path) const
 {
-    const QStorageInfo si(paths::resolve(path));
-    if (!si.isValid())
+    struct statvfs st {};
+    if (!volumeStats(path, &st))
         return -1;
-    return si.bytesAvailable();
+    return qint64(st.f_bavail) * qint64(st.f_frsize);
 }
 
 QString versionFromPeBytes(const QByteArray &bytes)
