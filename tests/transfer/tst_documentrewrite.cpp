@@ -237,6 +237,9 @@ void TestDocumentRewrite::hugeOneLineDocumentInFlatMemory()
 {
     TempTree t;
     constexpr qint64 gap = qint64(128) << 20;
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves its own address space, so a limit on it proves nothing here");
+#endif
     constexpr rlim_t headroom = rlim_t(32) << 20;
     const QString doc = t.path(QStringLiteral("Lied.xml"));
     const QByteArray head = "<Lumidra><Title1>D:\\Data\\</Title1>";
