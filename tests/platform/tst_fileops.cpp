@@ -277,6 +277,8 @@ void TestFileOps::temporaryNames()
     QFETCH(QString, name);
     QFETCH(bool, temporary);
     QCOMPARE(files::isTemporaryName(name), temporary);
+}
+
 void TestFileOps::failedFlushKeepsSource_data()
 {
     QTest::addColumn<QString>("operation");
