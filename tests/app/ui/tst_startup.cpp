@@ -4,11 +4,13 @@
 #include "app/IniFile.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/AppDialogs.h"
+#include "app/ui/StartupController.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/TForm4.h"
 #include "app/ui/TForm8.h"
 #include "app/ui/TSplashscreen.h"
 #include "app/ui/widgets/CheckListBox.h"
+#include "app/ui/widgets/ListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
 #include "dropbox/ui/TTILed.h"
 #include "panels/ui/TForm2.h"
@@ -109,7 +111,7 @@ struct Rig {
             return int(QDialog::Accepted);
         };
         form->haltProcess = [this](int code) { halts << code; };
-        form->presentationPollMs = 5;
+        form->startup().presentationPollMs = 5;
         form->FormCreate();
         TForm1 *f = form.get();
         dialogs = createDialogs(f);
@@ -619,7 +621,7 @@ private slots:
               "SpeedButton7", "SpeedButton8", "SpeedButton9", "SpeedButton10", "SpeedButton11", "SpeedButton12",
               "SpeedButton13", "RestoreBackup", "StartNewWSL", "OpenDoc1", "DelLDDirs", "ImportFromOtherUser",
               "BitBtn1", "ZondagListbox", "ProgressBar1", "ProgressBar2", "TILed1", "TILed2", "Panel4", "Panel5",
-              "Memo1", "Memo2", "Liturgielijst", "MemoDefaultsINIText"})
+              "Memo1", "Memo2", "Liturgielijst", "Label12"})
             QVERIFY2(f.centralWidget()->findChild<QWidget *>(QLatin1String(name)), name);
         for (int i = 0; i < 12; ++i) {
             QVERIFY(f.driveButtons[i]);

@@ -2,6 +2,7 @@
 #include "app/Languages.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/widgets/CheckListBox.h"
+#include "app/ui/widgets/ListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
 #include "dropbox/ui/TTILed.h"
 #include "support/FakePlatform.h"
@@ -53,6 +54,11 @@ struct Fixture {
     void plugIn(const QString &root, qint64 free = 5368709120) { platform.drives.insert(root, {true, true, free}); }
     QString logText() const { return QString::fromLatin1(t.read("Carrivane.Log")); }
     QString entry(const QString &root) const { return root.chopped(1) + u' '; }
+    // A caption as the label shows it: shortened in the middle when it does not fit.
+    static QString fitted(const QLabel *l, const QString &text)
+    {
+        return QFontMetrics(l->font()).elidedText(text, Qt::ElideMiddle, l->width());
+    }
     bool browserShown() const
     {
         return !form.ZondagListbox->isHidden() && !form.Label9->isHidden() && !form.SpeedButton5->isHidden()
@@ -115,7 +121,9 @@ private Q_SLOTS:
         f.t.write("sticks/E/Carrivane/song.mp3"); // not carried on a stick
         f.t.write("sticks/E/Carrivale/old.ppt");  // left by an older version
         f.form.DriveList();
-        QCOMPARE(f.form.Label2->text(), QStringLiteral("USB drive: ") + f.entry(f.stickE) + " Beschikbaar: 5 GB");
+        // The stick is named by its last folder; the full path is the hint.
+        QCOMPARE(f.form.Label2->text(), f.fitted(f.form.Label2, "USB drive: E  Beschikbaar: 5 GB"));
+        QCOMPARE(f.form.Label2->toolTip(), QDir::toNativeSeparators(f.stickE));
         QCOMPARE(f.form.state().chosenDriveRoot, f.stickE);
         QVERIFY(!f.form.CheckListBox2->isHidden());
         QVERIFY(!f.form.RadioGroup2->isHidden());
@@ -136,7 +144,8 @@ private Q_SLOTS:
         f.form.DriveList();
         QCOMPARE(f.shownDriveButtons(), 2);
         QVERIFY(!f.form.Label5->isHidden());
-        QCOMPARE(f.form.driveButtons[1]->text(), "Drive " + f.entry(f.stickF) + " Beschikbaar: 14 GB");
+        QCOMPARE(f.form.driveButtons[1]->text().remove(QChar(0x2026)), QStringLiteral("Drive F  Beschikbaar: 14 GB"));
+        QCOMPARE(f.form.driveButtons[1]->toolTip(), QDir::toNativeSeparators(f.stickF));
         QVERIFY(f.form.CheckListBox2->isHidden());
         QVERIFY(f.form.RadioGroup2->isHidden());
         QVERIFY(f.form.Label2->isHidden());
@@ -157,7 +166,8 @@ private Q_SLOTS:
         QVERIFY(!f.form.Timer1->isActive());
         QVERIFY(!f.form.driveButtons[0]->font().bold());
         QVERIFY(!f.form.driveButtons[1]->font().bold());
-        QCOMPARE(f.form.Label2->text(), QStringLiteral("USB drive: ") + f.entry(f.stickF));
+        QCOMPARE(f.form.Label2->text(), f.fitted(f.form.Label2, "USB drive: F "));
+        QCOMPARE(f.form.Label2->toolTip(), QDir::toNativeSeparators(f.stickF));
         QCOMPARE(f.form.state().chosenDriveRoot, f.stickF);
         QVERIFY(!f.form.CheckListBox2->isHidden());
         QVERIFY(f.form.SpeedButton1->isEnabled());
@@ -346,10 +356,11 @@ private Q_SLOTS:
         f.form.resize(900, 800);
         f.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.form));
-        QWidget *viewport = f.form.MediaCheckListBox->viewport();
+        QListWidget *list = f.form.MediaCheckListBox->list();
+        QWidget *viewport = list->viewport();
         QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(20, viewport->height() - 5));
         QVERIFY(f.platform.opened.isEmpty());
-        const QRect first = f.form.MediaCheckListBox->visualItemRect(f.form.MediaCheckListBox->item(0));
+        const QRect first = list->visualItemRect(list->item(0));
         QTest::mouseClick(viewport, Qt::RightButton, {}, first.center());
         QCOMPARE(f.platform.opened, QStringList{f.t.path("data/Media/clip.MP4")});
         QCOMPARE(f.form.MediaCheckListBox->checkedCount(), 0); // a right click does not tick

@@ -1,6 +1,7 @@
 #include "app/Languages.h"
 #include "app/EventLog.h"
 #include "app/ui/TForm1.h"
+#include "app/ui/widgets/ListBox.h"
 #include "dropbox/FolderLayouts.h"
 #include "dropbox/ui/TTILed.h"
 #include "panels/Calendar.h"

@@ -1,17 +1,16 @@
-#include "app/ui/TForm1.h"
+#include "panels/ui/PanelsController.h"
 
 #include "app/EventLog.h"
+#include "app/RunState.h"
 #include "app/ui/widgets/CheckListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
 #include "panels/Calendar.h"
 #include "panels/FilePanels.h"
+#include "panels/ui/ServiceDateController.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
-
-#include <QFrame>
-#include <QPushButton>
 
 namespace carrivane {
 
@@ -29,19 +28,27 @@ void applyTicks(CheckListBox *box, const QList<Tick> &ticks)
 
 } // namespace
 
-std::array<CheckListBox *, 6> TForm1::pcPanelBoxes() const
+PanelsController::PanelsController(const PanelsControls &controls, const Services &services, RunState &state,
+                                   ServiceDateController &serviceDates, QObject *parent)
+    : QObject(parent), m_c(controls), m_services(services), m_state(state), m_serviceDates(serviceDates)
 {
-    return {WorshipChecklistbox, InfoScreensCheckListBox, PowerpointCheckListBox,
-            MediaCheckListBox,   ExportCheckListBox,      InfoCheckListBox};
 }
 
-void TForm1::logPanelProblems(const QStringList &lines)
+void PanelsController::logProblems(const QStringList &lines)
 {
     for (const QString &line : lines)
         m_services.log.WriteLog(line);
 }
 
-void TForm1::RefreshFileInfo()
+void PanelsController::offerRestore(const QString &transferFolder)
+{
+    if (restoreButtonShown(transferFolder)) {
+        m_c.restoreButton->show();
+        m_c.restoreLine->show();
+    }
+}
+
+void PanelsController::RefreshFileInfo()
 {
     RefreshLocalFileInfo();
     if (m_state.preferredMedium == 1)
@@ -52,16 +59,15 @@ void TForm1::RefreshFileInfo()
     RadioGroup2Click();
 }
 
-void TForm1::RefreshLocalFileInfo()
+void PanelsController::RefreshLocalFileInfo()
 {
-    const auto boxes = pcPanelBoxes();
-    for (CheckListBox *box : boxes) {
+    for (CheckListBox *box : m_c.pcBoxes) {
         box->clearItems();
         box->setSorted(false);
     }
     // Without a data folder the subfolders would be looked for in the current folder.
     if (!paths::isConfiguredFolder(m_state.dataFolder)) {
-        for (CheckListBox *box : boxes)
+        for (CheckListBox *box : m_c.pcBoxes)
             box->setSorted(true);
         return;
     }
@@ -69,112 +75,84 @@ void TForm1::RefreshLocalFileInfo()
         m_services.log.WriteLog(QStringLiteral("Data folder not found: ") + m_state.dataFolder);
     for (const PcPanelSource &source : pcPanelSources()) {
         const PanelListing l = listPcPanel(m_state.dataFolder, source.panel);
-        boxes[size_t(source.panel)]->addItems(l.names);
-        logPanelProblems(l.problems);
+        m_c.pcBoxes[size_t(source.panel)]->addItems(l.names);
+        logProblems(l.problems);
     }
-    for (CheckListBox *box : boxes)
+    for (CheckListBox *box : m_c.pcBoxes)
         box->setSorted(true);
 }
 
-void TForm1::RefreshUSBFileInfo()
+void PanelsController::RefreshUSBFileInfo()
 {
+    CheckListBox *box = m_c.mediumBox;
     const QString root = m_state.chosenDriveRoot;
     const QString folder = usbTransferFolder(root);
-    if (!CheckListBox2->isHidden()) {
-        CheckListBox2->clearItems();
-        CheckListBox2->setSorted(false);
+    if (!box->isHidden()) {
+        box->clearItems();
+        box->setSorted(false);
         if (!folder.isEmpty() && !files::isDir(root)) {
             // The stick was pulled out since it was listed.
             m_services.log.WriteLog(QStringLiteral("Removable drive not available: ") + root);
         } else if (!folder.isEmpty()) {
             const LegacyMigration m = migrateLegacyTransferFolder(m_services.platform, root);
-            logPanelProblems(m.logLines);
+            logProblems(m.logLines);
             const PanelListing l = listUsbMedium(folder);
-            CheckListBox2->addItems(l.names);
-            logPanelProblems(l.problems);
+            box->addItems(l.names);
+            logProblems(l.problems);
         }
     }
-    CheckListBox2->setSorted(true);
-    if (restoreButtonShown(folder)) {
-        RestoreBackup->show();
-        Panel5->show();
-    }
+    box->setSorted(true);
+    offerRestore(folder);
 }
 
-void TForm1::RefreshDropBoxFileInfo()
+void PanelsController::RefreshDropBoxFileInfo()
 {
+    CheckListBox *box = m_c.mediumBox;
     const QString folder = dropboxTransferFolder(m_state);
-    if (!CheckListBox2->isHidden()) {
-        CheckListBox2->clearItems();
-        CheckListBox2->setSorted(false);
+    if (!box->isHidden()) {
+        box->clearItems();
+        box->setSorted(false);
         const PanelListing l =
             listDropboxMedium(folder, m_services.platform.programBaseName() + QStringLiteral(".INI"));
-        CheckListBox2->addItems(l.names);
-        logPanelProblems(l.problems);
+        box->addItems(l.names);
+        logProblems(l.problems);
     }
-    CheckListBox2->setSorted(true);
-    if (restoreButtonShown(folder)) {
-        RestoreBackup->show();
-        Panel5->show();
-    }
-    const QString date =
-        m_currentDateFolder.isEmpty() ? serviceDateText(m_services.clock.today()) : m_currentDateFolder;
-    ZoekZondag(0, date);
+    box->setSorted(true);
+    offerRestore(folder);
+    const QString shown = m_serviceDates.currentDateFolder();
+    m_serviceDates.ZoekZondag(0, shown.isEmpty() ? serviceDateText(m_services.clock.today()) : shown);
 }
 
-void TForm1::RadioGroup1Click()
+void PanelsController::RadioGroup1Click()
 {
-    const int selection = RadioGroup1->itemIndex();
+    const int selection = m_c.pcSelection->itemIndex();
     const QDateTime now = m_services.clock.now();
-    const auto boxes = pcPanelBoxes();
     for (const PcPanelSource &source : pcPanelSources()) {
-        CheckListBox *box = boxes[size_t(source.panel)];
+        CheckListBox *box = m_c.pcBoxes[size_t(source.panel)];
         applyTicks(box, selectionTicks(selection, pcPanelWeekFolder(m_state.dataFolder, source.panel),
                                        box->itemTexts(), now));
     }
 }
 
-void TForm1::RadioGroup2Click()
+void PanelsController::RadioGroup2Click()
 {
-    applyTicks(CheckListBox2, selectionTicks(RadioGroup2->itemIndex(), mediumTransferFolder(m_state),
-                                             CheckListBox2->itemTexts(), m_services.clock.now()));
+    applyTicks(m_c.mediumBox, selectionTicks(m_c.mediumSelection->itemIndex(), mediumTransferFolder(m_state),
+                                             m_c.mediumBox->itemTexts(), m_services.clock.now()));
 }
 
-namespace {
-
-void openItem(Platform &platform, const QString &dataFolder, CheckListBox *box, int row, const char *subfolder)
+void PanelsController::openItem(CheckListBox *box, int row, const char *subfolder)
 {
     if (row < 0 || row >= box->count())
         return;
-    const QString path = panelItemPath(dataFolder, QString::fromLatin1(subfolder), box->itemText(row));
+    const QString path = panelItemPath(m_state.dataFolder, QString::fromLatin1(subfolder), box->itemText(row));
     if (!path.isEmpty())
-        platform.shellOpen(path);
+        m_services.platform.shellOpen(path);
 }
 
-} // namespace
-
-void TForm1::PowerpointCheckListBoxMouseDown(int row)
+void PanelsController::explore(const QString &buttonName)
 {
-    openItem(m_services.platform, m_state.dataFolder, PowerpointCheckListBox, row, "PowerPoint\\");
-}
-
-void TForm1::MediaCheckListBoxMouseDown(int row)
-{
-    openItem(m_services.platform, m_state.dataFolder, MediaCheckListBox, row, "media\\");
-}
-
-void TForm1::InfoCheckListBoxMouseDown(int row)
-{
-    openItem(m_services.platform, m_state.dataFolder, InfoCheckListBox, row, "info\\");
-}
-
-void TForm1::ExplorerButtonClick()
-{
-    const QObject *button = sender();
-    if (!button)
-        return;
     bool createFirst = false;
-    const QString folder = explorerFolderFor(button->objectName(), m_state, m_shownFolder, &createFirst);
+    const QString folder = explorerFolderFor(buttonName, m_state, m_serviceDates.shownFolder(), &createFirst);
     if (folder.isEmpty())
         return;
     if (createFirst && !files::isDir(folder) && !files::makePath(folder)) {
