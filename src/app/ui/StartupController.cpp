@@ -245,9 +245,9 @@ void StartupController::logStationAndSystem()
 {
     EventLog &log = m_services.log;
     Platform &platform = m_services.platform;
-    log.WriteLog((m_state.projectionPC ? QStringLiteral("ChurchPC, Logged in as ")
-                                       : QStringLiteral("HomePC, Logged in as "))
-                 + m_state.memberName);
+    log.WriteLog(
+        (m_state.projectionPC ? QStringLiteral("ChurchPC, Logged in as ") : QStringLiteral("HomePC, Logged in as "))
+        + m_state.memberName);
     log.WriteLog(QStringLiteral("Current user login: ") + platform.userName());
     log.WriteLog(QStringLiteral("Computername: ") + platform.computerName());
     log.WriteLog(QStringLiteral("OS: ") + platform.osName());
@@ -276,8 +276,7 @@ void StartupController::Initialise()
     // Nothing below may address the shared folder without a Dropbox folder: an empty one
     // would put it at the root of the file system.
     const bool haveDropboxFolder = paths::isConfiguredFolder(m_state.dropboxFolder);
-    const QString defaultsPath =
-        paths::join(m_state.dropboxFolder, QStringLiteral("Carrivane\\CarrivaneDefaults.ini"));
+    const QString defaultsPath = paths::join(m_state.dropboxFolder, QStringLiteral("Carrivane\\CarrivaneDefaults.ini"));
     if (m_state.dropboxRunning && haveDropboxFolder && !files::isFile(defaultsPath)) {
         if (!ensureSharedDefaults(defaultsPath))
             return;
@@ -294,8 +293,7 @@ void StartupController::Initialise()
     createServiceDateFolders();
 
     // The medium panel reaches down to its selection group, wherever the listing put both.
-    m_c.mediumBox->resize(m_c.mediumBox->width(),
-                          std::max(0, m_c.mediumSelection->y() - 8 - m_c.mediumBox->y()));
+    m_c.mediumBox->resize(m_c.mediumBox->width(), std::max(0, m_c.mediumSelection->y() - 8 - m_c.mediumBox->y()));
 
     showImportWhenMembersExist(haveDropboxFolder);
     m_services.log.WriteLog(QStringLiteral("Installed ScreenMonkeyVersion: ") + m_state.screenMonkeyVersion);
@@ -355,8 +353,9 @@ void StartupController::checkDropboxStatus()
         return;
     }
     if (splashShown()) {
-        const DropboxStatusLines lines = splashDropboxStatusLines(
-            m_services.platform, m_state.dropboxFolder, m_state.texts.serviceDatesFolder, m_state.dropboxRunning);
+        const DropboxStatusLines lines = splashDropboxStatusLines(m_services.platform, m_state.dropboxFolder,
+                                                                  m_state.texts.serviceDatesFolder,
+                                                                  m_state.dropboxRunning);
         m_splash->setDropboxLines(lines.transferLabel, lines.datesLabel);
         for (const QString &l : lines.logLines)
             log.WriteLog(l);

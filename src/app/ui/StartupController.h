@@ -27,17 +27,17 @@ struct RunState;
 // The controls the start-up and the close set up or read.
 struct StartupControls {
     QMainWindow *window;
-    QWidget *clientArea;                     // the window's controls, by object name
-    QList<QAction *> menu;                   // MainMenu1's items
-    RadioGroup *pcSelection;                 // RadioGroup1
-    RadioGroup *mediumSelection;             // RadioGroup2
-    RadioGroup *medium;                      // RadioGroup3
-    TTILed *memberLed, *shownLed;            // TILed1, TILed2
-    QWidget *newWorshipList;                 // StartNewWSL
-    QWidget *importButton;                   // ImportFromOtherUser
-    QAction *importAction;                   // Importfromteammember1
-    CheckListBox *mediumBox;                 // CheckListBox2
-    QWidget *worshipTemplate;                // Memo1
+    QWidget *clientArea;          // the window's controls, by object name
+    QList<QAction *> menu;        // MainMenu1's items
+    RadioGroup *pcSelection;      // RadioGroup1
+    RadioGroup *mediumSelection;  // RadioGroup2
+    RadioGroup *medium;           // RadioGroup3
+    TTILed *memberLed, *shownLed; // TILed1, TILed2
+    QWidget *newWorshipList;      // StartNewWSL
+    QWidget *importButton;        // ImportFromOtherUser
+    QAction *importAction;        // Importfromteammember1
+    CheckListBox *mediumBox;      // CheckListBox2
+    QWidget *worshipTemplate;     // Memo1
 };
 
 // The start of a run (settings, folders, language, the waits and questions before the

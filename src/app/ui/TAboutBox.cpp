@@ -68,8 +68,7 @@ void TAboutBox::showEvent(QShowEvent *event)
     Platform &platform = m_services.platform;
     const RunState &st = m_state;
     Version->setText(QStringLiteral(" Version: ") + platform.programVersion());
-    const DropboxStatusLines lines =
-        aboutDropboxStatusLines(platform, st.dropboxFolder, st.texts.serviceDatesFolder);
+    const DropboxStatusLines lines = aboutDropboxStatusLines(platform, st.dropboxFolder, st.texts.serviceDatesFolder);
     DropboxLDT->setText(lines.transferLabel);
     DropboxData->setText(lines.datesLabel);
     // A failed query shows "Pipe Error"; the reason belongs in the log, as at start.

@@ -58,8 +58,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, int 
     return b;
 }
 
-QPushButton *iconButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const char *hint, int x,
-                        int y, int w = 22, int h = 20)
+QPushButton *iconButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const char *hint, int x, int y,
+                        int w = 22, int h = 20)
 {
     auto *b = place<QPushButton>(parent, name, x, y, w, h);
     b->setIcon(parent->style()->standardIcon(icon));
@@ -308,24 +308,24 @@ void TForm1::createControllers()
 {
     const std::array<CheckListBox *, 6> pcBoxes{WorshipChecklistbox, InfoScreensCheckListBox, PowerpointCheckListBox,
                                                 MediaCheckListBox,   ExportCheckListBox,      InfoCheckListBox};
-    m_serviceDates = new ServiceDateController({ZondagListbox, Label9, SpeedButton5, SpeedButton6}, m_services,
-                                               m_state, this);
+    m_serviceDates = new ServiceDateController({ZondagListbox, Label9, SpeedButton5, SpeedButton6}, m_services, m_state,
+                                               this);
     m_panels = new PanelsController({pcBoxes, CheckListBox2, RadioGroup1, RadioGroup2, RestoreBackup, Panel5},
                                     m_services, m_state, *m_serviceDates, this);
-    MediumControls medium{Label2,        Label5,        driveButtons, RadioGroup3,  RadioGroup1,   RadioGroup2,
-                          CheckListBox2, Panel4,        SpeedButton1, SpeedButton2, SpeedButton3,  Timer1,
-                          ZondagListbox, Label9,        {}};
+    MediumControls medium{Label2,       Label5,        driveButtons,  RadioGroup3,  RadioGroup1,
+                          RadioGroup2,  CheckListBox2, Panel4,        SpeedButton1, SpeedButton2,
+                          SpeedButton3, Timer1,        ZondagListbox, Label9,       {}};
     medium.dropboxOnly = {ZondagListbox, Label9, SpeedButton5, SpeedButton6, SpeedButton12, OpenDoc1, TILed1, TILed2};
     m_medium = new MediumController(medium, m_services, m_state, *m_panels, this);
     m_medium->showSettings = [this] {
         if (m_dialogs.settings)
             modal(m_dialogs.settings);
     };
-    m_dropboxLeds = new DropboxLedController(TILed1, TILed2, m_services, m_state,
-                                             [this] { return m_serviceDates->shownFolder(); }, this);
-    m_transfers = new TransferController(
-        {pcBoxes, CheckListBox2, ProgressBar1, ProgressBar2, RestoreBackup, Panel5, Label12, CloseLDTimer}, m_services,
-        m_state, this);
+    m_dropboxLeds = new DropboxLedController(
+        TILed1, TILed2, m_services, m_state, [this] { return m_serviceDates->shownFolder(); }, this);
+    m_transfers = new TransferController({pcBoxes, CheckListBox2, ProgressBar1, ProgressBar2, RestoreBackup, Panel5,
+                                          Label12, CloseLDTimer},
+                                         m_services, m_state, this);
     m_transfers->refreshPanels = [this] { m_panels->RefreshFileInfo(); };
     m_transfers->refreshAll = [this] { m_medium->SpeedButton3Click(); };
     m_transfers->showImport = [this] {
@@ -348,16 +348,17 @@ void TForm1::setDialogs(const Dialogs &d)
     m_dialogs = d;
     m_startup->setDialogs(d);
     if (TForm7 *import = d.importMember) {
-        import->caption = [this] { return Importfromteammember1->text(); };
-        // The imported set is shown on the own Dropbox medium, then loaded.
-        connect(import, &TForm7::importedSetCopied, this, [this] {
-            RadioGroup3->setItemIndex(1);
-            RadioGroup3Click();
-            SpeedButton3Click();
-        });
-        connect(import, &TForm7::importedSetReady, this, &TForm1::SpeedButton2Click);
-    }
+        import->caption = [this] { return Importfromteammember1->text();
+    };
+    // The imported set is shown on the own Dropbox medium, then loaded.
+    connect(import, &TForm7::importedSetCopied, this, [this] {
+        RadioGroup3->setItemIndex(1);
+        RadioGroup3Click();
+        SpeedButton3Click();
+    });
+    connect(import, &TForm7::importedSetReady, this, &TForm1::SpeedButton2Click);
 }
+} // namespace carrivane
 
 void TForm1::setSplash(TSplashscreen *s) { m_startup->setSplash(s); }
 
@@ -413,7 +414,10 @@ void TForm1::RefreshUSBFileInfo() { m_panels->RefreshUSBFileInfo(); }
 void TForm1::RefreshDropBoxFileInfo() { m_panels->RefreshDropBoxFileInfo(); }
 void TForm1::RadioGroup1Click() { m_panels->RadioGroup1Click(); }
 void TForm1::RadioGroup2Click() { m_panels->RadioGroup2Click(); }
-void TForm1::PowerpointCheckListBoxMouseDown(int row) { m_panels->openItem(PowerpointCheckListBox, row, "PowerPoint\\"); }
+void TForm1::PowerpointCheckListBoxMouseDown(int row)
+{
+    m_panels->openItem(PowerpointCheckListBox, row, "PowerPoint\\");
+}
 void TForm1::MediaCheckListBoxMouseDown(int row) { m_panels->openItem(MediaCheckListBox, row, "media\\"); }
 void TForm1::InfoCheckListBoxMouseDown(int row) { m_panels->openItem(InfoCheckListBox, row, "info\\"); }
 

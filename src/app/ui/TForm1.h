@@ -75,8 +75,8 @@ public:
         *MediaCheckListBox, *ExportCheckListBox, *CheckListBox2;
     std::array<QRadioButton *, 12> driveButtons{}; // RadioButton1 .. RadioButton12
     RadioGroup *RadioGroup1, *RadioGroup2, *RadioGroup3;
-    QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *RestoreBackup, *StartNewWSL, *OpenDoc1,
-        *SpeedButton5, *SpeedButton6;
+    QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *RestoreBackup, *StartNewWSL, *OpenDoc1, *SpeedButton5,
+        *SpeedButton6;
     QPushButton *SpeedButton4, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton11,
         *SpeedButton12, *SpeedButton13; // Explorer buttons
     QPushButton *DelLDDirs, *ImportFromOtherUser, *BitBtn1;

@@ -22,18 +22,18 @@ struct RunState;
 
 // The controls of the medium side of the window.
 struct MediumControls {
-    QLabel *driveLabel;                        // Label2
-    QLabel *chooseLabel;                       // Label5
+    QLabel *driveLabel;                          // Label2
+    QLabel *chooseLabel;                         // Label5
     std::array<QRadioButton *, 12> driveButtons; // RadioButton1 .. RadioButton12
-    RadioGroup *medium;                        // RadioGroup3: removable drive / Dropbox
-    RadioGroup *pcSelection;                   // RadioGroup1
-    RadioGroup *mediumSelection;               // RadioGroup2
-    CheckListBox *mediumBox;                   // CheckListBox2
-    QWidget *mediumLine;                       // Panel4
-    QAbstractButton *store, *load, *refresh;   // SpeedButton1, SpeedButton2, SpeedButton3
-    QTimer *blink;                             // Timer1
-    QWidget *dateList, *dateTitle;             // ZondagListbox, Label9
-    QWidgetList dropboxOnly;                   // the service-date browser and the LEDs
+    RadioGroup *medium;                          // RadioGroup3: removable drive / Dropbox
+    RadioGroup *pcSelection;                     // RadioGroup1
+    RadioGroup *mediumSelection;                 // RadioGroup2
+    CheckListBox *mediumBox;                     // CheckListBox2
+    QWidget *mediumLine;                         // Panel4
+    QAbstractButton *store, *load, *refresh;     // SpeedButton1, SpeedButton2, SpeedButton3
+    QTimer *blink;                               // Timer1
+    QWidget *dateList, *dateTitle;               // ZondagListbox, Label9
+    QWidgetList dropboxOnly;                     // the service-date browser and the LEDs
 };
 
 // The medium side: which medium, which removable drive, and the layout of both.

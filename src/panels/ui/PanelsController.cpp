@@ -112,8 +112,8 @@ void PanelsController::RefreshDropBoxFileInfo()
     if (!box->isHidden()) {
         box->clearItems();
         box->setSorted(false);
-        const PanelListing l =
-            listDropboxMedium(folder, m_services.platform.programBaseName() + QStringLiteral(".INI"));
+        const PanelListing l = listDropboxMedium(folder,
+                                                 m_services.platform.programBaseName() + QStringLiteral(".INI"));
         box->addItems(l.names);
         logProblems(l.problems);
     }
@@ -129,8 +129,8 @@ void PanelsController::RadioGroup1Click()
     const QDateTime now = m_services.clock.now();
     for (const PcPanelSource &source : pcPanelSources()) {
         CheckListBox *box = m_c.pcBoxes[size_t(source.panel)];
-        applyTicks(box, selectionTicks(selection, pcPanelWeekFolder(m_state.dataFolder, source.panel),
-                                       box->itemTexts(), now));
+        applyTicks(box, selectionTicks(selection, pcPanelWeekFolder(m_state.dataFolder, source.panel), box->itemTexts(),
+                                       now));
     }
 }
 

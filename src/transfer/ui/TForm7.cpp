@@ -74,8 +74,8 @@ void TForm7::BitBtn1Click()
     MemberImport import({m_state, s.platform, s.messages, s.clock, s.log});
     if (waitPause)
         import.pause = waitPause;
-    const bool copied =
-        import.copyFromMember(member, action == 0 ? MemberImport::Mode::Overwrite : MemberImport::Mode::Merge);
+    const bool copied = import.copyFromMember(member,
+                                              action == 0 ? MemberImport::Mode::Overwrite : MemberImport::Mode::Merge);
     accept();
     if (!copied)
         return;

@@ -46,9 +46,9 @@ public:
     bool busy() const;
 
     // What the transfers ask of the rest of the window.
-    std::function<void()> refreshPanels;  // relist both sides, selections applied
-    std::function<void()> refreshAll;     // the refresh button: the medium listed anew as well
-    std::function<void()> showImport;     // the import dialog, modally
+    std::function<void()> refreshPanels; // relist both sides, selections applied
+    std::function<void()> refreshAll;    // the refresh button: the medium listed anew as well
+    std::function<void()> showImport;    // the import dialog, modally
 
 Q_SIGNALS:
     // The last running transfer (or the import dialog) has ended.

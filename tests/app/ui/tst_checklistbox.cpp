@@ -15,13 +15,12 @@ private Q_SLOTS:
         QTest::newRow("accented letters with their base letter")
             << QStringList{"Zang.ldw", "Eerste.ldw", "Één.ldw", "Abc.ldw"}
             << QStringList{"Abc.ldw", "Één.ldw", "Eerste.ldw", "Zang.ldw"};
-        QTest::newRow("umlauts")
-            << QStringList{"Zwölf.ldi", "Uhr.ldi", "Über.ldi"} << QStringList{"Über.ldi", "Uhr.ldi", "Zwölf.ldi"};
+        QTest::newRow("umlauts") << QStringList{"Zwölf.ldi", "Uhr.ldi", "Über.ldi"}
+                                 << QStringList{"Über.ldi", "Uhr.ldi", "Zwölf.ldi"};
         QTest::newRow("case does not count, equal names keep their order")
             << QStringList{"b.ldw", "A.ldw", "a.ldw", "B.ldw"} << QStringList{"A.ldw", "a.ldw", "b.ldw", "B.ldw"};
-        QTest::newRow("digits as text")
-            << QStringList{"Dienst 2.ldw", "Dienst 10.ldw", "Dienst 1.ldw"}
-            << QStringList{"Dienst 1.ldw", "Dienst 10.ldw", "Dienst 2.ldw"};
+        QTest::newRow("digits as text") << QStringList{"Dienst 2.ldw", "Dienst 10.ldw", "Dienst 1.ldw"}
+                                        << QStringList{"Dienst 1.ldw", "Dienst 10.ldw", "Dienst 2.ldw"};
         QTest::newRow("dates") << QStringList{"2013-12-22 avond.ldw", "2013-12-08.ldw", "2013-12-22.ldw"}
                                << QStringList{"2013-12-08.ldw", "2013-12-22 avond.ldw", "2013-12-22.ldw"};
     }

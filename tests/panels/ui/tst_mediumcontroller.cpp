@@ -3,11 +3,11 @@
 #include "app/RunState.h"
 #include "app/ui/widgets/CheckListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
-#include "support/FakePlatform.h"
-#include "support/FixedClock.h"
 #include "panels/ui/MediumController.h"
 #include "panels/ui/PanelsController.h"
 #include "panels/ui/ServiceDateController.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 
@@ -52,10 +52,16 @@ struct Fixture {
     QWidget *otherDropboxParts = new QWidget(&window); // Explorer button, LEDs, open button
     QTimer *Timer1 = new QTimer(&window);
     ServiceDateController dates{{ZondagListbox, Label9, SpeedButton5, SpeedButton6}, services(), state};
-    PanelsController panels{{{WorshipChecklistbox, InfoScreensCheckListBox, PowerpointCheckListBox,
-                              MediaCheckListBox, ExportCheckListBox, InfoCheckListBox},
-                             CheckListBox2, RadioGroup1, RadioGroup2, RestoreBackup, Panel5},
-                            services(), state, dates};
+    PanelsController panels{{{WorshipChecklistbox, InfoScreensCheckListBox, PowerpointCheckListBox, MediaCheckListBox,
+                              ExportCheckListBox, InfoCheckListBox},
+                             CheckListBox2,
+                             RadioGroup1,
+                             RadioGroup2,
+                             RestoreBackup,
+                             Panel5},
+                            services(),
+                            state,
+                            dates};
     MediumController medium{mediumControls(), services(), state, panels};
     QString stickE = t.mkdir("sticks/E");
     QString stickF = t.mkdir("sticks/F");
@@ -101,9 +107,11 @@ struct Fixture {
     }
     MediumControls mediumControls()
     {
-        return {Label2,       Label5,       driveButtons, RadioGroup3,   RadioGroup1, RadioGroup2,
-                CheckListBox2, Panel4,      SpeedButton1, SpeedButton2,  SpeedButton3, Timer1,
-                ZondagListbox, Label9,      {ZondagListbox, Label9, SpeedButton5, SpeedButton6, otherDropboxParts}};
+        return {Label2,        Label5,       driveButtons,
+                RadioGroup3,   RadioGroup1,  RadioGroup2,
+                CheckListBox2, Panel4,       SpeedButton1,
+                SpeedButton2,  SpeedButton3, Timer1,
+                ZondagListbox, Label9,       {ZondagListbox, Label9, SpeedButton5, SpeedButton6, otherDropboxParts}};
     }
     void plugIn(const QString &root, qint64 free = 5368709120) { platform.drives.insert(root, {true, true, free}); }
     QString logText() const { return QString::fromLatin1(t.read("Carrivane.Log")); }
@@ -119,8 +127,8 @@ struct Fixture {
     }
     bool browserHidden() const
     {
-        return ZondagListbox->isHidden() && Label9->isHidden() && SpeedButton5->isHidden()
-               && SpeedButton6->isHidden() && otherDropboxParts->isHidden();
+        return ZondagListbox->isHidden() && Label9->isHidden() && SpeedButton5->isHidden() && SpeedButton6->isHidden()
+               && otherDropboxParts->isHidden();
     }
     int shownDriveButtons() const
     {
@@ -140,9 +148,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("label");
-        QTest::newRow("NL") << "NL" << "Er is geen verwisselbaar opslagmedium!";
-        QTest::newRow("UK") << "UK" << "No removable media present!";
-        QTest::newRow("DE") << "DE" << "Kein USB-Laufwerk gefunden!!";
+        QTest::newRow("NL") << "NL"
+                            << "Er is geen verwisselbaar opslagmedium!";
+        QTest::newRow("UK") << "UK"
+                            << "No removable media present!";
+        QTest::newRow("DE") << "DE"
+                            << "Kein USB-Laufwerk gefunden!!";
     }
     void noDrive()
     {

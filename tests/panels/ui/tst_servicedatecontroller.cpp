@@ -1,5 +1,5 @@
-#include "app/Languages.h"
 #include "app/EventLog.h"
+#include "app/Languages.h"
 #include "app/RunState.h"
 #include "app/ui/widgets/ListBox.h"
 #include "dropbox/FolderLayouts.h"
@@ -100,8 +100,8 @@ private Q_SLOTS:
     {
         m_dates->ZoekZondag(0, serviceDateText(m_clock.today()));
         QCOMPARE(m_title->text(), QStringLiteral("Files for: 2013-12-22"));
-        QCOMPARE(listed(m_list), (QStringList{"  Folder: Evening Service", "  Folder: First Service",
-                                                             "  Folder: Second Service"}));
+        QCOMPARE(listed(m_list),
+                 (QStringList{"  Folder: Evening Service", "  Folder: First Service", "  Folder: Second Service"}));
         QVERIFY(!m_back->isEnabled());
         QVERIFY(m_forward->isEnabled());
     }

@@ -36,10 +36,10 @@ struct Window {
         for (CheckListBox *&b : pcBoxes)
             b = new CheckListBox(&window);
         doneLine->hide();
-        transfers = std::make_unique<TransferController>(
-            TransferControls{pcBoxes, mediumBox, storeBar, loadBar, restoreButton, restoreLine, doneLine,
-                             closeAfterLoad},
-            Services{rig.platform, rig.messages, rig.clock, rig.log}, rig.state);
+        transfers =
+            std::make_unique<TransferController>(TransferControls{pcBoxes, mediumBox, storeBar, loadBar, restoreButton,
+                                                                  restoreLine, doneLine, closeAfterLoad},
+                                                 Services{rig.platform, rig.messages, rig.clock, rig.log}, rig.state);
         transfers->refreshPanels = [this] { ++refreshes; };
     }
     // Ticks `name` in the panel of PcPanel index `panel`, as the user would.
