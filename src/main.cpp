@@ -19,6 +19,8 @@ using namespace carrivane;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // No display name: Qt would append it to every window title, and the captions are the
+    // program's own.
     QApplication::setApplicationName(QStringLiteral("Carrivane"));
 
     const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
@@ -42,7 +44,6 @@ int main(int argc, char **argv)
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Carrivane"));
 
     auto *form1 = new TForm1(Services{platform, messages, clock, log});
     // The immediate exits end the process where it stands; every log line is already on

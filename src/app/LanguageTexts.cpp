@@ -24,4 +24,11 @@ QString LanguageTexts::readingsPrepared(const QString &time) const
     return table ? table->readingsPrepared.compose(time) : QString();
 }
 
+QString LanguageTexts::filesStored(int count, bool dropbox) const
+{
+    if (count == 1)
+        return dropbox ? oneFileStoredDropbox : oneFileStoredUsb;
+    return QString(dropbox ? filesStoredDropbox : filesStoredUsb).replace(QLatin1String("%1"), QString::number(count));
+}
+
 } // namespace carrivane

@@ -48,6 +48,12 @@ struct LanguageTexts {
     QString reasonIniKey;
     QString reasonGone;
     QString reasonLink;
+    // The window's line after a store; "%1" is the number of files.
+    QString filesStoredUsb;          // "%1 files stored on the USB stick"
+    QString filesStoredDropbox;
+    QString oneFileStoredUsb;        // "1 file stored on the USB stick"
+    QString oneFileStoredDropbox;
+    QString filesStored(int count, bool dropbox) const;
 };
 
 } // namespace carrivane

@@ -56,6 +56,10 @@ const LanguageTable &dutch()
             .reasonIniKey = t("naam die niet in het overdrachtsbestand past"),
             .reasonGone = t("niet meer op het opslagmedium"),
             .reasonLink = t("een koppeling naar elders"),
+            .filesStoredUsb = t("%1 bestanden opgeslagen op de USB stick"),
+            .filesStoredDropbox = t("%1 bestanden opgeslagen in de Dropbox"),
+            .oneFileStoredUsb = t("1 bestand opgeslagen op de USB stick"),
+            .oneFileStoredDropbox = t("1 bestand opgeslagen in de Dropbox"),
         },
         {
             {"Form1", "Label1", TextTarget::Caption, "Dit programma kopieert Lumidra bestanden (Mededelingenschermen, Liturgielijsten "
@@ -155,6 +159,10 @@ const LanguageTable &english()
             .reasonIniKey = t("a name the transfer file cannot hold"),
             .reasonGone = t("no longer on the medium"),
             .reasonLink = t("a link to elsewhere"),
+            .filesStoredUsb = t("%1 files stored on the USB stick"),
+            .filesStoredDropbox = t("%1 files stored in the Dropbox"),
+            .oneFileStoredUsb = t("1 file stored on the USB stick"),
+            .oneFileStoredDropbox = t("1 file stored in the Dropbox"),
         },
         {
             {"Form1", "Label1", TextTarget::Caption, "This program copies Lumidra files (Infoscreens ,Worshiplists and exported "
@@ -253,6 +261,10 @@ const LanguageTable &german()
             .reasonIniKey = t("ein Name, den die Übertragungsdatei nicht aufnehmen kann"),
             .reasonGone = t("nicht mehr auf dem Speichermedium"),
             .reasonLink = t("ein Verweis auf einen anderen Ort"),
+            .filesStoredUsb = t("%1 Dateien auf dem USB-Stick gespeichert"),
+            .filesStoredDropbox = t("%1 Dateien in der Dropbox gespeichert"),
+            .oneFileStoredUsb = t("1 Datei auf dem USB-Stick gespeichert"),
+            .oneFileStoredDropbox = t("1 Datei in der Dropbox gespeichert"),
         },
         {
             {"Form1", "Label1", TextTarget::Caption, "Dieses Programm überträgt Lumidra-Dateien zwischen den entsprechenden "

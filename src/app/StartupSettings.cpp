@@ -108,6 +108,12 @@ bool writeCloseSettings(IniFile &ini, const RunState &state, int ldDataSelection
     return ini.commitBatch();
 }
 
+int readChoice(const IniFile &ini, const QString &key, int count, int def)
+{
+    const int value = ini.readInteger(QStringLiteral("Settings"), key, def);
+    return value >= 0 && value < count ? value : def;
+}
+
 QString closeCopyFolder(const RunState &state)
 {
     // Without a Dropbox folder there is no shared folder; never invent one.

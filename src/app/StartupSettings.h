@@ -32,6 +32,10 @@ void readSharedDefaults(const QString &sharedDefaultsPath, RunState &state);
 // and the Dropbox folder itself had to be taken (the settings dialog should then be shown).
 bool settleDataStructureLocation(const IniFile &ini, RunState &state);
 
+// A choice of a radio group kept in the INI: `def` when the key is missing or out of the
+// group's `count` items, so a damaged value does not leave the group without a choice.
+int readChoice(const IniFile &ini, const QString &key, int count, int def);
+
 // What FormClose writes, in one atomic write. `ldDataSelection` and `mediumSelection` are
 // the item indexes of the two all/week/none groups. Returns false when the INI could not
 // be written.

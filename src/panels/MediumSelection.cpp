@@ -140,6 +140,17 @@ DrivePick pickDrive(const QStringList &driveList, int index, const LanguageTexts
     return p;
 }
 
+QString driveShownEntry(const QString &entry, const QString &volumeLabel)
+{
+    const QString root = driveRootOf(entry);
+    if (root.isEmpty() || hasDriveLetter(root))
+        return entry;
+    if (!volumeLabel.trimmed().isEmpty())
+        return volumeLabel + u' ';
+    const QString last = paths::fileNameOf(paths::withoutTrailingSeparator(root));
+    return last.isEmpty() ? entry : last + u' ';
+}
+
 QString dropboxMediumLabel(const QString &memberName)
 {
     return QStringLiteral("Dropboxfolder: ") + memberName;

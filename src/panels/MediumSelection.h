@@ -57,6 +57,10 @@ struct DrivePick {
 };
 DrivePick pickDrive(const QStringList &driveList, int index, const LanguageTexts &texts);
 
+// The drive an entry stands for as a caption names it on screen: a drive letter as it
+// stands ("E: "), a mount path by its volume label or else its last folder ("STICK ").
+QString driveShownEntry(const QString &entry, const QString &volumeLabel);
+
 // Label2 on the Dropbox medium.
 QString dropboxMediumLabel(const QString &memberName);
 

@@ -9,7 +9,7 @@
 namespace carrivane {
 
 // The controls, named and placed; their behaviour belongs to the administration area.
-TAdministratorSettings::TAdministratorSettings(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
+TAdministratorSettings::TAdministratorSettings(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AdministratorSettings"));
     setWindowTitle(QStringLiteral("Administrator Settings"));

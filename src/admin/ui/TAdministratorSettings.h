@@ -7,21 +7,16 @@ class QPushButton;
 
 namespace carrivane {
 
-class TForm1;
-
 // The shared defaults of the worship team, for the administrator.
 class TAdministratorSettings : public QDialog {
     Q_OBJECT
 public:
-    explicit TAdministratorSettings(TForm1 *main, QWidget *parent = nullptr);
+    explicit TAdministratorSettings(QWidget *parent = nullptr);
 
     QLineEdit *DefaultLDSettingsToBeSynchronised1, *DefaultLDTSelect, *DefaultLDISongListSelect,
         *DefaultLDIReadingSelect, *DefaultLDWSelect;
     QPushButton *SpeedButton6, *SpeedButton1, *SpeedButton2, *SpeedButton4, *SpeedButton3;
     QPushButton *BitBtn1, *BitBtn2;
-
-private:
-    TForm1 *m_main;
 };
 
 } // namespace carrivane

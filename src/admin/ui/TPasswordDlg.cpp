@@ -8,7 +8,7 @@
 
 namespace carrivane {
 
-TPasswordDlg::TPasswordDlg(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
+TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PasswordDlg"));
     setWindowTitle(QStringLiteral("Password Dialog"));

@@ -14,16 +14,18 @@ namespace carrivane {
 
 Dialogs createDialogs(TForm1 *main)
 {
+    const Services &s = main->services();
+    RunState &state = main->state();
     Dialogs d;
-    d.about = new TAboutBox(main, main);
-    d.settings = new TForm2(main, main);
-    d.closeLdFirst = new TForm4(main, main);
-    d.newWorshipList = new TForm3(main, main);
-    d.password = new TPasswordDlg(main, main);
-    d.administrator = new TAdministratorSettings(main, main);
-    d.importMember = new TForm7(main, main);
-    d.screenMonkey = new TForm8(main, main);
-    d.form9 = new TForm9(main, main);
+    d.about = new TAboutBox(s, state, main);
+    d.settings = new TForm2(main);
+    d.closeLdFirst = new TForm4(state, main);
+    d.newWorshipList = new TForm3(main);
+    d.password = new TPasswordDlg(main);
+    d.administrator = new TAdministratorSettings(main);
+    d.importMember = new TForm7(s, state, main);
+    d.screenMonkey = new TForm8(main);
+    d.form9 = new TForm9(main);
     main->setDialogs(d);
     return d;
 }

@@ -1,6 +1,7 @@
 #include "app/ui/TAboutBox.h"
 
-#include "app/ui/TForm1.h"
+#include "app/EventLog.h"
+#include "app/RunState.h"
 #include "dropbox/DropboxStatusLines.h"
 #include "platform/Platform.h"
 
@@ -13,7 +14,8 @@
 
 namespace carrivane {
 
-TAboutBox::TAboutBox(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
+TAboutBox::TAboutBox(const Services &services, const RunState &state, QWidget *parent)
+    : QDialog(parent), m_services(services), m_state(state)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About Carrivane"));
@@ -63,16 +65,19 @@ TAboutBox::TAboutBox(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(ma
 
 void TAboutBox::showEvent(QShowEvent *event)
 {
-    Platform &platform = m_main->services().platform;
-    const RunState &st = m_main->state();
+    Platform &platform = m_services.platform;
+    const RunState &st = m_state;
     Version->setText(QStringLiteral(" Version: ") + platform.programVersion());
-    const DropboxStatusLines lines =
-        aboutDropboxStatusLines(platform, st.dropboxFolder, st.texts.serviceDatesFolder);
+    const DropboxStatusLines lines = aboutDropboxStatusLines(platform, st.dropboxFolder, st.texts.serviceDatesFolder);
     DropboxLDT->setText(lines.transferLabel);
     DropboxData->setText(lines.datesLabel);
+    // A failed query shows "Pipe Error"; the reason belongs in the log, as at start.
+    for (const QString &line : lines.logLines)
+        m_services.log.WriteLog(line);
     QDialog::showEvent(event);
     // Centred on the main window.
-    move(m_main->geometry().center() - rect().center());
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
 }
 
 } // namespace carrivane

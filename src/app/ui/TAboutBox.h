@@ -1,18 +1,20 @@
 #pragma once
 
+#include "app/Services.h"
+
 #include <QDialog>
 
 class QLabel;
 
 namespace carrivane {
 
-class TForm1;
+struct RunState;
 
 // About Carrivane: version and the Dropbox status of the shared folders, asked on show.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(TForm1 *main, QWidget *parent = nullptr);
+    TAboutBox(const Services &services, const RunState &state, QWidget *parent = nullptr);
 
     QLabel *ProductName, *Version, *Comments, *DropboxLDT, *DropboxData;
 
@@ -20,7 +22,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TForm1 *m_main;
+    Services m_services;
+    const RunState &m_state;
 };
 
 } // namespace carrivane

@@ -1,41 +1,24 @@
 #include "app/ui/TForm1.h"
 
-#include "app/EventLog.h"
-#include "app/IniFile.h"
-#include "app/IniMigration.h"
-#include "app/Languages.h"
-#include "app/PresentationProgram.h"
-#include "app/StartupSettings.h"
-#include "app/ui/TAboutBox.h"
-#include "app/ui/TForm4.h"
+#include "app/ui/StartupController.h"
 #include "app/ui/TSplashscreen.h"
 #include "app/ui/widgets/CheckListBox.h"
+#include "app/ui/widgets/ListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
-#include "dropbox/DropboxDiscovery.h"
-#include "dropbox/DropboxStatusLines.h"
-#include "dropbox/FolderLayouts.h"
+#include "dropbox/ui/DropboxLedController.h"
 #include "dropbox/ui/TTILed.h"
-#include "panels/Calendar.h"
+#include "panels/ui/MediumController.h"
+#include "panels/ui/PanelsController.h"
+#include "panels/ui/ServiceDateController.h"
 #include "panels/ui/TForm2.h"
-#include "platform/AnsiCodec.h"
-#include "platform/Clock.h"
-#include "platform/FileOps.h"
-#include "platform/MessageService.h"
-#include "platform/Paths.h"
-#include "platform/Platform.h"
-#include "transfer/TemporaryFiles.h"
 #include "transfer/ui/TForm7.h"
-#include "worship/ui/TForm3.h"
+#include "transfer/ui/TransferController.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDir>
-#include <QEventLoop>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -44,8 +27,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace carrivane {
 
@@ -77,8 +58,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, int 
     return b;
 }
 
-QPushButton *iconButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const char *hint, int x,
-                        int y, int w = 22, int h = 20)
+QPushButton *iconButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const char *hint, int x, int y,
+                        int w = 22, int h = 20)
 {
     auto *b = place<QPushButton>(parent, name, x, y, w, h);
     b->setIcon(parent->style()->standardIcon(icon));
@@ -111,6 +92,7 @@ TForm1::TForm1(Services services, QWidget *parent) : QMainWindow(parent), m_serv
     setWindowTitle(QStringLiteral("Carrivane"));
     showModal = [](QDialog *d) { return d->exec(); };
     buildControls();
+    createControllers();
     connectHandlers();
 }
 
@@ -183,6 +165,8 @@ void TForm1::buildControls()
     ProgressBar1->hide();
     ProgressBar2 = place<QProgressBar>(c, "ProgressBar2", 8, 654, 448, 18);
     ProgressBar2->hide();
+    Label12 = label(c, "Label12", QString(), 8, 631, 448);
+    Label12->hide();
 
     // Middle column: the actions between the PC side and the medium side.
     constexpr int midX = 464, midW = 120;
@@ -227,10 +211,12 @@ void TForm1::buildControls()
         driveButtons[i] = place<QRadioButton>(c, name.constData(), medX, 94 + 16 * i, medW, 16);
         driveButtons[i]->hide();
     }
-    Panel4 = place<QFrame>(c, "Panel4", 588, kMediumPanelTop, 2, kMediumPanelHeightUsb);
+    Panel4 = place<QFrame>(c, "Panel4", 588, MediumController::kMediumPanelTop, 2,
+                           MediumController::kMediumPanelHeightUsb);
     Panel4->setFrameShape(QFrame::VLine);
     Panel4->setFrameShadow(QFrame::Sunken);
-    CheckListBox2 = place<CheckListBox>(c, "CheckListBox2", medX, kMediumPanelTop, medW, kMediumPanelHeightUsb);
+    CheckListBox2 = place<CheckListBox>(c, "CheckListBox2", medX, MediumController::kMediumPanelTop, medW,
+                                        MediumController::kMediumPanelHeightUsb);
     RadioGroup2 = new RadioGroup(c, 3);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
     RadioGroup2->setGeometry(medX, 625, medW, 44);
@@ -246,13 +232,12 @@ void TForm1::buildControls()
     TILed2->setObjectName(QStringLiteral("TILed2"));
     TILed2->setFixedSize(20, 20);
     TILed2->move(786, 514);
-    ZondagListbox = place<QListWidget>(c, "ZondagListbox", medX, 536, medW, 150);
+    ZondagListbox = place<ListBox>(c, "ZondagListbox", medX, 536, medW, 150);
 
-    // Templates the worship list builder and the shared defaults file are made from.
+    // Templates the worship list builder is made from.
     Memo1 = hiddenMemo(c, "Memo1");
     Memo2 = hiddenMemo(c, "Memo2");
     Liturgielijst = hiddenMemo(c, "Liturgielijst");
-    MemoDefaultsINIText = hiddenMemo(c, "MemoDefaultsINIText");
 
     // The menu items sit directly on the bar, as the Windows menu has them.
     MainMenu1 = new QMenu(this);
@@ -298,7 +283,7 @@ void TForm1::connectHandlers()
     connect(ImportFromOtherUser, &QPushButton::clicked, this, &TForm1::ImportFromOtherUserClick);
     connect(SpeedButton5, &QPushButton::clicked, this, &TForm1::SpeedButton5Click);
     connect(SpeedButton6, &QPushButton::clicked, this, &TForm1::SpeedButton6Click);
-    connect(ZondagListbox, &QListWidget::itemClicked, this, &TForm1::ZondagListboxClick);
+    connect(ZondagListbox, &ListBox::chosen, this, &TForm1::ZondagListboxClick);
     for (QPushButton *b : {SpeedButton4, SpeedButton7, SpeedButton8, SpeedButton9, SpeedButton10, SpeedButton11,
                            SpeedButton12, SpeedButton13})
         connect(b, &QPushButton::clicked, this, &TForm1::ExplorerButtonClick);
@@ -312,473 +297,94 @@ void TForm1::connectHandlers()
     connect(Importfromteammember1, &QAction::triggered, this, &TForm1::Importfromteammember1Click);
     connect(CleanupLDdirs1, &QAction::triggered, this, &TForm1::CleanupLDdirs1Click);
     connect(About2, &QAction::triggered, this, &TForm1::About2Click);
+
+    connect(m_transfers, &TransferController::idle, this, [this] {
+        if (m_closeWhenIdle)
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
 }
 
-QString TForm1::iniPath() const
+void TForm1::createControllers()
 {
-    return m_services.platform.programFolder() + m_services.platform.programBaseName() + QStringLiteral(".INI");
+    const std::array<CheckListBox *, 6> pcBoxes{WorshipChecklistbox, InfoScreensCheckListBox, PowerpointCheckListBox,
+                                                MediaCheckListBox,   ExportCheckListBox,      InfoCheckListBox};
+    m_serviceDates = new ServiceDateController({ZondagListbox, Label9, SpeedButton5, SpeedButton6}, m_services, m_state,
+                                               this);
+    m_panels = new PanelsController({pcBoxes, CheckListBox2, RadioGroup1, RadioGroup2, RestoreBackup, Panel5},
+                                    m_services, m_state, *m_serviceDates, this);
+    MediumControls medium{Label2,       Label5,        driveButtons,  RadioGroup3,  RadioGroup1,
+                          RadioGroup2,  CheckListBox2, Panel4,        SpeedButton1, SpeedButton2,
+                          SpeedButton3, Timer1,        ZondagListbox, Label9,       {}};
+    medium.dropboxOnly = {ZondagListbox, Label9, SpeedButton5, SpeedButton6, SpeedButton12, OpenDoc1, TILed1, TILed2};
+    m_medium = new MediumController(medium, m_services, m_state, *m_panels, this);
+    m_medium->showSettings = [this] {
+        if (m_dialogs.settings)
+            modal(m_dialogs.settings);
+    };
+    m_dropboxLeds = new DropboxLedController(
+        TILed1, TILed2, m_services, m_state, [this] { return m_serviceDates->shownFolder(); }, this);
+    m_transfers = new TransferController({pcBoxes, CheckListBox2, ProgressBar1, ProgressBar2, RestoreBackup, Panel5,
+                                          Label12, CloseLDTimer},
+                                         m_services, m_state, this);
+    m_transfers->refreshPanels = [this] { m_panels->RefreshFileInfo(); };
+    m_transfers->refreshAll = [this] { m_medium->SpeedButton3Click(); };
+    m_transfers->showImport = [this] {
+        if (m_dialogs.importMember)
+            modal(m_dialogs.importMember);
+    };
+    m_startup = new StartupController({this, centralWidget(), MainMenu1->actions(), RadioGroup1, RadioGroup2,
+                                       RadioGroup3, TILed1, TILed2, StartNewWSL, ImportFromOtherUser,
+                                       Importfromteammember1, CheckListBox2, Memo1},
+                                      m_services, m_state, *m_medium, *m_serviceDates, this);
+    m_startup->showModal = [this](QDialog *d) { return modal(d); };
+    m_startup->haltProcess = [this](int code) {
+        if (haltProcess)
+            haltProcess(code);
+    };
 }
 
-namespace {
+void TForm1::setDialogs(const Dialogs &d)
+{
+    m_dialogs = d;
+    m_startup->setDialogs(d);
+    if (TForm7 *import = d.importMember) {
+        import->caption = [this] { return Importfromteammember1->text();
+    };
+    // The imported set is shown on the own Dropbox medium, then loaded.
+    connect(import, &TForm7::importedSetCopied, this, [this] {
+        RadioGroup3->setItemIndex(1);
+        RadioGroup3Click();
+        SpeedButton3Click();
+    });
+    connect(import, &TForm7::importedSetReady, this, &TForm1::SpeedButton2Click);
+}
+} // namespace carrivane
 
-const QString kSettings = QStringLiteral("Settings");
+void TForm1::setSplash(TSplashscreen *s) { m_startup->setSplash(s); }
 
-// The shared defaults file written when the team has none yet. The initial pass phrase and
-// the ScreenMonkey download address are not part of the program: they come from the
-// installation's own settings (see installationValue) and are appended to the "Pass=" and
-// "SMLink=" lines.
-const char *const kDefaultsIniTemplate[] = {
-    "; IMPORTANT",
-    ";",
-    " Follow the instructions below, or take a good note of it",
-    ";",
-    ";",
-    "; This INI file defines the defauts for Lumidra, Infoscreens and Worshiplists.",
-    "; The location of this file is in the defined Dropboxfolder, subdir Carrivane",
-    ";",
-    "; Once you have defined a default settings file, normally  an .ldt file in the admin\\Templates\\SettingsTemplates "
-    "folder of LumidraData,",
-    "; place a copy of it in the mentioned subdir and define it below",
-    ";",
-    "[Settings]",
-    "; You can pass some of the options (settings) of Lumidra to your contributing members:",
-    "; First copy the XML file from C:\\LumedraData\\Admin\\Settings to the dropboxfolder You can rename it eg. "
-    "\"DefaultLumidraSettingsToBeSynchronised.xml\"",
-    "; Delete all lines, exept the ones ypu like to scyncronize with your teammembers",
-    "; list the filename below",
-    ";",
-    "; DefaultLDSettingsToBeSynchronised=xxxxx.xml; ",
-    "DefaultLDSettingsToBeSynchronised=DefaultLumidraSettingsToBeSynchronised.xml",
-    ";",
-    "; Carivane will take  the defaults settings from here and add it to any file it generates, See the default file in "
-    "<Lumidradata>\\Admin\\Templates\\WorshipListsTemplates",
-    "; DefaultTemplate=xxxxxxx.ldt ",
-    "DefaultTemplate=Default.ldt",
-    "; ",
-    ";Put an empty, but formatted infoscreen for a songlist projection",
-    "; DefaultInfoscreenSongList=xxxxxx.ldi",
-    "DefaultInfoscreenSongList=",
-    ";",
-    "; Put an empty, but formated infoscreen for a reading announcement projection",
-    "; DefaultInfoscreenReading=xxxx.ldi",
-    "DefaultInfoscreenReading=",
-    ";  ",
-    "; Put an empty, but formated Worshipfile her as well",
-    "; DefaultWorshipFile= xxxxxx.ldw",
-    "DefaultWorshipFile=",
-    ";",
-    "; Put an empty, but formated Worshipfile her as well",
-    "; DefaultWorshipFile=xxxxx.ldw",
-    "DefaultWorshipFile=",
-    ";",
-    ";",
-    "; Pass= xxxx just a threshold to protect unwanted changing of these settings by one of the users",
-    "Pass=",
-    ";",
-    ";",
-    ";",
-    ";",
-    "; ScreeenMonkey Support",
-    ";",
-    "; SMCurrentversion : required version of ScreeenMonkey ",
-    "SMCurrentversion=3.7.26.1",
-    "; SMLink: Link to download of Installfile",
-    "SMLink=",
-};
+QString TForm1::iniPath() const { return m_startup->iniPath(); }
 
-} // namespace
+bool TForm1::halted() const { return m_startup->halted(); }
 
 void TForm1::FormCreate()
 {
-    RunState &st = m_state;
-    Platform &platform = m_services.platform;
-    EventLog &log = m_services.log;
-    const QDate today = m_services.clock.today();
-
-    st.holidays = holidayTable(today.year());
-    st.firstUpdateLevelRan = false;
-    log.ensureExists();
-    log.WriteLog(QLatin1String(EventLog::kBanner));
-    log.WriteLog(QStringLiteral("Program Started, version: ") + platform.programVersion());
-    log.WriteLog(QStringLiteral("Local language : ") + platform.localeAbbreviation());
-
-    st.examinedFiles = 0;
-    st.driveList.clear();
-    st.handledNames.clear();
-    st.searchResults.clear();
-
-    st.startFolder = QDir::currentPath();
-    log.WriteLog(QStringLiteral("Work directory: ") + QDir::toNativeSeparators(st.startFolder));
-    migrateOldIni(paths::withTrailingSeparator(QDir::toNativeSeparators(st.startFolder)), platform, log);
-    QDir::setCurrent(st.startFolder);
-
-    st.dropboxRunning = dropboxRunningAtStart(platform);
-    if (st.dropboxRunning) {
-        log.WriteLog(QStringLiteral("Active Dropbox found."));
-    } else {
-        RadioGroup3->hide();
-        RadioGroup3->setItemIndex(0);
-        TILed1->hide();
-        TILed2->hide();
-        StartNewWSL->hide();
-        ImportFromOtherUser->hide();
-        Importfromteammember1->setVisible(false);
-        log.WriteLog(QStringLiteral("No active Dropbox found."));
-    }
-
-    if (const QString keptAs = setAsideDamagedIni(iniPath(), log); !keptAs.isEmpty())
-        m_services.messages.show(MsgKind::Warning, damagedIniMessage(iniPath(), keptAs), MsgButtons::OK);
-    IniFile ini(iniPath());
-    readIdentitySettings(ini, st, today, log);
-    const PresentationProgram ld = detectPresentationProgram(platform);
-    st.ldName = ld.name;
-    st.ldGeneration = ld.generation;
-    log.WriteLog(QStringLiteral("LD Version: ") + QString::number(ld.generation));
-    st.ldExecutable = settleExecutable(ini, platform);
-    log.WriteLog(QStringLiteral("LD Executable: ") + st.ldExecutable);
-
+    m_startup->FormCreate();
     for (int i = 0; i < 12; ++i)
         driveButtons[i] = centralWidget()->findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(i + 1));
 }
 
-void TForm1::FormShow()
-{
-    RunState &st = m_state;
-    Platform &platform = m_services.platform;
-    MessageService &messages = m_services.messages;
-    EventLog &log = m_services.log;
-
-    st.updatedFiles.clear();
-    TaalSelect(st.language);
-    if (languageTable(st.language))
-        log.WriteLog(QStringLiteral("Interface language is ") + st.language);
-    {
-        const IniFile ini(iniPath());
-        RadioGroup1->setItemIndex(ini.readInteger(kSettings, QStringLiteral("DefaultCheckListboxLDData"), 1));
-        RadioGroup2->setItemIndex(ini.readInteger(kSettings, QStringLiteral("DefaultCheckListboxTransportMedium"), 0));
-    }
-
-    if (splashShown())
-        m_splash->setStatus(QStringLiteral("Initalizing Carrivane...."), 350);
-    // The window may be closed (or the session end) whenever events run.
-    messages.processEvents();
-    if (m_closed)
-        return;
-    log.WriteLog(QStringLiteral("Start initialisation"));
-    Initialise();
-    if (m_halted || m_closed)
-        return;
-    for (const QString &line : sweepTemporaryFiles(st, platform, m_services.clock.now()))
-        log.WriteLog(line);
-
-    if (splashShown())
-        m_splash->setStatus(QStringLiteral("Updating DataFiles...."));
-    messages.processEvents();
-    if (m_closed)
-        return;
-    log.WriteLog(QStringLiteral("Start updateprocess: ") + st.dataFolder);
-    if (st.dropboxFolderDefined)
-        runSelfUpdate();
-    else
-        log.WriteLog(QStringLiteral("No Dropboxfolde defined: No updateprocess"));
-    if (m_halted || m_closed)
-        return;
-
-    waitForPresentationProgram();
-    if (m_closed)
-        return;
-
-    TaalSelect(st.language);
-    if (m_dialogs.settings) {
-        if (auto *edit = m_dialogs.settings->findChild<QWidget *>(QStringLiteral("IDEdit1")))
-            for (QLabel *l : m_dialogs.settings->findChildren<QLabel *>())
-                if (l->buddy() == edit)
-                    l->setText(st.texts.selectName);
-        if (auto *add = m_dialogs.settings->findChild<QAbstractButton *>(QStringLiteral("BitBtn3")))
-            add->setText(st.texts.addName);
-    }
-
-    if (st.projectionPC || st.memberName.isEmpty()) {
-        if (m_dialogs.settings) {
-            hideSplashForDialog();
-            showModal(m_dialogs.settings);
-        }
-        if (m_closed)
-            return;
-        Initialise();
-        if (m_halted || m_closed)
-            return;
-        RadioGroup3Click();
-    }
-
-    st.startingUp = false;
-    // A language reload empties the group; choosing the medium again lists the medium side
-    // anew, which also puts back the texts the reload replaced.
-    if (RadioGroup3->itemIndex() != st.preferredMedium)
-        RadioGroup3->click(st.preferredMedium);
-    {
-        // Refilled groups lost their choice; choosing again applies it to the panels.
-        const IniFile ini(iniPath());
-        RadioGroup1->click(ini.readInteger(kSettings, QStringLiteral("DefaultCheckListboxLDData"), 1));
-        RadioGroup2->click(ini.readInteger(kSettings, QStringLiteral("DefaultCheckListboxTransportMedium"), 0));
-    }
-
-    if (!st.updatedFiles.isEmpty()) {
-        QString text = QStringLiteral("Updated files: ");
-        for (const QString &f : std::as_const(st.updatedFiles)) {
-            log.WriteLog(QStringLiteral("Updated files: ") + f);
-            text += QStringLiteral("\r\t") + f;
-        }
-        messages.show(MsgKind::Information, text, MsgButtons::OK, MsgAnswer::OK);
-    }
-    log.WriteLog(QStringLiteral("Updateprocess: checked ") + QString::number(st.examinedFiles) + QStringLiteral(" files"));
-    log.WriteLog(QStringLiteral("Finish update process, "));
-
-    log.WriteLog((st.projectionPC ? QStringLiteral("ChurchPC, Logged in as ") : QStringLiteral("HomePC, Logged in as "))
-                 + st.memberName);
-    log.WriteLog(QStringLiteral("Current user login: ") + platform.userName());
-    log.WriteLog(QStringLiteral("Computername: ") + platform.computerName());
-    log.WriteLog(QStringLiteral("OS: ") + platform.osName());
-    log.WriteLog(QStringLiteral("Total memory: ") + QString::number(platform.totalMemory())
-                 + QStringLiteral("; Avaialable memory: ") + QString::number(platform.availableMemory()));
-
-    synchroniseLdSettings();
-    setWindowTitle(windowTitle() + QStringLiteral("  -   ") + st.memberName);
-    Memo1->hide();
-    closeSplash();
-
-    if (!st.dropboxRunning)
-        messages.show(MsgKind::Confirmation,
-                      QStringLiteral("A running instance of Dropbox is not found on this PC.\r"
-                                     "For optimal use of Carrivane, please install Dropbox:\r"
-                                     "https://www.dropbox.com/"),
-                      MsgButtons::OK, MsgAnswer::OK);
-}
-
-void TForm1::Initialise()
-{
-    RunState &st = m_state;
-    Platform &platform = m_services.platform;
-    EventLog &log = m_services.log;
-
-    {
-        IniFile ini(iniPath());
-        readConfiguredFolders(ini, st, log);
-        st.dropboxFolderDefined = dropboxFolderDefined(st.dropboxFolder);
-        if (st.dropboxRunning && !paths::isConfiguredFolder(st.dropboxFolder)) {
-            const QString found = discoverDropboxFolder(platform);
-            if (!found.isEmpty()) {
-                st.dropboxFolder = found;
-                ini.writeString(kSettings, QStringLiteral("Dropboxfolder"), found);
-            }
-        }
-    }
-
-    // Nothing below may address the shared folder without a Dropbox folder: an empty one
-    // would put it at the root of the file system.
-    const bool haveDropboxFolder = paths::isConfiguredFolder(st.dropboxFolder);
-    const QString defaultsPath = paths::join(st.dropboxFolder, QStringLiteral("Carrivane\\CarrivaneDefaults.ini"));
-    if (st.dropboxRunning && haveDropboxFolder && !files::isFile(defaultsPath)) {
-        createSharedDefaultsFile(defaultsPath);
-        if (m_halted)
-            return;
-    }
-
-    const IniFile ini(iniPath());
-    if (st.dropboxRunning) {
-        if (haveDropboxFolder)
-            readSharedDefaults(defaultsPath, st);
-        st.preferredMedium = ini.readInteger(kSettings, QStringLiteral("preferredMedia"), 0);
-        // Default picture names of the new worship list: not built yet.
-    } else {
-        st.preferredMedium = 0;
-    }
-    st.mediumName = st.preferredMedium == 1 ? QStringLiteral("Dropbox") : QStringLiteral("USB");
-
-    if (st.dropboxRunning && settleDataStructureLocation(ini, st) && m_dialogs.settings) {
-        hideSplashForDialog();
-        showModal(m_dialogs.settings);
-        if (m_closed)
-            return;
-    }
-
-    if (st.internet) {
-        if (splashShown()) {
-            const DropboxStatusLines lines = splashDropboxStatusLines(platform, st.dropboxFolder,
-                                                                      st.texts.serviceDatesFolder, st.dropboxRunning);
-            m_splash->setDropboxLines(lines.transferLabel, lines.datesLabel);
-            for (const QString &l : lines.logLines)
-                log.WriteLog(l);
-        }
-        log.WriteLog(QStringLiteral("Finished Check Dropbox status"));
-    } else {
-        log.WriteLog(QStringLiteral("Skipped Dropbox status Check"));
-    }
-
-    RadioGroup3->setItemIndex(st.preferredMedium);
-
-    if (!paths::isConfiguredFolder(st.dataFolder))
-        st.dataFolder = discoverDataFolder(platform);
-    {
-        IniFile w(iniPath());
-        w.writeString(kSettings, QStringLiteral("DataDir"), st.dataFolder);
-    }
-    if (st.dataFolder.isEmpty()) {
-        hideSplashForDialog();
-        m_services.messages.show(MsgKind::Plain, st.texts.noPresentationProgram, MsgButtons::OK, MsgAnswer::OK);
-        log.WriteLog(QStringLiteral("LD working folder not found. Program halted"));
-        halt(1);
-        return;
-    }
-    log.WriteLog(QStringLiteral("LD working folder: ") + st.dataFolder);
-    const QString utils = paths::join(st.dataFolder, QStringLiteral("utils"));
-    if (!files::makePath(utils))
-        log.WriteLog(QStringLiteral("Could not create folder: ") + utils);
-
-    DriveList();
-
-    if (RadioGroup3->itemIndex() == 1) {
-        log.WriteLog(QStringLiteral("Create dropboxfolders"));
-        if (st.dropboxFolderDefined) {
-            CreateDropboxfolders(st.dropboxFolder, st.texts, st.holidays, m_services.clock.today(), platform, log);
-            log.WriteLog(QStringLiteral("Return from create dropboxfolders"));
-        } else {
-            log.WriteLog(QStringLiteral("No Dropboxroot is defined: no foldercreation"));
-        }
-    }
-
-    // The medium panel reaches down to its selection group, wherever the listing put both.
-    CheckListBox2->resize(CheckListBox2->width(), std::max(0, RadioGroup2->y() - 8 - CheckListBox2->y()));
-
-    if (st.dropboxRunning) {
-        int others = 0;
-        if (haveDropboxFolder)
-            for (const QString &name : files::entryNames(st.sharedFolder(), files::EntryKind::Folders))
-                if (!paths::sameName(name, st.memberName))
-                    ++others;
-        ImportFromOtherUser->setVisible(others >= 2);
-        Importfromteammember1->setVisible(others >= 2);
-    }
-
-    log.WriteLog(QStringLiteral("Installed ScreenMonkeyVersion: ") + st.screenMonkeyVersion);
-    // Whether ScreenMonkey must be installed or upgraded (and its dialog): not built yet.
-}
-
-void TForm1::createSharedDefaultsFile(const QString &path)
-{
-    // Settings of this installation, kept in the local INI so an installer can set them.
-    const IniFile local(iniPath());
-    const QString pass = local.readString(QStringLiteral("Installation"), QStringLiteral("InitialAdminPass"),
-                                          QStringLiteral("Quortavine"));
-    const QString smLink = local.readString(QStringLiteral("Installation"), QStringLiteral("SMLink"));
-    QStringList text;
-    for (const char *line : kDefaultsIniTemplate) {
-        QString l = QString::fromUtf8(line);
-        if (l == QLatin1String("Pass="))
-            l += pass;
-        else if (l == QLatin1String("SMLink="))
-            l += smLink;
-        text.append(l);
-    }
-    MemoDefaultsINIText->setPlainText(text.join(u'\n'));
-
-    if (!files::makePath(paths::folderPartOf(path)))
-        m_services.log.WriteLog(QStringLiteral("Could not create folder: ") + paths::folderPartOf(path));
-    const QStringList memoLines = MemoDefaultsINIText->toPlainText().split(u'\n');
-    if (!files::writeAtomically(path, ansiEncode(joinLinesCrLf(memoLines)))) {
-        m_services.log.WriteLog(QStringLiteral("Could not write ") + path);
-        return;
-    }
-    m_services.platform.shellOpen(path);
-    hideSplashForDialog();
-    const MsgAnswer answer = m_services.messages.show(
-        MsgKind::Warning,
-        QStringLiteral("Please read the INI file and create the entries now or do it later \r Restart this program"),
-        MsgButtons::OK, MsgAnswer::OK);
-    if (answer == MsgAnswer::OK)
-        halt(0);
-}
-
-void TForm1::runSelfUpdate()
-{
-    // Self-update from the data-structure location: not built yet.
-}
-
-void TForm1::synchroniseLdSettings()
-{
-    // Synchronisation of the shared presentation-program settings: not built yet.
-}
-
-void TForm1::waitForPresentationProgram()
-{
-    Platform &platform = m_services.platform;
-    const QString image = m_state.ldName + QStringLiteral(".exe");
-    if (!platform.isExeRunning(image))
-        return;
-    TForm4 *dialog = m_dialogs.closeLdFirst;
-    if (dialog) {
-        hideSplashForDialog();
-        dialog->show();
-    }
-    // Ask a few times per second; the event loop sleeps in between, the windows stay usable.
-    while (!m_closed && platform.isExeRunning(image)) {
-        m_services.messages.processEvents();
-        QEventLoop pause;
-        QTimer::singleShot(presentationPollMs, &pause, &QEventLoop::quit);
-        pause.exec();
-    }
-    if (dialog && dialog->isVisible())
-        dialog->close();
-}
-
-void TForm1::FormClose()
-{
-    RunState &st = m_state;
-    Platform &platform = m_services.platform;
-    EventLog &log = m_services.log;
-
-    bool developper = false;
-    {
-        IniFile ini(iniPath());
-        if (!writeCloseSettings(ini, st, RadioGroup1->itemIndex(), RadioGroup2->itemIndex(), platform.programVersion(),
-                                m_services.clock.today()))
-            log.WriteLog(QStringLiteral("Settings not saved: ") + ini.lastError());
-        developper = ini.readBool(kSettings, QStringLiteral("Developper"), false);
-    }
-
-    st.driveList.clear();
-    st.handledNames.clear();
-    st.searchResults.clear();
-
-    log.WriteLog(QStringLiteral("Program Closed"));
-    log.Reducelogsize();
-
-    if (!developper) {
-        const QString folder = closeCopyFolder(st);
-        if (!folder.isEmpty() && !copyLogAndIni(st, folder, log.path(), iniPath()))
-            log.WriteLog(QStringLiteral("Log and INI not copied to ") + folder);
-    }
-
-    const QString tempBin = paths::join(platform.tempFolder(), QStringLiteral("temp.bin"));
-    // A leftover is harmless: it is only ever overwritten.
-    if (files::exists(tempBin))
-        (void)files::removeFile(tempBin);
-}
-
-void TForm1::About2Click()
-{
-    if (m_dialogs.about)
-        showModal(m_dialogs.about);
-}
+void TForm1::FormShow() { m_startup->FormShow(); }
+void TForm1::Initialise() { m_startup->Initialise(); }
+void TForm1::FormClose() { m_startup->FormClose(); }
+void TForm1::About2Click() { m_startup->About2Click(); }
 
 void TForm1::CloseLDTimerTimer()
 {
     CloseLDTimer->stop();
-    if (!m_state.ldExecutable.isEmpty())
-        m_services.platform.startProgram(m_state.ldExecutable);
-    close();
+    m_startup->CloseLDTimerTimer();
 }
 
+// The new worship list button blinks until it is used; the list builder is not built yet.
 void TForm1::NewWSLTimerTimer()
 {
     QFont f = StartNewWSL->font();
@@ -786,109 +392,65 @@ void TForm1::NewWSLTimerTimer()
     StartNewWSL->setFont(f);
 }
 
-void TForm1::TaalSelect(const QString &code)
+void TForm1::TaalSelect(const QString &code) { m_startup->TaalSelect(code); }
+void TForm1::LoadNLtekst() { TaalSelect(QStringLiteral("NL")); }
+void TForm1::LoadUKtekst() { TaalSelect(QStringLiteral("UK")); }
+void TForm1::LoadDetekst() { TaalSelect(QStringLiteral("DE")); }
+
+void TForm1::CheckDropboxSatusTimerTimer() { m_dropboxLeds->CheckDropboxSatusTimerTimer(); }
+
+void TForm1::DriveList() { m_medium->DriveList(); }
+void TForm1::RadioGroup3Click() { m_medium->RadioGroup3Click(); }
+void TForm1::USBDriveList() { m_medium->USBDriveList(); }
+void TForm1::DropboxDriveList() { m_medium->DropboxDriveList(); }
+void TForm1::RadioButton1Click() { m_medium->RadioButton1Click(); }
+void TForm1::Timer1Timer() { m_medium->Timer1Timer(); }
+void TForm1::SpeedButton3Click() { m_medium->SpeedButton3Click(); }
+void TForm1::Options1Click() { m_medium->Options1Click(); }
+
+void TForm1::RefreshFileInfo() { m_panels->RefreshFileInfo(); }
+void TForm1::RefreshLocalFileInfo() { m_panels->RefreshLocalFileInfo(); }
+void TForm1::RefreshUSBFileInfo() { m_panels->RefreshUSBFileInfo(); }
+void TForm1::RefreshDropBoxFileInfo() { m_panels->RefreshDropBoxFileInfo(); }
+void TForm1::RadioGroup1Click() { m_panels->RadioGroup1Click(); }
+void TForm1::RadioGroup2Click() { m_panels->RadioGroup2Click(); }
+void TForm1::PowerpointCheckListBoxMouseDown(int row)
 {
-    if (code == u"UK")
-        LoadUKtekst();
-    else if (code == u"NL")
-        LoadNLtekst();
-    else if (code == u"DE")
-        LoadDetekst();
+    m_panels->openItem(PowerpointCheckListBox, row, "PowerPoint\\");
+}
+void TForm1::MediaCheckListBoxMouseDown(int row) { m_panels->openItem(MediaCheckListBox, row, "media\\"); }
+void TForm1::InfoCheckListBoxMouseDown(int row) { m_panels->openItem(InfoCheckListBox, row, "info\\"); }
+
+void TForm1::ExplorerButtonClick()
+{
+    if (const QObject *button = sender())
+        m_panels->explore(button->objectName());
 }
 
-void TForm1::LoadNLtekst() { applyLanguage(*languageTable(QStringLiteral("NL"))); }
-void TForm1::LoadUKtekst() { applyLanguage(*languageTable(QStringLiteral("UK"))); }
-void TForm1::LoadDetekst() { applyLanguage(*languageTable(QStringLiteral("DE"))); }
+void TForm1::ZoekZondag(int offset, const QString &date) { m_serviceDates->ZoekZondag(offset, date); }
+void TForm1::ZondagListboxClick() { m_serviceDates->ZondagListboxClick(); }
+void TForm1::SpeedButton5Click() { m_serviceDates->SpeedButton5Click(); }
+void TForm1::SpeedButton6Click() { m_serviceDates->SpeedButton6Click(); }
 
-QWidget *TForm1::languageWindow(const QString &name) const
-{
-    if (name == u"Form1")
-        return centralWidget();
-    if (name == u"Form2")
-        return static_cast<QWidget *>(m_dialogs.settings);
-    if (name == u"Form3")
-        return static_cast<QWidget *>(m_dialogs.newWorshipList);
-    if (name == u"Form7")
-        return static_cast<QWidget *>(m_dialogs.importMember);
-    return nullptr;
-}
-
-void TForm1::applyLanguage(const LanguageTable &table)
-{
-    m_state.texts = table.texts;
-    m_state.language = table.code;
-
-    for (const ControlText &entry : table.controls) {
-        QWidget *window = languageWindow(QString::fromLatin1(entry.window));
-        if (!window)
-            continue; // a dialog that is not created (tests of the main window alone)
-        const QString name = QString::fromLatin1(entry.control);
-        QObject *target = window->findChild<QObject *>(name);
-        if (!target && window == centralWidget())
-            for (QAction *a : MainMenu1->actions())
-                if (a->objectName() == name)
-                    target = a;
-        if (!target)
-            continue;
-        const QString text = entry.value();
-        switch (entry.target) {
-        case TextTarget::Caption:
-            if (auto *l = qobject_cast<QLabel *>(target))
-                l->setText(text);
-            else if (auto *b = qobject_cast<QAbstractButton *>(target))
-                b->setText(QString(text).replace(u'\r', u'\n'));
-            else if (auto *g = qobject_cast<QGroupBox *>(target))
-                g->setTitle(text);
-            else if (auto *a = qobject_cast<QAction *>(target))
-                a->setText(text);
-            break;
-        case TextTarget::Items:
-            if (auto *g = qobject_cast<RadioGroup *>(target))
-                g->setItems(entry.items());
-            break;
-        case TextTarget::Hint:
-            if (auto *w = qobject_cast<QWidget *>(target))
-                w->setToolTip(text);
-            break;
-        case TextTarget::BuddyLabel:
-            for (QLabel *l : window->findChildren<QLabel *>())
-                if (l->buddy() == target)
-                    l->setText(text);
-            break;
-        }
-    }
-    Label9->setText(m_state.texts.dateHeading + m_currentDateFolder);
-}
-
-bool TForm1::splashShown() const { return m_splash && m_splash->isVisible(); }
-
-// The splash stays on top of every window; a question asked behind it would look like a hang.
-void TForm1::hideSplashForDialog()
-{
-    if (splashShown())
-        m_splash->hide();
-}
-
-void TForm1::closeSplash()
-{
-    if (!m_splash)
-        return;
-    m_splash->close();
-    m_splash->deleteLater();
-    m_splash = nullptr;
-}
-
-void TForm1::halt(int exitCode)
-{
-    m_halted = true;
-    if (haltProcess)
-        haltProcess(exitCode);
-}
+void TForm1::SpeedButton1Click() { m_transfers->SpeedButton1Click(); }
+void TForm1::SpeedButton2Click() { m_transfers->SpeedButton2Click(); }
+void TForm1::DelLDDirsClick() { m_transfers->DelLDDirsClick(); }
+void TForm1::CleanupLDdirs1Click() { DelLDDirsClick(); }
+bool TForm1::AskCleanupBeforeLoad() { return m_transfers->AskCleanupBeforeLoad(); }
+void TForm1::RestoreBackupClick() { m_transfers->RestoreBackupClick(); }
+void TForm1::ImportFromOtherUserClick() { m_transfers->ImportFromOtherUserClick(); }
+void TForm1::Importfromteammember1Click() { ImportFromOtherUserClick(); }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (!m_closed) {
-        m_closed = true;
+    // The closing steps must not run under a running copy: the close follows its end.
+    if (m_transfers->busy()) {
+        m_closeWhenIdle = true;
+        event->ignore();
+        return;
+    }
+    if (!m_startup->closed()) {
+        m_startup->markClosed();
         for (QTimer *t : {Timer1, NewWSLTimer, CheckropboxSatusTimer, CloseLDTimer})
             t->stop();
         FormClose();

@@ -1,81 +1,51 @@
 #pragma once
 
 #include "app/RunState.h"
-#include "dropbox/DropboxStatusPoller.h"
-#include "panels/ServiceDateBrowser.h"
+#include "app/Services.h"
+#include "app/ui/Dialogs.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
 
-class QDialog;
-
 class QAction;
+class QDialog;
+class QFrame;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-class QFrame;
 
 namespace carrivane {
 
 class CheckListBox;
-class Clock;
-class EventLog;
-class MessageService;
-class Platform;
+class DropboxLedController;
+class ListBox;
+class MediumController;
+class PanelsController;
 class RadioGroup;
+class ServiceDateController;
+class StartupController;
+class TransferController;
+class TSplashscreen;
 class TTILed;
 
-class TAboutBox;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm7;
-class TForm8;
-class TForm9;
-class TPasswordDlg;
-class TAdministratorSettings;
-class TSplashscreen;
-
-// The services every window is handed: nothing reaches the system except through these.
-struct Services {
-    Platform &platform;
-    MessageService &messages;
-    Clock &clock;
-    EventLog &log;
-};
-
-// The dialogs that live for the whole run, created at start in this order.
-struct Dialogs {
-    TAboutBox *about = nullptr;
-    TForm2 *settings = nullptr;
-    TForm4 *closeLdFirst = nullptr;
-    TForm3 *newWorshipList = nullptr;
-    TPasswordDlg *password = nullptr;
-    TAdministratorSettings *administrator = nullptr;
-    TForm7 *importMember = nullptr;
-    TForm8 *screenMonkey = nullptr;
-    TForm9 *form9 = nullptr;
-};
-
-// The main window. Its handlers keep the names the team knows them by; each area of the
-// program implements its own handlers in its own file (app/ui/TForm1.cpp: start-up and
-// close; panels/ui: medium and file panels, service-date browser; dropbox/ui: status
-// LEDs; transfer/ui: store, load, cleanup, restore).
+// The main window: the controls, with the object names and handler names the team knows
+// them by. Each handler forwards to the controller of its area (app/ui: start-up and close;
+// panels/ui: medium side, file panels, service-date browser; dropbox/ui: status LEDs;
+// transfer/ui: store, load, cleanup, restore, import).
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    TForm1(Services services, QWidget *parent = nullptr);
+    explicit TForm1(Services services, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    void setDialogs(const Dialogs &d) { m_dialogs = d; }
-    void setSplash(TSplashscreen *s) { m_splash = s; }
+    void setDialogs(const Dialogs &d);
+    void setSplash(TSplashscreen *s);
     RunState &state() { return m_state; }
     const Services &services() const { return m_services; }
     // The INI beside the program.
@@ -83,23 +53,38 @@ public:
 
     // Shows a dialog modally and returns its result; tests replace it to answer without a screen.
     std::function<int(QDialog *)> showModal;
+    // Ends the process at once, without the closing steps; tests replace it.
+    std::function<void(int exitCode)> haltProcess;
+    bool halted() const;
+
+    StartupController &startup() { return *m_startup; }
+    MediumController &medium() { return *m_medium; }
+    PanelsController &panels() { return *m_panels; }
+    ServiceDateController &serviceDates() { return *m_serviceDates; }
+    DropboxLedController &dropboxLeds() { return *m_dropboxLeds; }
+    TransferController &transfers() { return *m_transfers; }
+
+    // Fixed layout of the client area (see docs/main-window-layout.md).
+    static constexpr int kClientWidth = 809;
+    static constexpr int kClientHeight = 694;
 
     // --- controls (objectName = member name) ---
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11;
+    QLabel *Label12; // what the last store did
     CheckListBox *WorshipChecklistbox, *InfoScreensCheckListBox, *PowerpointCheckListBox, *InfoCheckListBox,
         *MediaCheckListBox, *ExportCheckListBox, *CheckListBox2;
     std::array<QRadioButton *, 12> driveButtons{}; // RadioButton1 .. RadioButton12
     RadioGroup *RadioGroup1, *RadioGroup2, *RadioGroup3;
-    QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *RestoreBackup, *StartNewWSL, *OpenDoc1,
-        *SpeedButton5, *SpeedButton6;
+    QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *RestoreBackup, *StartNewWSL, *OpenDoc1, *SpeedButton5,
+        *SpeedButton6;
     QPushButton *SpeedButton4, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton11,
         *SpeedButton12, *SpeedButton13; // Explorer buttons
     QPushButton *DelLDDirs, *ImportFromOtherUser, *BitBtn1;
-    QListWidget *ZondagListbox;
+    ListBox *ZondagListbox;
     QProgressBar *ProgressBar1, *ProgressBar2;
     TTILed *TILed1, *TILed2;
     QFrame *Panel4, *Panel5;
-    QPlainTextEdit *Memo1, *Memo2, *Liturgielijst, *MemoDefaultsINIText;
+    QPlainTextEdit *Memo1, *Memo2, *Liturgielijst;
     QMenu *MainMenu1;
     QAction *Options1, *Importfromteammember1, *CleanupLDdirs1, *About2;
     QTimer *Timer1, *NewWSLTimer, *CheckropboxSatusTimer, *CloseLDTimer;
@@ -166,55 +151,21 @@ protected:
 
 private:
     void buildControls();
+    void createControllers();
     void connectHandlers();
+    int modal(QDialog *dialog) { return showModal(dialog); }
 
     Services m_services;
-    Dialogs m_dialogs;
-    TSplashscreen *m_splash = nullptr;
     RunState m_state;
-    bool m_closed = false;
+    Dialogs m_dialogs;
+    bool m_closeWhenIdle = false; // a close waits for the running transfer
 
-    // --- per-area state: each area adds its own members in its own block ---
-    // app
-public:
-    // Fixed layout of the client area (see docs/main-window-layout.md).
-    static constexpr int kClientWidth = 809;
-    static constexpr int kClientHeight = 694;
-    static constexpr int kMediumPanelTop = 97;
-    static constexpr int kMediumPanelHeightUsb = 520;     // ends above RadioGroup2 at 625
-    static constexpr int kMediumPanelHeightDropbox = 310; // ends above RadioGroup2 at 415
-    // Ends the process at once, without the closing steps; tests replace it.
-    std::function<void(int exitCode)> haltProcess;
-    bool halted() const { return m_halted; }
-    // How often the wait for the presentation program asks whether it still runs.
-    int presentationPollMs = 250;
-
-private:
-    void applyLanguage(const struct LanguageTable &table);
-    QWidget *languageWindow(const QString &name) const;
-    bool splashShown() const;
-    void hideSplashForDialog();
-    void closeSplash();
-    void halt(int exitCode);
-    void createSharedDefaultsFile(const QString &path);
-    void waitForPresentationProgram();
-    void runSelfUpdate();
-    void synchroniseLdSettings();
-    bool m_halted = false;
-    // dropbox
-    DropboxStatusPoller *m_dropboxLeds = nullptr; // status timer: asks off the window thread
-    void showDropboxLeds(const DropboxLedsUpdate &update);
-    // panels
-    QString m_currentDateFolder;   // service-date browser: date folder on show
-    QString m_shownFolder;         // service-date browser: folder listed
-    QString m_selectedServiceFolder;
-    ServiceDateBrowser m_serviceDates; // mirrored into the three members above
-    void showServiceDateBrowser();
-    // The six data-folder panels in the order they are filled (PcPanel order).
-    std::array<CheckListBox *, 6> pcPanelBoxes() const;
-    QDialog *settingsDialog() const;
-    void logPanelProblems(const QStringList &lines);
-    // transfer
+    ServiceDateController *m_serviceDates = nullptr;
+    PanelsController *m_panels = nullptr;
+    MediumController *m_medium = nullptr;
+    DropboxLedController *m_dropboxLeds = nullptr;
+    TransferController *m_transfers = nullptr;
+    StartupController *m_startup = nullptr;
 };
 
 } // namespace carrivane

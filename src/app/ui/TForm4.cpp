@@ -1,13 +1,13 @@
 #include "app/ui/TForm4.h"
 
-#include "app/ui/TForm1.h"
+#include "app/RunState.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace carrivane {
 
-TForm4::TForm4(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
+TForm4::TForm4(const RunState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Carrivale"));
@@ -31,9 +31,10 @@ TForm4::TForm4(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
 
 void TForm4::showEvent(QShowEvent *event)
 {
-    Label1->setText(m_main->state().texts.closePresentationFirst);
+    Label1->setText(m_state.texts.closePresentationFirst);
     QDialog::showEvent(event);
-    move(m_main->geometry().center() - rect().center());
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
 }
 
 } // namespace carrivane

@@ -7,14 +7,14 @@ class QPushButton;
 
 namespace carrivane {
 
-class TForm1;
+struct RunState;
 
 // Asks the user to close the presentation program; the main window closes it once the
 // program has ended.
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm4(TForm1 *main, QWidget *parent = nullptr);
+    explicit TForm4(const RunState &state, QWidget *parent = nullptr);
 
     QLabel *Label1;
     QPushButton *BitBtn1, *BitBtn2;
@@ -23,7 +23,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TForm1 *m_main;
+    const RunState &m_state;
 };
 
 } // namespace carrivane

@@ -1,13 +1,11 @@
 #include "app/ui/TForm8.h"
 
-#include "app/ui/TForm1.h"
-
 #include <QLabel>
 #include <QPushButton>
 
 namespace carrivane {
 
-TForm8::TForm8(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
+TForm8::TForm8(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Update ScreenMonkey"));
@@ -38,7 +36,8 @@ TForm8::TForm8(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
 void TForm8::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    move(m_main->geometry().center() - rect().center());
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
 }
 
 } // namespace carrivane

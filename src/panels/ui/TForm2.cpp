@@ -32,7 +32,7 @@ QPushButton *pickButton(QWidget *parent, const char *name)
 } // namespace
 
 // The controls, named and placed; their behaviour belongs to the settings area.
-TForm2::TForm2(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
+TForm2::TForm2(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Settings Carrivale"));
@@ -120,6 +120,12 @@ TForm2::TForm2(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm2::setNameTexts(const QString &selectName, const QString &addName)
+{
+    IDEdit1Label->setText(selectName);
+    BitBtn3->setText(addName);
 }
 
 } // namespace carrivane

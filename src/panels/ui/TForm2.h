@@ -11,13 +11,12 @@ class QPushButton;
 namespace carrivane {
 
 class RadioGroup;
-class TForm1;
 
 // The settings dialog. Labelled edits are a QLabel whose buddy is the edit.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(TForm1 *main, QWidget *parent = nullptr);
+    explicit TForm2(QWidget *parent = nullptr);
 
     QComboBox *NaamCombo;
     QLineEdit *IDEdit1;
@@ -32,8 +31,8 @@ public:
     RadioGroup *RadioGroup3; // medium
     QPushButton *AdvancedSettings, *BitBtn2, *BitBtn1;
 
-private:
-    TForm1 *m_main;
+    // The name row as the loaded language words it.
+    void setNameTexts(const QString &selectName, const QString &addName);
 };
 
 } // namespace carrivane

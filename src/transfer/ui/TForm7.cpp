@@ -1,11 +1,9 @@
 #include "transfer/ui/TForm7.h"
 
-#include "app/ui/TForm1.h"
 #include "app/ui/widgets/RadioGroup.h"
 #include "platform/MessageService.h"
 #include "transfer/Import.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -13,7 +11,8 @@
 
 namespace carrivane {
 
-TForm7::TForm7(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
+TForm7::TForm7(const Services &services, RunState &state, QWidget *parent)
+    : QDialog(parent), m_services(services), m_state(state)
 {
     setObjectName(QStringLiteral("Form7"));
     setModal(true);
@@ -55,15 +54,16 @@ void TForm7::showEvent(QShowEvent *event)
 
 void TForm7::FormShow()
 {
-    setWindowTitle(m_main->Importfromteammember1->text());
+    if (caption)
+        setWindowTitle(caption());
     NaamCombo->clear();
-    NaamCombo->addItems(MemberImport::otherMemberNames(m_main->state()));
+    NaamCombo->addItems(MemberImport::otherMemberNames(m_state));
     NaamCombo->setCurrentIndex(-1);
 }
 
 void TForm7::BitBtn1Click()
 {
-    const Services &s = m_main->services();
+    const Services &s = m_services;
     const QString member = NaamCombo->currentIndex() >= 0 ? NaamCombo->currentText() : QString();
     const int action = RadioGroup1->itemIndex();
     if (member.isEmpty() || action < 0) {
@@ -71,20 +71,18 @@ void TForm7::BitBtn1Click()
                         MsgAnswer::OK);
         return;
     }
-    MemberImport import({m_main->state(), s.platform, s.messages, s.clock, s.log});
+    MemberImport import({m_state, s.platform, s.messages, s.clock, s.log});
     if (waitPause)
         import.pause = waitPause;
-    const bool copied =
-        import.copyFromMember(member, action == 0 ? MemberImport::Mode::Overwrite : MemberImport::Mode::Merge);
+    const bool copied = import.copyFromMember(member,
+                                              action == 0 ? MemberImport::Mode::Overwrite : MemberImport::Mode::Merge);
     accept();
     if (!copied)
         return;
-    m_main->RadioGroup3->setItemIndex(1);
-    m_main->RadioGroup3Click();
-    m_main->SpeedButton3Click();
+    Q_EMIT importedSetCopied();
     if (import.waitForDropbox() != MemberImport::Wait::UpToDate)
         return;
-    m_main->SpeedButton2Click();
+    Q_EMIT importedSetReady();
 }
 
 } // namespace carrivane

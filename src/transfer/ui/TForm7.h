@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Services.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -10,14 +12,15 @@ class QPushButton;
 namespace carrivane {
 
 class RadioGroup;
-class TForm1;
+struct RunState;
 
 // Import from another team member: pick the member and whether the own set is replaced
-// or added to; the set is then copied, the Dropbox awaited and the result loaded.
+// or added to; the set is then copied, the Dropbox awaited and the result loaded. The main
+// window learns what to show and when to load through the two signals.
 class TForm7 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm7(TForm1 *main, QWidget *parent = nullptr);
+    TForm7(const Services &services, RunState &state, QWidget *parent = nullptr);
 
     QComboBox *NaamCombo;
     RadioGroup *RadioGroup1; // 0 overwrite, 1 merge
@@ -26,6 +29,14 @@ public:
 
     // Replaces the one-second pause of the wait for the Dropbox (tests move their clock).
     std::function<void()> waitPause;
+    // The caption, as the window's menu item reads in the loaded language.
+    std::function<QString()> caption;
+
+Q_SIGNALS:
+    // The set was copied into the own member folder: show the own Dropbox medium.
+    void importedSetCopied();
+    // The Dropbox has carried the imported set: load it.
+    void importedSetReady();
 
 public Q_SLOTS:
     void FormShow();
@@ -35,7 +46,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TForm1 *m_main;
+    Services m_services;
+    RunState &m_state;
 };
 
 } // namespace carrivane

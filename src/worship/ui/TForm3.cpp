@@ -10,7 +10,7 @@ namespace carrivane {
 
 // The controls the interface languages name; the rest of the dialog belongs to the
 // worship list builder.
-TForm3::TForm3(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
+TForm3::TForm3(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setModal(true);

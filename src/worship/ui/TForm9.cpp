@@ -2,7 +2,7 @@
 
 namespace carrivane {
 
-TForm9::TForm9(TForm1 *main, QWidget *parent) : QDialog(parent), m_main(main)
+TForm9::TForm9(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form9"));
 }

@@ -4,11 +4,13 @@
 #include "app/IniFile.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/AppDialogs.h"
+#include "app/ui/StartupController.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/TForm4.h"
 #include "app/ui/TForm8.h"
 #include "app/ui/TSplashscreen.h"
 #include "app/ui/widgets/CheckListBox.h"
+#include "app/ui/widgets/ListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
 #include "dropbox/ui/TTILed.h"
 #include "panels/ui/TForm2.h"
@@ -18,6 +20,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "transfer/ui/TForm7.h"
+#include "transfer/ui/TransferController.h"
 #include "worship/ui/TForm3.h"
 #include "worship/ui/TForm9.h"
 
@@ -33,6 +36,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -109,7 +113,7 @@ struct Rig {
             return int(QDialog::Accepted);
         };
         form->haltProcess = [this](int code) { halts << code; };
-        form->presentationPollMs = 5;
+        form->startup().presentationPollMs = 5;
         form->FormCreate();
         TForm1 *f = form.get();
         dialogs = createDialogs(f);
@@ -567,6 +571,113 @@ private slots:
         rig.dialogs.about->hide();
     }
 
+    // The About box asks again on every show; a failed query says why in the log, as at start.
+    void aboutBoxLogsAFailedStatusQuery()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.start();
+        rig.platform.defaultDropboxStatus = {false, 0, QStringLiteral("no answer on the command socket")};
+        rig.dialogs.about->show();
+        QVERIFY(rig.dialogs.about->DropboxLDT->text().endsWith(QStringLiteral("Pipe Error")));
+        rig.dialogs.about->hide();
+        const QString reason = QStringLiteral("Dropbox status of ") + rig.dropboxFolder()
+                               + QStringLiteral("Carrivane not known: no answer on the command socket");
+        QCOMPARE(rig.logTexts().count(reason), 1);
+    }
+
+    // A choice kept in the INI that the group does not have selects the default choice, and
+    // the close writes that back instead of "no choice".
+    void storedChoiceOutOfRange_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("panel selection too high") << QByteArray("DefaultCheckListboxLDData=7") << "RadioGroup1"
+                                                  << "DefaultCheckListboxLDData" << 1;
+        QTest::newRow("panel selection none") << QByteArray("DefaultCheckListboxLDData=-1") << "RadioGroup1"
+                                              << "DefaultCheckListboxLDData" << 1;
+        QTest::newRow("medium selection") << QByteArray("DefaultCheckListboxTransportMedium=3") << "RadioGroup2"
+                                          << "DefaultCheckListboxTransportMedium" << 0;
+        QTest::newRow("medium") << QByteArray("preferredMedia=5") << "RadioGroup3" << "preferredMedia" << 0;
+        QTest::newRow("medium none") << QByteArray("preferredMedia=-1") << "RadioGroup3" << "preferredMedia" << 0;
+        QTest::newRow("in range is kept") << QByteArray("DefaultCheckListboxLDData=2") << "RadioGroup1"
+                                          << "DefaultCheckListboxLDData" << 2;
+    }
+    void storedChoiceOutOfRange()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        QFETCH(int, chosen);
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n" + settings + "\r\n");
+        rig.start();
+        const auto *g = rig.form->centralWidget()->findChild<RadioGroup *>(group);
+        QVERIFY(g);
+        QCOMPARE(g->itemIndex(), chosen);
+        if (group == u"RadioGroup3")
+            QCOMPARE(rig.form->state().preferredMedium, chosen);
+        rig.form->close();
+        QCOMPARE(rig.ini(key), QString::number(chosen));
+    }
+
+    // Titles as the window system gets them: the captions exactly, nothing appended.
+    void windowTitles()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.start();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+        QCOMPARE(rig.form->windowHandle()->title(), QStringLiteral("Carrivane  -   Anna"));
+        const QList<QPair<QDialog *, QString>> dialogs{{rig.dialogs.closeLdFirst, QStringLiteral("Carrivale")},
+                                                       {rig.dialogs.settings, QStringLiteral("Settings Carrivale")}};
+        for (const auto &[dialog, title] : dialogs) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QCOMPARE(dialog->windowHandle()->title(), title);
+            dialog->hide();
+        }
+    }
+
+    // A close while files are copied waits for the copy to end; then the closing steps run.
+    void closeDuringAStoreWaitsForIt()
+    {
+        Rig rig;
+        const QString stick = rig.tree.mkdir(QStringLiteral("stick"));
+        rig.platform.drives.insert(stick, {true, true, qint64(8) << 30});
+        for (const char *name : {"a.pptx", "b.pptx", "c.pptx"})
+            rig.tree.write(QStringLiteral("home/LumedraData/Powerpoint/") + QLatin1String(name), "slides");
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\nDefaultCheckListboxLDData=0\r\n");
+        rig.start();
+        QCOMPARE(rig.form->PowerpointCheckListBox->checkedCount(), 3);
+
+        int closesDuringStore = 0;
+        bool closedEarly = false;
+        rig.messages.onProcessEvents = [&] {
+            if (!rig.form->transfers().busy())
+                return;
+            rig.form->close();
+            ++closesDuringStore;
+            closedEarly = closedEarly || !rig.form->isVisible() || rig.logTexts().contains(QStringLiteral("Program Closed"));
+        };
+        rig.form->SpeedButton1->click();
+        QVERIFY(closesDuringStore >= 1);
+        QVERIFY(!closedEarly);
+        QTRY_VERIFY(!rig.form->isVisible());
+
+        QCOMPARE(rig.tree.read(QStringLiteral("stick/Carrivane/c.pptx")), QByteArray("slides"));
+        const QStringList lines = rig.logTexts();
+        QCOMPARE(lines.count(QStringLiteral("Program Closed")), 1);
+        QCOMPARE(lines.last(), QStringLiteral("Program Closed"));
+        QVERIFY(lines.indexOf(QStringLiteral("Stored data to: ") + stick) < lines.indexOf(QStringLiteral("Program Closed")));
+        QCOMPARE(rig.ini(QStringLiteral("Version")), QStringLiteral("1.0.0.0"));
+    }
+
     void splashShowsTheStartAndIsClosedAtTheEnd()
     {
         Rig rig;
@@ -619,7 +730,7 @@ private slots:
               "SpeedButton7", "SpeedButton8", "SpeedButton9", "SpeedButton10", "SpeedButton11", "SpeedButton12",
               "SpeedButton13", "RestoreBackup", "StartNewWSL", "OpenDoc1", "DelLDDirs", "ImportFromOtherUser",
               "BitBtn1", "ZondagListbox", "ProgressBar1", "ProgressBar2", "TILed1", "TILed2", "Panel4", "Panel5",
-              "Memo1", "Memo2", "Liturgielijst", "MemoDefaultsINIText"})
+              "Memo1", "Memo2", "Liturgielijst", "Label12"})
             QVERIFY2(f.centralWidget()->findChild<QWidget *>(QLatin1String(name)), name);
         for (int i = 0; i < 12; ++i) {
             QVERIFY(f.driveButtons[i]);

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFrame>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -73,7 +74,7 @@ struct Pc {
         s.texts = languageTable(QStringLiteral("UK"))->texts;
         s.ldGeneration = projectionPc ? 4 : 5;
         Dialogs d;
-        import = new TForm7(&form, &form);
+        import = new TForm7(form.services(), form.state(), &form);
         d.importMember = import;
         form.setDialogs(d);
         form.RadioGroup1->setItemIndex(0); // all
@@ -148,6 +149,10 @@ void TestRoundTrip::homeToChurch()
     QCOMPARE(filesIn(transfer + "backup"), filesIn(transfer));
     QVERIFY(home.form.ProgressBar1->isHidden());
     QVERIFY(QString::fromLatin1(read(home.log.path())).contains("Stored data to: " + root));
+    // The window says the store is done, and how many of the ticked files it stored.
+    QVERIFY(!home.form.Label12->isHidden());
+    QCOMPARE(home.form.Label12->text(), medium == 0 ? QStringLiteral("6 files stored on the USB stick")
+                                                    : QStringLiteral("6 files stored in the Dropbox"));
 
     // In church: another data folder and the older generation of the presentation program.
     Pc church(t, "churchpc", "church/Data", true);

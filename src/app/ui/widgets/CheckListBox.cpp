@@ -1,80 +1,108 @@
 #include "app/ui/widgets/CheckListBox.h"
 
+#include <QCollator>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace carrivane {
 
-CheckListBox::CheckListBox(QWidget *parent) : QListWidget(parent)
+namespace {
+
+// The user's language decides, as on Windows; without one (the C locale compares code
+// points) English rules keep accented letters with their base letters.
+QCollator listCollator()
 {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true); // keeps thousands of items quick
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    return collator;
 }
 
-void CheckListBox::clearItems() { clear(); }
-
-void CheckListBox::addItem(const QString &text)
+QListWidgetItem *newItem(const QString &text)
 {
     auto *it = new QListWidgetItem(text);
     it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     it->setCheckState(Qt::Unchecked);
-    QListWidget::addItem(it);
-    if (m_sorted)
-        setSorted(true);
+    return it;
 }
 
-void CheckListBox::addItems(const QStringList &texts)
+} // namespace
+
+CheckListBox::CheckListBox(QWidget *parent) : QWidget(parent), m_list(new QListWidget(this))
 {
-    setUpdatesEnabled(false);
-    for (const QString &t : texts) {
-        auto *it = new QListWidgetItem(t);
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        it->setCheckState(Qt::Unchecked);
-        QListWidget::addItem(it);
-    }
-    if (m_sorted)
-        setSorted(true);
-    setUpdatesEnabled(true);
+    m_list->setObjectName(QStringLiteral("list"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setUniformItemSizes(true); // keeps thousands of items quick
+    m_list->viewport()->installEventFilter(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    setFocusProxy(m_list);
 }
+
+void CheckListBox::clearItems() { m_list->clear(); }
+
+void CheckListBox::append(const QStringList &texts)
+{
+    m_list->setUpdatesEnabled(false);
+    for (const QString &t : texts)
+        m_list->addItem(newItem(t));
+    if (m_sorted)
+        sortItems();
+    m_list->setUpdatesEnabled(true);
+}
+
+void CheckListBox::addItems(const QStringList &texts) { append(texts); }
+
+void CheckListBox::addItem(const QString &text) { append({text}); }
+
+int CheckListBox::count() const { return m_list->count(); }
 
 QString CheckListBox::itemText(int i) const
 {
-    const QListWidgetItem *it = item(i);
+    const QListWidgetItem *it = m_list->item(i);
     return it ? it->text() : QString();
 }
 
 QStringList CheckListBox::itemTexts() const
 {
     QStringList out;
-    for (int i = 0; i < count(); ++i)
-        out.append(item(i)->text());
+    for (int i = 0; i < m_list->count(); ++i)
+        out.append(m_list->item(i)->text());
     return out;
 }
 
 bool CheckListBox::checked(int i) const
 {
-    const QListWidgetItem *it = item(i);
+    const QListWidgetItem *it = m_list->item(i);
     return it && it->checkState() == Qt::Checked;
 }
 
 void CheckListBox::setChecked(int i, bool on)
 {
-    if (QListWidgetItem *it = item(i))
+    if (QListWidgetItem *it = m_list->item(i))
         it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
 QStringList CheckListBox::checkedTexts() const
 {
     QStringList out;
-    for (int i = 0; i < count(); ++i)
+    for (int i = 0; i < m_list->count(); ++i)
         if (checked(i))
-            out.append(item(i)->text());
+            out.append(m_list->item(i)->text());
     return out;
 }
 
 int CheckListBox::checkedCount() const
 {
     int n = 0;
-    for (int i = 0; i < count(); ++i)
+    for (int i = 0; i < m_list->count(); ++i)
         n += checked(i) ? 1 : 0;
     return n;
 }
@@ -82,32 +110,44 @@ int CheckListBox::checkedCount() const
 void CheckListBox::setSorted(bool on)
 {
     m_sorted = on;
-    if (!on)
-        return;
-    // Alphabetical without regard to case, as the Windows list does.
-    QList<QListWidgetItem *> items;
-    for (int i = 0; i < count(); ++i)
-        items.append(item(i));
-    std::stable_sort(items.begin(), items.end(), [](QListWidgetItem *a, QListWidgetItem *b) {
-        return QString::compare(a->text(), b->text(), Qt::CaseInsensitive) < 0;
-    });
-    while (count() > 0)
-        takeItem(0);
-    for (QListWidgetItem *it : items)
-        QListWidget::addItem(it);
+    if (on)
+        sortItems();
 }
 
-void CheckListBox::mousePressEvent(QMouseEvent *event)
+QStringList CheckListBox::sortedTexts(QStringList texts)
 {
-    if (event->button() == Qt::RightButton) {
-        QListWidgetItem *it = itemAt(event->position().toPoint());
-        const int r = it ? row(it) : -1;
-        if (it)
-            setCurrentItem(it);
-        Q_EMIT rightClicked(r);
-        return;
+    const QCollator collator = listCollator();
+    std::stable_sort(texts.begin(), texts.end(),
+                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    return texts;
+}
+
+void CheckListBox::sortItems()
+{
+    const QCollator collator = listCollator();
+    QList<QListWidgetItem *> items;
+    while (m_list->count() > 0)
+        items.append(m_list->takeItem(0));
+    std::stable_sort(items.begin(), items.end(), [&](const QListWidgetItem *a, const QListWidgetItem *b) {
+        return collator.compare(a->text(), b->text()) < 0;
+    });
+    for (QListWidgetItem *it : std::as_const(items))
+        m_list->addItem(it);
+}
+
+bool CheckListBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            QListWidgetItem *it = m_list->itemAt(mouse->position().toPoint());
+            if (it)
+                m_list->setCurrentItem(it);
+            Q_EMIT rightClicked(it ? m_list->row(it) : -1);
+            return true;
+        }
     }
-    QListWidget::mousePressEvent(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace carrivane

@@ -1,0 +1,97 @@
+#include "app/SharedDefaults.h"
+
+#include "app/IniFile.h"
+#include "platform/AnsiCodec.h"
+#include "platform/FileOps.h"
+
+namespace carrivane {
+
+namespace {
+
+// The initial pass phrase and the ScreenMonkey download address are not part of the
+// program: they come from the installation's own settings and complete the "Pass=" and
+// "SMLink=" lines.
+const char *const kDefaultsIniTemplate[] = {
+    "; IMPORTANT",
+    ";",
+    " Follow the instructions below, or take a good note of it",
+    ";",
+    ";",
+    "; This INI file defines the defauts for Lumidra, Infoscreens and Worshiplists.",
+    "; The location of this file is in the defined Dropboxfolder, subdir Carrivane",
+    ";",
+    "; Once you have defined a default settings file, normally  an .ldt file in the admin\\Templates\\SettingsTemplates "
+    "folder of LumidraData,",
+    "; place a copy of it in the mentioned subdir and define it below",
+    ";",
+    "[Settings]",
+    "; You can pass some of the options (settings) of Lumidra to your contributing members:",
+    "; First copy the XML file from C:\\LumedraData\\Admin\\Settings to the dropboxfolder You can rename it eg. "
+    "\"DefaultLumidraSettingsToBeSynchronised.xml\"",
+    "; Delete all lines, exept the ones ypu like to scyncronize with your teammembers",
+    "; list the filename below",
+    ";",
+    "; DefaultLDSettingsToBeSynchronised=xxxxx.xml; ",
+    "DefaultLDSettingsToBeSynchronised=DefaultLumidraSettingsToBeSynchronised.xml",
+    ";",
+    "; Carivane will take  the defaults settings from here and add it to any file it generates, See the default file in "
+    "<Lumidradata>\\Admin\\Templates\\WorshipListsTemplates",
+    "; DefaultTemplate=xxxxxxx.ldt ",
+    "DefaultTemplate=Default.ldt",
+    "; ",
+    ";Put an empty, but formatted infoscreen for a songlist projection",
+    "; DefaultInfoscreenSongList=xxxxxx.ldi",
+    "DefaultInfoscreenSongList=",
+    ";",
+    "; Put an empty, but formated infoscreen for a reading announcement projection",
+    "; DefaultInfoscreenReading=xxxx.ldi",
+    "DefaultInfoscreenReading=",
+    ";  ",
+    "; Put an empty, but formated Worshipfile her as well",
+    "; DefaultWorshipFile= xxxxxx.ldw",
+    "DefaultWorshipFile=",
+    ";",
+    "; Put an empty, but formated Worshipfile her as well",
+    "; DefaultWorshipFile=xxxxx.ldw",
+    "DefaultWorshipFile=",
+    ";",
+    ";",
+    "; Pass= xxxx just a threshold to protect unwanted changing of these settings by one of the users",
+    "Pass=",
+    ";",
+    ";",
+    ";",
+    ";",
+    "; ScreeenMonkey Support",
+    ";",
+    "; SMCurrentversion : required version of ScreeenMonkey ",
+    "SMCurrentversion=3.7.26.1",
+    "; SMLink: Link to download of Installfile",
+    "SMLink=",
+};
+
+} // namespace
+
+QStringList sharedDefaultsLines(const IniFile &localIni)
+{
+    const QString pass = localIni.readString(QStringLiteral("Installation"), QStringLiteral("InitialAdminPass"),
+                                             QStringLiteral("Quortavine"));
+    const QString smLink = localIni.readString(QStringLiteral("Installation"), QStringLiteral("SMLink"));
+    QStringList lines;
+    for (const char *line : kDefaultsIniTemplate) {
+        QString l = QString::fromUtf8(line);
+        if (l == QLatin1String("Pass="))
+            l += pass;
+        else if (l == QLatin1String("SMLink="))
+            l += smLink;
+        lines.append(l);
+    }
+    return lines;
+}
+
+bool writeSharedDefaults(const QString &path, const QStringList &lines)
+{
+    return files::writeAtomically(path, ansiEncode(joinLinesCrLf(lines)));
+}
+
+} // namespace carrivane

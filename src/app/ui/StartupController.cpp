@@ -1,0 +1,608 @@
+#include "app/ui/StartupController.h"
+
+#include "app/EventLog.h"
+#include "app/IniFile.h"
+#include "app/IniMigration.h"
+#include "app/Languages.h"
+#include "app/PresentationProgram.h"
+#include "app/RunState.h"
+#include "app/SharedDefaults.h"
+#include "app/StartupSettings.h"
+#include "app/ui/TAboutBox.h"
+#include "app/ui/TForm4.h"
+#include "app/ui/TSplashscreen.h"
+#include "app/ui/widgets/CheckListBox.h"
+#include "app/ui/widgets/RadioGroup.h"
+#include "dropbox/DropboxDiscovery.h"
+#include "dropbox/DropboxStatusLines.h"
+#include "dropbox/FolderLayouts.h"
+#include "dropbox/ui/TTILed.h"
+#include "panels/Calendar.h"
+#include "panels/ui/MediumController.h"
+#include "panels/ui/ServiceDateController.h"
+#include "panels/ui/TForm2.h"
+#include "platform/Clock.h"
+#include "platform/FileOps.h"
+#include "platform/MessageService.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+#include "transfer/Import.h"
+#include "transfer/TemporaryFiles.h"
+#include "transfer/ui/TForm7.h"
+#include "worship/ui/TForm3.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace carrivane {
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kPcSelectionKey = QStringLiteral("DefaultCheckListboxLDData");
+const QString kMediumSelectionKey = QStringLiteral("DefaultCheckListboxTransportMedium");
+
+} // namespace
+
+StartupController::StartupController(const StartupControls &controls, const Services &services, RunState &state,
+                                     MediumController &medium, ServiceDateController &serviceDates, QObject *parent)
+    : QObject(parent), m_c(controls), m_services(services), m_state(state), m_medium(medium),
+      m_serviceDates(serviceDates)
+{
+}
+
+QString StartupController::iniPath() const
+{
+    return m_services.platform.programFolder() + m_services.platform.programBaseName() + QStringLiteral(".INI");
+}
+
+int StartupController::modal(QDialog *dialog) { return showModal ? showModal(dialog) : dialog->exec(); }
+
+void StartupController::FormCreate()
+{
+    RunState &st = m_state;
+    Platform &platform = m_services.platform;
+    EventLog &log = m_services.log;
+    const QDate today = m_services.clock.today();
+
+    st.holidays = holidayTable(today.year());
+    st.firstUpdateLevelRan = false;
+    log.ensureExists();
+    log.WriteLog(QLatin1String(EventLog::kBanner));
+    log.WriteLog(QStringLiteral("Program Started, version: ") + platform.programVersion());
+    log.WriteLog(QStringLiteral("Local language : ") + platform.localeAbbreviation());
+
+    st.examinedFiles = 0;
+    st.driveList.clear();
+    st.handledNames.clear();
+    st.searchResults.clear();
+
+    st.startFolder = QDir::currentPath();
+    log.WriteLog(QStringLiteral("Work directory: ") + QDir::toNativeSeparators(st.startFolder));
+    migrateOldIni(paths::withTrailingSeparator(QDir::toNativeSeparators(st.startFolder)), platform, log);
+    QDir::setCurrent(st.startFolder);
+
+    st.dropboxRunning = dropboxRunningAtStart(platform);
+    if (st.dropboxRunning) {
+        log.WriteLog(QStringLiteral("Active Dropbox found."));
+    } else {
+        m_c.medium->hide();
+        m_c.medium->setItemIndex(0);
+        m_c.memberLed->hide();
+        m_c.shownLed->hide();
+        m_c.newWorshipList->hide();
+        m_c.importButton->hide();
+        m_c.importAction->setVisible(false);
+        log.WriteLog(QStringLiteral("No active Dropbox found."));
+    }
+
+    if (const QString keptAs = setAsideDamagedIni(iniPath(), log); !keptAs.isEmpty())
+        m_services.messages.show(MsgKind::Warning, damagedIniMessage(iniPath(), keptAs), MsgButtons::OK);
+    IniFile ini(iniPath());
+    readIdentitySettings(ini, st, today, log);
+    const PresentationProgram ld = detectPresentationProgram(platform);
+    st.ldName = ld.name;
+    st.ldGeneration = ld.generation;
+    log.WriteLog(QStringLiteral("LD Version: ") + QString::number(ld.generation));
+    st.ldExecutable = settleExecutable(ini, platform);
+    log.WriteLog(QStringLiteral("LD Executable: ") + st.ldExecutable);
+}
+
+void StartupController::FormShow()
+{
+    m_state.updatedFiles.clear();
+    loadLanguage();
+    applyStoredSelections(false);
+    if (!initialiseWithSplash())
+        return;
+    removeTemporaryFilesOfAKilledRun();
+    if (!runUpdateProcess())
+        return;
+    waitForPresentationProgram();
+    if (m_closed)
+        return;
+    TaalSelect(m_state.language);
+    askForIdentityIfMissing();
+    if (m_halted || m_closed)
+        return;
+    m_state.startingUp = false;
+    chooseStoredMedium();
+    applyStoredSelections(true);
+    reportUpdatedFiles();
+    logStationAndSystem();
+    synchroniseLdSettings();
+    finishStart();
+}
+
+void StartupController::loadLanguage()
+{
+    TaalSelect(m_state.language);
+    if (languageTable(m_state.language))
+        m_services.log.WriteLog(QStringLiteral("Interface language is ") + m_state.language);
+}
+
+// The all/week/none choices kept in the INI. A language reload empties the groups; a click
+// applies the choice to the panels again.
+void StartupController::applyStoredSelections(bool click)
+{
+    const IniFile ini(iniPath());
+    const int pc = readChoice(ini, kPcSelectionKey, int(m_c.pcSelection->items().size()), 1);
+    const int medium = readChoice(ini, kMediumSelectionKey, int(m_c.mediumSelection->items().size()), 0);
+    if (click) {
+        m_c.pcSelection->click(pc);
+        m_c.mediumSelection->click(medium);
+    } else {
+        m_c.pcSelection->setItemIndex(pc);
+        m_c.mediumSelection->setItemIndex(medium);
+    }
+}
+
+// The window may be closed (or the session end) whenever events run.
+bool StartupController::initialiseWithSplash()
+{
+    if (splashShown())
+        m_splash->setStatus(QStringLiteral("Initalizing Carrivane...."), 350);
+    m_services.messages.processEvents();
+    if (m_closed)
+        return false;
+    m_services.log.WriteLog(QStringLiteral("Start initialisation"));
+    Initialise();
+    return !m_halted && !m_closed;
+}
+
+void StartupController::removeTemporaryFilesOfAKilledRun()
+{
+    for (const QString &line : sweepTemporaryFiles(m_state, m_services.platform, m_services.clock.now()))
+        m_services.log.WriteLog(line);
+}
+
+bool StartupController::runUpdateProcess()
+{
+    if (splashShown())
+        m_splash->setStatus(QStringLiteral("Updating DataFiles...."));
+    m_services.messages.processEvents();
+    if (m_closed)
+        return false;
+    m_services.log.WriteLog(QStringLiteral("Start updateprocess: ") + m_state.dataFolder);
+    if (m_state.dropboxFolderDefined)
+        runSelfUpdate();
+    else
+        m_services.log.WriteLog(QStringLiteral("No Dropboxfolde defined: No updateprocess"));
+    return !m_halted && !m_closed;
+}
+
+// A projection PC, or a PC without a member name, confirms its settings at every start.
+void StartupController::askForIdentityIfMissing()
+{
+    if (!m_state.projectionPC && !m_state.memberName.isEmpty())
+        return;
+    if (m_dialogs.settings) {
+        hideSplashForDialog();
+        modal(m_dialogs.settings);
+    }
+    if (m_closed)
+        return;
+    Initialise();
+    if (m_halted || m_closed)
+        return;
+    m_medium.RadioGroup3Click();
+}
+
+// A language reload empties the group; choosing the medium again lists the medium side
+// anew, which also puts back the texts the reload replaced.
+void StartupController::chooseStoredMedium()
+{
+    if (m_c.medium->itemIndex() != m_state.preferredMedium)
+        m_c.medium->click(m_state.preferredMedium);
+}
+
+void StartupController::reportUpdatedFiles()
+{
+    EventLog &log = m_services.log;
+    if (!m_state.updatedFiles.isEmpty()) {
+        QString text = QStringLiteral("Updated files: ");
+        for (const QString &f : std::as_const(m_state.updatedFiles)) {
+            log.WriteLog(QStringLiteral("Updated files: ") + f);
+            text += QStringLiteral("\r\t") + f;
+        }
+        m_services.messages.show(MsgKind::Information, text, MsgButtons::OK, MsgAnswer::OK);
+    }
+    log.WriteLog(QStringLiteral("Updateprocess: checked ") + QString::number(m_state.examinedFiles)
+                 + QStringLiteral(" files"));
+    log.WriteLog(QStringLiteral("Finish update process, "));
+}
+
+void StartupController::logStationAndSystem()
+{
+    EventLog &log = m_services.log;
+    Platform &platform = m_services.platform;
+    log.WriteLog(
+        (m_state.projectionPC ? QStringLiteral("ChurchPC, Logged in as ") : QStringLiteral("HomePC, Logged in as "))
+        + m_state.memberName);
+    log.WriteLog(QStringLiteral("Current user login: ") + platform.userName());
+    log.WriteLog(QStringLiteral("Computername: ") + platform.computerName());
+    log.WriteLog(QStringLiteral("OS: ") + platform.osName());
+    log.WriteLog(QStringLiteral("Total memory: ") + QString::number(platform.totalMemory())
+                 + QStringLiteral("; Avaialable memory: ") + QString::number(platform.availableMemory()));
+}
+
+void StartupController::finishStart()
+{
+    m_c.window->setWindowTitle(m_c.window->windowTitle() + QStringLiteral("  -   ") + m_state.memberName);
+    m_c.worshipTemplate->hide();
+    closeSplash();
+
+    if (!m_state.dropboxRunning)
+        m_services.messages.show(MsgKind::Confirmation,
+                                 QStringLiteral("A running instance of Dropbox is not found on this PC.\r"
+                                                "For optimal use of Carrivane, please install Dropbox:\r"
+                                                "https://www.dropbox.com/"),
+                                 MsgButtons::OK, MsgAnswer::OK);
+}
+
+void StartupController::Initialise()
+{
+    if (!readFolders())
+        return;
+    // Nothing below may address the shared folder without a Dropbox folder: an empty one
+    // would put it at the root of the file system.
+    const bool haveDropboxFolder = paths::isConfiguredFolder(m_state.dropboxFolder);
+    const QString defaultsPath = paths::join(m_state.dropboxFolder, QStringLiteral("Carrivane\\CarrivaneDefaults.ini"));
+    if (m_state.dropboxRunning && haveDropboxFolder && !files::isFile(defaultsPath)) {
+        if (!ensureSharedDefaults(defaultsPath))
+            return;
+    }
+    readPreferredMedium(defaultsPath, haveDropboxFolder);
+    settleDataStructure();
+    if (m_closed)
+        return;
+    checkDropboxStatus();
+    m_c.medium->setItemIndex(m_state.preferredMedium);
+    if (!settleDataFolder())
+        return;
+    m_medium.DriveList();
+    createServiceDateFolders();
+
+    // The medium panel reaches down to its selection group, wherever the listing put both.
+    m_c.mediumBox->resize(m_c.mediumBox->width(), std::max(0, m_c.mediumSelection->y() - 8 - m_c.mediumBox->y()));
+
+    showImportWhenMembersExist(haveDropboxFolder);
+    m_services.log.WriteLog(QStringLiteral("Installed ScreenMonkeyVersion: ") + m_state.screenMonkeyVersion);
+    // Whether ScreenMonkey must be installed or upgraded (and its dialog): not built yet.
+}
+
+bool StartupController::readFolders()
+{
+    IniFile ini(iniPath());
+    readConfiguredFolders(ini, m_state, m_services.log);
+    m_state.dropboxFolderDefined = dropboxFolderDefined(m_state.dropboxFolder);
+    if (m_state.dropboxRunning && !paths::isConfiguredFolder(m_state.dropboxFolder)) {
+        const QString found = discoverDropboxFolder(m_services.platform);
+        if (!found.isEmpty()) {
+            m_state.dropboxFolder = found;
+            ini.writeString(kSettings, QStringLiteral("Dropboxfolder"), found);
+        }
+    }
+    return true;
+}
+
+// False when the run ends here.
+bool StartupController::ensureSharedDefaults(const QString &path)
+{
+    createSharedDefaultsFile(path);
+    return !m_halted;
+}
+
+void StartupController::readPreferredMedium(const QString &defaultsPath, bool haveDropboxFolder)
+{
+    const IniFile ini(iniPath());
+    if (m_state.dropboxRunning) {
+        if (haveDropboxFolder)
+            readSharedDefaults(defaultsPath, m_state);
+        m_state.preferredMedium = readChoice(ini, QStringLiteral("preferredMedia"), 2, 0);
+        // Default picture names of the new worship list: not built yet.
+    } else {
+        m_state.preferredMedium = 0;
+    }
+    m_state.mediumName = m_state.preferredMedium == 1 ? QStringLiteral("Dropbox") : QStringLiteral("USB");
+}
+
+void StartupController::settleDataStructure()
+{
+    const IniFile ini(iniPath());
+    if (m_state.dropboxRunning && settleDataStructureLocation(ini, m_state) && m_dialogs.settings) {
+        hideSplashForDialog();
+        modal(m_dialogs.settings);
+    }
+}
+
+void StartupController::checkDropboxStatus()
+{
+    EventLog &log = m_services.log;
+    if (!m_state.internet) {
+        log.WriteLog(QStringLiteral("Skipped Dropbox status Check"));
+        return;
+    }
+    if (splashShown()) {
+        const DropboxStatusLines lines = splashDropboxStatusLines(m_services.platform, m_state.dropboxFolder,
+                                                                  m_state.texts.serviceDatesFolder,
+                                                                  m_state.dropboxRunning);
+        m_splash->setDropboxLines(lines.transferLabel, lines.datesLabel);
+        for (const QString &l : lines.logLines)
+            log.WriteLog(l);
+    }
+    log.WriteLog(QStringLiteral("Finished Check Dropbox status"));
+}
+
+// False when the run ends here: without the presentation program there is nothing to do.
+bool StartupController::settleDataFolder()
+{
+    RunState &st = m_state;
+    EventLog &log = m_services.log;
+    if (!paths::isConfiguredFolder(st.dataFolder))
+        st.dataFolder = discoverDataFolder(m_services.platform);
+    {
+        IniFile w(iniPath());
+        w.writeString(kSettings, QStringLiteral("DataDir"), st.dataFolder);
+    }
+    if (st.dataFolder.isEmpty()) {
+        hideSplashForDialog();
+        m_services.messages.show(MsgKind::Plain, st.texts.noPresentationProgram, MsgButtons::OK, MsgAnswer::OK);
+        log.WriteLog(QStringLiteral("LD working folder not found. Program halted"));
+        halt(1);
+        return false;
+    }
+    log.WriteLog(QStringLiteral("LD working folder: ") + st.dataFolder);
+    const QString utils = paths::join(st.dataFolder, QStringLiteral("utils"));
+    if (!files::makePath(utils))
+        log.WriteLog(QStringLiteral("Could not create folder: ") + utils);
+    return true;
+}
+
+void StartupController::createServiceDateFolders()
+{
+    if (m_c.medium->itemIndex() != 1)
+        return;
+    EventLog &log = m_services.log;
+    log.WriteLog(QStringLiteral("Create dropboxfolders"));
+    if (m_state.dropboxFolderDefined) {
+        CreateDropboxfolders(m_state.dropboxFolder, m_state.texts, m_state.holidays, m_services.clock.today(),
+                             m_services.platform, log);
+        log.WriteLog(QStringLiteral("Return from create dropboxfolders"));
+    } else {
+        log.WriteLog(QStringLiteral("No Dropboxroot is defined: no foldercreation"));
+    }
+}
+
+// Importing needs at least two other members to choose from.
+void StartupController::showImportWhenMembersExist(bool haveDropboxFolder)
+{
+    if (!m_state.dropboxRunning)
+        return;
+    const int others = haveDropboxFolder ? int(MemberImport::otherMemberNames(m_state).size()) : 0;
+    m_c.importButton->setVisible(others >= 2);
+    m_c.importAction->setVisible(others >= 2);
+}
+
+bool StartupController::createSharedDefaultsFile(const QString &path)
+{
+    const QString folder = paths::folderPartOf(path);
+    if (!files::isDir(folder) && !files::makePath(folder))
+        m_services.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
+    if (!writeSharedDefaults(path, sharedDefaultsLines(IniFile(iniPath())))) {
+        m_services.log.WriteLog(QStringLiteral("Could not write ") + path);
+        return false;
+    }
+    m_services.platform.shellOpen(path);
+    hideSplashForDialog();
+    const MsgAnswer answer = m_services.messages.show(
+        MsgKind::Warning,
+        QStringLiteral("Please read the INI file and create the entries now or do it later \r Restart this program"),
+        MsgButtons::OK, MsgAnswer::OK);
+    if (answer == MsgAnswer::OK)
+        halt(0);
+    return true;
+}
+
+void StartupController::runSelfUpdate()
+{
+    // Self-update from the data-structure location: not built yet.
+}
+
+void StartupController::synchroniseLdSettings()
+{
+    // Synchronisation of the shared presentation-program settings: not built yet.
+}
+
+void StartupController::waitForPresentationProgram()
+{
+    Platform &platform = m_services.platform;
+    const QString image = m_state.ldName + QStringLiteral(".exe");
+    if (!platform.isExeRunning(image))
+        return;
+    TForm4 *dialog = m_dialogs.closeLdFirst;
+    if (dialog) {
+        hideSplashForDialog();
+        dialog->show();
+    }
+    // Ask a few times per second; the event loop sleeps in between, the windows stay usable.
+    while (!m_closed && platform.isExeRunning(image)) {
+        m_services.messages.processEvents();
+        QEventLoop pause;
+        QTimer::singleShot(presentationPollMs, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    if (dialog && dialog->isVisible())
+        dialog->close();
+}
+
+void StartupController::FormClose()
+{
+    RunState &st = m_state;
+    Platform &platform = m_services.platform;
+    EventLog &log = m_services.log;
+
+    bool developper = false;
+    {
+        IniFile ini(iniPath());
+        if (!writeCloseSettings(ini, st, m_c.pcSelection->itemIndex(), m_c.mediumSelection->itemIndex(),
+                                platform.programVersion(), m_services.clock.today()))
+            log.WriteLog(QStringLiteral("Settings not saved: ") + ini.lastError());
+        developper = ini.readBool(kSettings, QStringLiteral("Developper"), false);
+    }
+
+    st.driveList.clear();
+    st.handledNames.clear();
+    st.searchResults.clear();
+
+    log.WriteLog(QStringLiteral("Program Closed"));
+    log.Reducelogsize();
+
+    if (!developper) {
+        const QString folder = closeCopyFolder(st);
+        if (!folder.isEmpty() && !copyLogAndIni(st, folder, log.path(), iniPath()))
+            log.WriteLog(QStringLiteral("Log and INI not copied to ") + folder);
+    }
+
+    const QString tempBin = paths::join(platform.tempFolder(), QStringLiteral("temp.bin"));
+    // A leftover is harmless: it is only ever overwritten.
+    if (files::exists(tempBin))
+        (void)files::removeFile(tempBin);
+}
+
+void StartupController::About2Click()
+{
+    if (m_dialogs.about)
+        modal(m_dialogs.about);
+}
+
+void StartupController::CloseLDTimerTimer()
+{
+    if (!m_state.ldExecutable.isEmpty())
+        m_services.platform.startProgram(m_state.ldExecutable);
+    m_c.window->close();
+}
+
+void StartupController::TaalSelect(const QString &code)
+{
+    if (const LanguageTable *table = languageTable(code))
+        applyLanguage(*table);
+}
+
+QWidget *StartupController::languageWindow(const QString &name) const
+{
+    if (name == u"Form1")
+        return m_c.clientArea;
+    if (name == u"Form2")
+        return static_cast<QWidget *>(m_dialogs.settings);
+    if (name == u"Form3")
+        return static_cast<QWidget *>(m_dialogs.newWorshipList);
+    if (name == u"Form7")
+        return static_cast<QWidget *>(m_dialogs.importMember);
+    return nullptr;
+}
+
+void StartupController::applyLanguage(const LanguageTable &table)
+{
+    m_state.texts = table.texts;
+    m_state.language = table.code;
+
+    for (const ControlText &entry : table.controls) {
+        QWidget *window = languageWindow(QString::fromLatin1(entry.window));
+        if (!window)
+            continue; // a dialog that is not created (tests of the main window alone)
+        const QString name = QString::fromLatin1(entry.control);
+        QObject *target = window->findChild<QObject *>(name);
+        if (!target && window == m_c.clientArea)
+            for (QAction *a : std::as_const(m_c.menu))
+                if (a->objectName() == name)
+                    target = a;
+        if (!target)
+            continue;
+        const QString text = entry.value();
+        switch (entry.target) {
+        case TextTarget::Caption:
+            if (auto *l = qobject_cast<QLabel *>(target))
+                l->setText(text);
+            else if (auto *b = qobject_cast<QAbstractButton *>(target))
+                b->setText(QString(text).replace(u'\r', u'\n'));
+            else if (auto *g = qobject_cast<QGroupBox *>(target))
+                g->setTitle(text);
+            else if (auto *a = qobject_cast<QAction *>(target))
+                a->setText(text);
+            break;
+        case TextTarget::Items:
+            if (auto *g = qobject_cast<RadioGroup *>(target))
+                g->setItems(entry.items());
+            break;
+        case TextTarget::Hint:
+            if (auto *w = qobject_cast<QWidget *>(target))
+                w->setToolTip(text);
+            break;
+        case TextTarget::BuddyLabel:
+            for (QLabel *l : window->findChildren<QLabel *>())
+                if (l->buddy() == target)
+                    l->setText(text);
+            break;
+        }
+    }
+    if (m_dialogs.settings)
+        m_dialogs.settings->setNameTexts(m_state.texts.selectName, m_state.texts.addName);
+    m_serviceDates.retitle();
+}
+
+bool StartupController::splashShown() const { return m_splash && m_splash->isVisible(); }
+
+// The splash stays on top of every window; a question asked behind it would look like a hang.
+void StartupController::hideSplashForDialog()
+{
+    if (splashShown())
+        m_splash->hide();
+}
+
+void StartupController::closeSplash()
+{
+    if (!m_splash)
+        return;
+    m_splash->close();
+    m_splash->deleteLater();
+    m_splash = nullptr;
+}
+
+void StartupController::halt(int exitCode)
+{
+    m_halted = true;
+    if (haltProcess)
+        haltProcess(exitCode);
+}
+
+} // namespace carrivane

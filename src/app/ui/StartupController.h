@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/Services.h"
+#include "app/ui/Dialogs.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QDialog;
+class QMainWindow;
+class QWidget;
+
+namespace carrivane {
+
+class CheckListBox;
+class MediumController;
+class RadioGroup;
+class ServiceDateController;
+class TSplashscreen;
+class TTILed;
+struct LanguageTable;
+struct RunState;
+
+// The controls the start-up and the close set up or read.
+struct StartupControls {
+    QMainWindow *window;
+    QWidget *clientArea;          // the window's controls, by object name
+    QList<QAction *> menu;        // MainMenu1's items
+    RadioGroup *pcSelection;      // RadioGroup1
+    RadioGroup *mediumSelection;  // RadioGroup2
+    RadioGroup *medium;           // RadioGroup3
+    TTILed *memberLed, *shownLed; // TILed1, TILed2
+    QWidget *newWorshipList;      // StartNewWSL
+    QWidget *importButton;        // ImportFromOtherUser
+    QAction *importAction;        // Importfromteammember1
+    CheckListBox *mediumBox;      // CheckListBox2
+    QWidget *worshipTemplate;     // Memo1
+};
+
+// The start of a run (settings, folders, language, the waits and questions before the
+// window is used) and its close (settings written, log and INI copied to the team).
+class StartupController : public QObject {
+    Q_OBJECT
+public:
+    StartupController(const StartupControls &controls, const Services &services, RunState &state,
+                      MediumController &medium, ServiceDateController &serviceDates, QObject *parent = nullptr);
+
+    void setDialogs(const Dialogs &d) { m_dialogs = d; }
+    const Dialogs &dialogs() const { return m_dialogs; }
+    void setSplash(TSplashscreen *s) { m_splash = s; }
+    // The INI beside the program.
+    QString iniPath() const;
+
+    void FormCreate();
+    void FormShow();
+    void Initialise();
+    void FormClose();
+    void About2Click();
+    void CloseLDTimerTimer();
+    void TaalSelect(const QString &code);
+    void applyLanguage(const LanguageTable &table);
+
+    // The window is closing: nothing more of the start-up runs.
+    void markClosed() { m_closed = true; }
+    bool closed() const { return m_closed; }
+    bool halted() const { return m_halted; }
+
+    // Shows a dialog modally and returns its result.
+    std::function<int(QDialog *)> showModal;
+    // Ends the process at once, without the closing steps.
+    std::function<void(int exitCode)> haltProcess;
+    // How often the wait for the presentation program asks whether it still runs.
+    int presentationPollMs = 250;
+
+private:
+    // FormShow's steps
+    void loadLanguage();
+    void applyStoredSelections(bool click);
+    bool initialiseWithSplash();
+    void removeTemporaryFilesOfAKilledRun();
+    bool runUpdateProcess();
+    void askForIdentityIfMissing();
+    void chooseStoredMedium();
+    void reportUpdatedFiles();
+    void logStationAndSystem();
+    void finishStart();
+    // Initialise's steps
+    bool readFolders();
+    bool ensureSharedDefaults(const QString &path);
+    void readPreferredMedium(const QString &defaultsPath, bool haveDropboxFolder);
+    void settleDataStructure();
+    void checkDropboxStatus();
+    bool settleDataFolder();
+    void createServiceDateFolders();
+    void showImportWhenMembersExist(bool haveDropboxFolder);
+
+    bool createSharedDefaultsFile(const QString &path);
+    void waitForPresentationProgram();
+    void runSelfUpdate();
+    void synchroniseLdSettings();
+    QWidget *languageWindow(const QString &name) const;
+    bool splashShown() const;
+    void hideSplashForDialog();
+    void closeSplash();
+    void halt(int exitCode);
+    int modal(QDialog *dialog);
+
+    StartupControls m_c;
+    Services m_services;
+    RunState &m_state;
+    MediumController &m_medium;
+    ServiceDateController &m_serviceDates;
+    Dialogs m_dialogs;
+    TSplashscreen *m_splash = nullptr;
+    bool m_closed = false;
+    bool m_halted = false;
+};
+
+} // namespace carrivane
