@@ -38,8 +38,8 @@ int main(int argc, char **argv)
         listMs += t.elapsed();
         listed = l.names.size();
         t.restart();
-        const QList<Tick> ticks =
-            selectionTicks(SelectWeek, pcPanelWeekFolder(data, PcPanel::Media), l.names, QDateTime::currentDateTime());
+        const QList<Tick> ticks = selectionTicks(SelectWeek, pcPanelWeekFolder(data, PcPanel::Media), l.names,
+                                                 QDateTime::currentDateTime());
         weekMs += t.elapsed();
         Q_UNUSED(ticks);
     }

@@ -149,8 +149,8 @@ int main(int argc, char **argv)
     state.dataFolder = root + QStringLiteral("church/LumedraData/");
     QDir().mkpath(state.dataFolder);
     MediumItems panel;
-    for (const QString &n : files::entryNames(state.chosenDriveRoot + QStringLiteral("Carrivane"),
-                                              files::EntryKind::Files, true)) {
+    for (const QString &n :
+         files::entryNames(state.chosenDriveRoot + QStringLiteral("Carrivane"), files::EntryKind::Files, true)) {
         panel.items << n;
         panel.ticked << !n.endsWith(QLatin1String(".INI"));
     }
@@ -167,10 +167,10 @@ int main(int argc, char **argv)
         std::printf("load failures: %s\n", qPrintable(load.failures().join(u' ')));
 
     const double mib = double(total) / kMiB;
-    std::printf("store (each file copied twice)  %7.2f s  %7.0f MiB/s   cp -r twice  %7.2f s  %7.0f MiB/s\n",
-                storeSecs, 2 * mib / storeSecs, cpStore, 2 * mib / cpStore);
-    std::printf("load  (each file moved)         %7.2f s  %7.0f MiB/s   cp -r        %7.2f s  %7.0f MiB/s\n",
-                loadSecs, mib / loadSecs, cpLoad, mib / cpLoad);
+    std::printf("store (each file copied twice)  %7.2f s  %7.0f MiB/s   cp -r twice  %7.2f s  %7.0f MiB/s\n", storeSecs,
+                2 * mib / storeSecs, cpStore, 2 * mib / cpStore);
+    std::printf("load  (each file moved)         %7.2f s  %7.0f MiB/s   cp -r        %7.2f s  %7.0f MiB/s\n", loadSecs,
+                mib / loadSecs, cpLoad, mib / cpLoad);
     std::printf("peak memory of the engine: %ld MiB\n", peakRssMiB());
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "app/EventLog.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
-#include "app/ui/widgets/QtMessageService.h"
 #include "app/ui/AppDialogs.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/TSplashscreen.h"
+#include "app/ui/widgets/QtMessageService.h"
 #include "platform/Clock.h"
 #include "platform/SystemPlatform.h"
 
@@ -30,8 +30,10 @@ int main(int argc, char **argv)
     QtMessageService messages;
     SingleInstance instance(programFolder + platform.programBaseName() + QStringLiteral(".lock"));
     switch (instance.claim()) {
-    case SingleInstance::Outcome::First: break;
-    case SingleInstance::Outcome::OtherRaised: return 0;
+    case SingleInstance::Outcome::First:
+        break;
+    case SingleInstance::Outcome::OtherRaised:
+        return 0;
     case SingleInstance::Outcome::OtherUnreachable:
         messages.information(QStringLiteral("Carrivane is already running."));
         return 0;

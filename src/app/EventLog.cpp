@@ -27,8 +27,7 @@ QString EventLog::formatLine(const QString &text) const
 {
     // Fixed forms, whatever the system's locale says.
     const QDateTime now = m_clock.now();
-    return IniFile::formatDate(now.date()) + u' ' + now.time().toString(QStringLiteral("HH:mm:ss")) + u' '
-           + text;
+    return IniFile::formatDate(now.date()) + u' ' + now.time().toString(QStringLiteral("HH:mm:ss")) + u' ' + text;
 }
 
 bool EventLog::WriteLog(const QString &text)

@@ -19,9 +19,9 @@ namespace carrivane {
 // to case and surrounding blanks; the first of duplicate sections and keys is read and
 // replaced; every other line, comment and blank line is kept; a new key goes at the end of
 // its section, a new section at the end of the file. Text is Windows-1252 with CR LF (a
-// file saved as UTF-8 with a byte order mark stays so). A write that fails returns false with lastError() and leaves the
-// object reading what the file holds; so is a write whose names or value would not read
-// back as written (a line break, a key with "=", a section name with "]").
+// file saved as UTF-8 with a byte order mark stays so). A write that fails returns false with lastError() and leaves
+// the object reading what the file holds; so is a write whose names or value would not read back as written (a line
+// break, a key with "=", a section name with "]").
 class IniFile {
 public:
     enum class Status { Ok, Missing, Unreadable, NotText };
@@ -64,8 +64,8 @@ public:
     // Why the last write failed, for the log and the user.
     QString lastError() const { return m_lastError; }
 
-    static QString formatDate(const QDate &d);           // "dd-mm-yyyy"
-    static QDate parseDate(const QString &text);          // invalid when not "dd-mm-yyyy"
+    static QString formatDate(const QDate &d);   // "dd-mm-yyyy"
+    static QDate parseDate(const QString &text); // invalid when not "dd-mm-yyyy"
 
 private:
     void load();

@@ -27,9 +27,9 @@ const LanguageTable &dutch()
             .drivePrefix = t("Drive "),
             .hourWord = t("uur"),
             .storeWarningUsb = t("Alle bestanden van Lumidra voor deze datum op deze USB stick zullen worden "
-                "overschreven!"),
+                                 "overschreven!"),
             .storeWarningDropbox = t("Alle bestanden van Lumidra voor deze datum op de dropbox zullen worden "
-                "overschreven!"),
+                                     "overschreven!"),
             .existingDataSet = t("Er is al een Lumidra dataset aanwezig, gedateerd:  "),
             .dateHeading = t("Bestanden voor: "),
             .addName = t("Naam toevoegen"),
@@ -45,12 +45,12 @@ const LanguageTable &dutch()
             .notRestored = t("Deze bestanden konden niet worden teruggezet:"),
             .loadIncomplete = t("De bestanden zijn niet allemaal verplaatst. Lumidra toch starten?"),
             .importTimedOut = t("De Dropbox is na %1 minuten nog niet gesynchroniseerd.\r"
-                "De geïmporteerde bestanden staan in uw Dropbox map maar zijn niet verplaatst;\r"
-                "verplaats ze als de Dropbox bijgewerkt is."),
+                                "De geïmporteerde bestanden staan in uw Dropbox map maar zijn niet verplaatst;\r"
+                                "verplaats ze als de Dropbox bijgewerkt is."),
             .replaceExisting = t("Deze map bevat al een bestand met de naam \"%1\".\r\r"
-                "Wilt u het bestaande bestand vervangen?"),
+                                 "Wilt u het bestaande bestand vervangen?"),
             .notEnoughSpace = t("Er is niet genoeg vrije ruimte: %1 nodig, %2 vrij op %3.\r"
-                "Er is niets gewijzigd."),
+                                "Er is niets gewijzigd."),
             .noMedium = t("Er is geen opslagmedium: kies een USB stick, of stel de Dropbox map en uw naam in."),
             .reasonWindowsName = t("naam die Windows niet kan opslaan"),
             .reasonIniKey = t("naam die niet in het overdrachtsbestand past"),
@@ -62,9 +62,10 @@ const LanguageTable &dutch()
             .oneFileStoredDropbox = t("1 bestand opgeslagen in de Dropbox"),
         },
         {
-            {"Form1", "Label1", TextTarget::Caption, "Dit programma kopieert Lumidra bestanden (Mededelingenschermen, Liturgielijsten "
-                "en geëxporteerde liederen) van (en naar) verwisselbare media of een Dropbox en "
-                "plaatst deze automatisch in de juiste directories."},
+            {"Form1", "Label1", TextTarget::Caption,
+             "Dit programma kopieert Lumidra bestanden (Mededelingenschermen, Liturgielijsten "
+             "en geëxporteerde liederen) van (en naar) verwisselbare media of een Dropbox en "
+             "plaatst deze automatisch in de juiste directories."},
             {"Form1", "Label3", TextTarget::Caption, "PC met Lumidra: "},
             {"Form1", "Label5", TextTarget::Caption, "Selecteer de verwisselbare schijf:"},
             {"Form1", "Label2", TextTarget::Caption, "Drive: "},
@@ -130,9 +131,9 @@ const LanguageTable &english()
             .drivePrefix = t("Drive "),
             .hourWord = t("hour"),
             .storeWarningUsb = t("All existing Lumidra related files for this date on this USB stick will be "
-                "overwritten!"),
+                                 "overwritten!"),
             .storeWarningDropbox = t("All existing Lumidra related files for this date on the Dropbox will "
-                "overwritten!"),
+                                     "overwritten!"),
             .existingDataSet = t("An existing Lumidra dataset to transfer exists, dated: "),
             .dateHeading = t("Files for: "),
             .addName = t("Add name"),
@@ -148,12 +149,12 @@ const LanguageTable &english()
             .notRestored = t("These files could not be restored:"),
             .loadIncomplete = t("Not all files were loaded. Start Lumidra anyway?"),
             .importTimedOut = t("The Dropbox has not finished synchronizing after %1 minutes.\r"
-                "The imported set is in your Dropbox folder but was not loaded;\r"
-                "load it when the Dropbox is up to date."),
+                                "The imported set is in your Dropbox folder but was not loaded;\r"
+                                "load it when the Dropbox is up to date."),
             .replaceExisting = t("This folder already contains a file named \"%1\".\r\r"
-                "Do you want to replace the existing file?"),
+                                 "Do you want to replace the existing file?"),
             .notEnoughSpace = t("Not enough free space: %1 needed, %2 free on %3.\r"
-                "Nothing has been changed."),
+                                "Nothing has been changed."),
             .noMedium = t("There is no medium to use: choose a USB stick, or set the Dropbox folder and your name."),
             .reasonWindowsName = t("a name Windows cannot store"),
             .reasonIniKey = t("a name the transfer file cannot hold"),
@@ -165,9 +166,10 @@ const LanguageTable &english()
             .oneFileStoredDropbox = t("1 file stored in the Dropbox"),
         },
         {
-            {"Form1", "Label1", TextTarget::Caption, "This program copies Lumidra files (Infoscreens ,Worshiplists and exported "
-                "songs) from  (to ) removable media or a Dropbox and restores it automatically "
-                "in the approriate directory."},
+            {"Form1", "Label1", TextTarget::Caption,
+             "This program copies Lumidra files (Infoscreens ,Worshiplists and exported "
+             "songs) from  (to ) removable media or a Dropbox and restores it automatically "
+             "in the approriate directory."},
             {"Form1", "Label3", TextTarget::Caption, "PC with Lumidra: "},
             {"Form1", "Label5", TextTarget::Caption, "Select the removable media to use:"},
             {"Form1", "Label2", TextTarget::Caption, "Drive: "},
@@ -249,14 +251,14 @@ const LanguageTable &german()
             .notRestored = t("Diese Dateien konnten nicht wiederhergestellt werden:"),
             .loadIncomplete = t("Nicht alle Dateien wurden verschoben. Lumidra trotzdem starten?"),
             .importTimedOut = t("Die Dropbox ist nach %1 Minuten noch nicht synchronisiert.\r"
-                "Die eingelesenen Dateien sind in Ihrem Dropbox-Ordner, wurden aber nicht verschoben;\r"
-                "verschieben Sie sie, wenn die Dropbox aktuell ist."),
+                                "Die eingelesenen Dateien sind in Ihrem Dropbox-Ordner, wurden aber nicht verschoben;\r"
+                                "verschieben Sie sie, wenn die Dropbox aktuell ist."),
             .replaceExisting = t("Dieser Ordner enthält bereits eine Datei namens \"%1\".\r\r"
-                "Möchten Sie die vorhandene Datei ersetzen?"),
+                                 "Möchten Sie die vorhandene Datei ersetzen?"),
             .notEnoughSpace = t("Nicht genug freier Speicherplatz: %1 benötigt, %2 frei auf %3.\r"
-                "Es wurde nichts geändert."),
+                                "Es wurde nichts geändert."),
             .noMedium = t("Kein Speichermedium: wählen Sie einen USB-Stick, oder stellen Sie den Dropbox-Ordner und "
-                "Ihren Namen ein."),
+                          "Ihren Namen ein."),
             .reasonWindowsName = t("ein Name, den Windows nicht speichern kann"),
             .reasonIniKey = t("ein Name, den die Übertragungsdatei nicht aufnehmen kann"),
             .reasonGone = t("nicht mehr auf dem Speichermedium"),
@@ -267,9 +269,10 @@ const LanguageTable &german()
             .oneFileStoredDropbox = t("1 Datei in der Dropbox gespeichert"),
         },
         {
-            {"Form1", "Label1", TextTarget::Caption, "Dieses Programm überträgt Lumidra-Dateien zwischen den entsprechenden "
-                "Lumidra-Systemordnern und USB-Sticks oder ein Dropbox. Hierbei sind beide "
-                "Richtungen möglich."},
+            {"Form1", "Label1", TextTarget::Caption,
+             "Dieses Programm überträgt Lumidra-Dateien zwischen den entsprechenden "
+             "Lumidra-Systemordnern und USB-Sticks oder ein Dropbox. Hierbei sind beide "
+             "Richtungen möglich."},
             {"Form1", "Label3", TextTarget::Caption, "PC mit Lumidra: "},
             {"Form1", "Label5", TextTarget::Caption, "Wahl Wechselmedium:"},
             {"Form1", "Label2", TextTarget::Caption, "Laufwerk: "},

@@ -58,7 +58,8 @@ QString settleExecutable(IniFile &ini, const Platform &platform)
 QString discoverDataFolder(const Platform &platform)
 {
     QString folder;
-    if (const auto root = platform.readRegistryString(RegistryRoot::CurrentUser, QStringLiteral("Software\\Lumedra\\config"),
+    if (const auto root = platform.readRegistryString(RegistryRoot::CurrentUser,
+                                                      QStringLiteral("Software\\Lumedra\\config"),
                                                       QStringLiteral("root_directory"))) {
         if (!root->isEmpty())
             folder = paths::withTrailingSeparator(*root);

@@ -4,10 +4,7 @@
 
 namespace carrivane {
 
-QString RunState::sharedFolder() const
-{
-    return paths::join(dropboxFolder, QStringLiteral("Carrivane\\"));
-}
+QString RunState::sharedFolder() const { return paths::join(dropboxFolder, QStringLiteral("Carrivane\\")); }
 
 QString RunState::mediumRoot() const
 {

@@ -19,15 +19,15 @@ struct Holiday {
 // The run-wide state of the main window: set during start-up, read by the logic of every
 // other area, passed by reference. Folders carry one trailing separator.
 struct RunState {
-    QString dataFolder;          // presentation program's data folder
-    QString dropboxFolder;       // local Dropbox folder
-    QString memberName;          // INI ID
+    QString dataFolder;                      // presentation program's data folder
+    QString dropboxFolder;                   // local Dropbox folder
+    QString memberName;                      // INI ID
     QString language = QStringLiteral("UK"); // "NL", "UK", "DE" as read from the INI
-    LanguageTexts texts;         // the loaded language's text slots
-    bool projectionPC = true;    // INI LDPC
-    bool internet = true;        // INI Internet
+    LanguageTexts texts;                     // the loaded language's text slots
+    bool projectionPC = true;                // INI LDPC
+    bool internet = true;                    // INI Internet
     bool extendedFeatures = false;
-    int preferredMedium = 0;     // 0 removable drive, 1 Dropbox
+    int preferredMedium = 0;                    // 0 removable drive, 1 Dropbox
     QString mediumName = QStringLiteral("USB"); // "USB" or "Dropbox"
     QString dataStructureLocation;
     bool cleanupRecent = false;
@@ -38,7 +38,7 @@ struct RunState {
     QString ldExecutable;
     QString screenMonkeyVersion; // "Version: a.b.c.d" or "Not installed."
     QString startFolder;
-    bool startingUp = true;      // until the end of FormShow
+    bool startingUp = true; // until the end of FormShow
     // A store, load, restore, cleanup or import runs (window events run meanwhile): a
     // second one must not start on the same folders.
     bool transferBusy = false;
@@ -54,9 +54,9 @@ struct RunState {
     std::array<Holiday, 13> holidays{};
 
     // Run-wide lists
-    QStringList driveList;       // "X: " entries (on Linux: mount root and one blank)
-    QString chosenDriveRoot;     // root of the chosen removable drive, with separator
-    QStringList handledNames;    // files placed in the data folder by the load
+    QStringList driveList;    // "X: " entries (on Linux: mount root and one blank)
+    QString chosenDriveRoot;  // root of the chosen removable drive, with separator
+    QStringList handledNames; // files placed in the data folder by the load
     QStringList searchResults;
     QStringList updatedFiles;
     int examinedFiles = 0;

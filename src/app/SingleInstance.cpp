@@ -15,9 +15,8 @@ QString SingleInstance::serverName() const
 {
     // One name per program folder, short enough for a socket path.
     const QByteArray key = QFileInfo(m_lockPath).absoluteFilePath().toUtf8();
-    return QStringLiteral("Carrivane-") + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1)
-                                                                  .toHex()
-                                                                  .left(16));
+    return QStringLiteral("Carrivane-")
+           + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
 }
 
 SingleInstance::Outcome SingleInstance::claim()

@@ -17,8 +17,8 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
-        First,         // this is the running copy
-        OtherRaised,   // another copy runs and was asked to come to the front
+        First,            // this is the running copy
+        OtherRaised,      // another copy runs and was asked to come to the front
         OtherUnreachable, // another copy holds the lock but did not answer
     };
 

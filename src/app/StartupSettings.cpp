@@ -19,10 +19,7 @@ QString configuredFolder(const QString &raw)
 
 } // namespace
 
-bool isCleanupRecent(const QDate &lastCleanup, const QDate &today)
-{
-    return lastCleanup > today.addDays(-3);
-}
+bool isCleanupRecent(const QDate &lastCleanup, const QDate &today) { return lastCleanup > today.addDays(-3); }
 
 void readIdentitySettings(const IniFile &ini, RunState &state, const QDate &today, EventLog &log)
 {

@@ -32,7 +32,7 @@ struct DropboxLedsInput {
     bool dropboxRunning = false;
     QString dropboxFolder; // with trailing separator
     QString memberName;
-    QString shownFolder;   // empty until the browser shows a folder
+    QString shownFolder; // empty until the browser shows a folder
 };
 
 // What one tick of the status timer does: show `now` without asking the client (no

@@ -31,12 +31,18 @@ int TDropbox::statusOf(const DropboxQueryResult &r, QString *error)
 QString TDropbox::StatusName(int index)
 {
     switch (index) {
-    case kNotRunning: return QStringLiteral("Dropbox not running");
-    case kNotInDropbox: return QStringLiteral("Not in Dropbox");
-    case kUpToDate: return QStringLiteral("Up to Date");
-    case kSyncInProgress: return QStringLiteral("Sync in Progress");
-    case kSyncProblem: return QStringLiteral("Sync Problem");
-    default: return QStringLiteral("Pipe Error");
+    case kNotRunning:
+        return QStringLiteral("Dropbox not running");
+    case kNotInDropbox:
+        return QStringLiteral("Not in Dropbox");
+    case kUpToDate:
+        return QStringLiteral("Up to Date");
+    case kSyncInProgress:
+        return QStringLiteral("Sync in Progress");
+    case kSyncProblem:
+        return QStringLiteral("Sync Problem");
+    default:
+        return QStringLiteral("Pipe Error");
     }
 }
 

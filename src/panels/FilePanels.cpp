@@ -72,18 +72,32 @@ const QString kBackupFolder = QStringLiteral("backup\\");
 const std::array<PcPanelSource, kPcPanelCount> &pcPanelSources()
 {
     static const std::array<PcPanelSource, kPcPanelCount> sources{{
-        {PcPanel::Worship, QStringLiteral("Admin\\worshiplists\\"), {QStringLiteral("*.ldw")}, false,
+        {PcPanel::Worship,
+         QStringLiteral("Admin\\worshiplists\\"),
+         {QStringLiteral("*.ldw")},
+         false,
          QStringLiteral("Admin\\WorshipLists\\")},
-        {PcPanel::InfoScreens, QStringLiteral("infoscreens\\"), {QStringLiteral("*.ldi")}, false,
+        {PcPanel::InfoScreens,
+         QStringLiteral("infoscreens\\"),
+         {QStringLiteral("*.ldi")},
+         false,
          QStringLiteral("Infoscreens\\")},
-        {PcPanel::Powerpoint, QStringLiteral("Powerpoint\\"), {QStringLiteral("*.ppt")}, false,
+        {PcPanel::Powerpoint,
+         QStringLiteral("Powerpoint\\"),
+         {QStringLiteral("*.ppt")},
+         false,
          QStringLiteral("Powerpoint\\")},
-        {PcPanel::Media, QStringLiteral("Media\\"),
+        {PcPanel::Media,
+         QStringLiteral("Media\\"),
          {QStringLiteral("*.flv"), QStringLiteral("*.avi"), QStringLiteral("*.mp4"), QStringLiteral("*.mp3"),
           QStringLiteral("*.wmv"), QStringLiteral("*.wma"), QStringLiteral("*.jpg"), QStringLiteral("*.bmp"),
           QStringLiteral("*.png"), QStringLiteral("*.gif"), QStringLiteral("*.SMX"), QStringLiteral("*.SMZ")},
-         false, QStringLiteral("Media\\")},
-        {PcPanel::Export, QStringLiteral("Documents\\"), {QStringLiteral("*.xml")}, false,
+         false,
+         QStringLiteral("Media\\")},
+        {PcPanel::Export,
+         QStringLiteral("Documents\\"),
+         {QStringLiteral("*.xml")},
+         false,
          QStringLiteral("Documents\\")},
         {PcPanel::Info, QStringLiteral("Info\\"), {QStringLiteral("*.*")}, true, QStringLiteral("Info\\")},
     }};
@@ -124,8 +138,7 @@ bool isPortableFileName(const QString &name) { return paths::isWindowsFileName(n
 PanelListing listFolder(const QString &folder, const QStringList &masks, bool filesOnly)
 {
     PanelListing out;
-    const QFileInfoList entries =
-        files::entries(folder, filesOnly ? files::EntryKind::Files : files::EntryKind::All);
+    const QFileInfoList entries = files::entries(folder, filesOnly ? files::EntryKind::Files : files::EntryKind::All);
     if (entries.isEmpty()) {
         const QString problem = unreadableProblem(folder);
         if (!problem.isEmpty())
@@ -170,21 +183,21 @@ QString upperExtension(const QString &name)
 
 const QStringList &knownUsbExtensions()
 {
-    static const QStringList exts{
-        QStringLiteral(".LDI"), QStringLiteral(".LDW"), QStringLiteral(".PPT"), QStringLiteral(".PPTX"),
-        QStringLiteral(".XML"), QStringLiteral(".AVI"), QStringLiteral(".FLV"), QStringLiteral(".WMV"),
-        QStringLiteral(".MP4"), QStringLiteral(".DOC"), QStringLiteral(".TXT"), QStringLiteral(".PDF"),
-        QStringLiteral(".DOCX")};
+    static const QStringList exts{QStringLiteral(".LDI"),  QStringLiteral(".LDW"), QStringLiteral(".PPT"),
+                                  QStringLiteral(".PPTX"), QStringLiteral(".XML"), QStringLiteral(".AVI"),
+                                  QStringLiteral(".FLV"),  QStringLiteral(".WMV"), QStringLiteral(".MP4"),
+                                  QStringLiteral(".DOC"),  QStringLiteral(".TXT"), QStringLiteral(".PDF"),
+                                  QStringLiteral(".DOCX")};
     return exts;
 }
 
 const QStringList &knownDropboxExtensions()
 {
-    static const QStringList exts{
-        QStringLiteral(".LDI"), QStringLiteral(".LDW"), QStringLiteral(".PPT"), QStringLiteral(".PPTX"),
-        QStringLiteral(".XML"), QStringLiteral(".AVI"), QStringLiteral(".FLV"), QStringLiteral(".WMV"),
-        QStringLiteral(".WMA"), QStringLiteral(".MP4"), QStringLiteral(".MP3"), QStringLiteral(".DOC"),
-        QStringLiteral(".TXT"), QStringLiteral(".PDF"), QStringLiteral(".DOCX")};
+    static const QStringList exts{QStringLiteral(".LDI"),  QStringLiteral(".LDW"), QStringLiteral(".PPT"),
+                                  QStringLiteral(".PPTX"), QStringLiteral(".XML"), QStringLiteral(".AVI"),
+                                  QStringLiteral(".FLV"),  QStringLiteral(".WMV"), QStringLiteral(".WMA"),
+                                  QStringLiteral(".MP4"),  QStringLiteral(".MP3"), QStringLiteral(".DOC"),
+                                  QStringLiteral(".TXT"),  QStringLiteral(".PDF"), QStringLiteral(".DOCX")};
     return exts;
 }
 
@@ -382,8 +395,7 @@ LegacyMigration migrateLegacyTransferFolder(Platform &platform, const QString &d
 
     // The old folder goes only when all its files have a copy: a stick has no recycle bin.
     if (!m.failed.isEmpty()) {
-        m.logLines.append(QStringLiteral("Legacy folder kept, %1 file(s) not moved: ").arg(m.failed.size())
-                          + legacy);
+        m.logLines.append(QStringLiteral("Legacy folder kept, %1 file(s) not moved: ").arg(m.failed.size()) + legacy);
         return m;
     }
     m.removed = DelTree(platform, paths::withoutTrailingSeparator(legacy));

@@ -18,10 +18,10 @@ constexpr int kPcPanelCount = 6;
 
 struct PcPanelSource {
     PcPanel panel;
-    QString folder;      // below the data folder, as the directory search is given it
-    QStringList masks;   // in search order
-    bool filesOnly;      // folders matching a mask are listed unless set
-    QString weekFolder;  // below the data folder, for the week selection
+    QString folder;     // below the data folder, as the directory search is given it
+    QStringList masks;  // in search order
+    bool filesOnly;     // folders matching a mask are listed unless set
+    QString weekFolder; // below the data folder, for the week selection
 };
 const std::array<PcPanelSource, kPcPanelCount> &pcPanelSources();
 const PcPanelSource &pcPanelSource(PcPanel panel);
@@ -88,8 +88,8 @@ QString pcPanelWeekFolder(const QString &dataFolder, PcPanel panel);
 struct LegacyMigration {
     bool found = false;
     int copied = 0;
-    QStringList kept;       // already present in the current folder, left as they are
-    QStringList failed;     // could not be copied; the old folder stays
+    QStringList kept;   // already present in the current folder, left as they are
+    QStringList failed; // could not be copied; the old folder stays
     bool removed = false;
     QStringList logLines;
 };

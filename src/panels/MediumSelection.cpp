@@ -7,10 +7,7 @@ namespace carrivane {
 
 namespace {
 
-bool hasDriveLetter(const QString &path)
-{
-    return path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter();
-}
+bool hasDriveLetter(const QString &path) { return path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter(); }
 
 // A: and B: are floppy drives, never a transport medium.
 bool isOfferedLetter(QChar letter)
@@ -63,10 +60,7 @@ bool IsDriveAvailable(const Platform &platform, const QString &path)
     return !drive.isEmpty() && platform.isDriveAvailable(drive);
 }
 
-QString driveEntryOf(const QString &root)
-{
-    return paths::withoutTrailingSeparator(root) + u' ';
-}
+QString driveEntryOf(const QString &root) { return paths::withoutTrailingSeparator(root) + u' '; }
 
 QString driveRootOf(const QString &entry)
 {
@@ -93,8 +87,7 @@ QStringList removableDriveEntries(const Platform &platform)
     return out;
 }
 
-UsbDriveListing listUsbDrives(const Platform &platform, const LanguageTexts &texts,
-                              const QString &previousDriveRoot)
+UsbDriveListing listUsbDrives(const Platform &platform, const LanguageTexts &texts, const QString &previousDriveRoot)
 {
     UsbDriveListing l;
     l.driveList = removableDriveEntries(platform);
@@ -151,9 +144,6 @@ QString driveShownEntry(const QString &entry, const QString &volumeLabel)
     return last.isEmpty() ? entry : last + u' ';
 }
 
-QString dropboxMediumLabel(const QString &memberName)
-{
-    return QStringLiteral("Dropboxfolder: ") + memberName;
-}
+QString dropboxMediumLabel(const QString &memberName) { return QStringLiteral("Dropboxfolder: ") + memberName; }
 
 } // namespace carrivane

@@ -36,18 +36,17 @@ QStringList removableDriveEntries(const Platform &platform);
 struct UsbDriveListing {
     enum class State { NoDrive, OneDrive, SeveralDrives };
     State state = State::NoDrive;
-    QStringList driveList;       // every usable drive
-    QString chosenDriveRoot;     // kept from before when no drive was found
-    QString label;               // Label2 (no drive, one drive)
+    QStringList driveList;   // every usable drive
+    QString chosenDriveRoot; // kept from before when no drive was found
+    QString label;           // Label2 (no drive, one drive)
     bool labelVisible = false;
-    QStringList choiceCaptions;  // one per drive choice button shown (at most 12)
-    bool mediumVisible = false;  // medium panel and its selection group
+    QStringList choiceCaptions;    // one per drive choice button shown (at most 12)
+    bool mediumVisible = false;    // medium panel and its selection group
     bool transfersEnabled = false; // store and load
-    bool blinking = false;       // choices blink until one is picked
+    bool blinking = false;         // choices blink until one is picked
 };
 
-UsbDriveListing listUsbDrives(const Platform &platform, const LanguageTexts &texts,
-                              const QString &previousDriveRoot);
+UsbDriveListing listUsbDrives(const Platform &platform, const LanguageTexts &texts, const QString &previousDriveRoot);
 
 // The user picked choice `index` of the listing's drives; false when it stands for none.
 struct DrivePick {

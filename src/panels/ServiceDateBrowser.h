@@ -36,7 +36,7 @@ public:
 
     const QList<Entry> &entries() const { return m_entries; }
     QStringList entryTexts() const;
-    QString title() const { return m_title; }                        // Label9
+    QString title() const { return m_title; }                         // Label9
     QString currentDateFolder() const { return m_currentDateFolder; } // yyyy-mm-dd
     QString shownFolder() const { return m_shownFolder; }
     QString selectedServiceFolder() const { return m_selectedServiceFolder; }

@@ -82,9 +82,12 @@ static QDir::Filters filtersFor(EntryKind kind)
 {
     QDir::Filters f = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
     switch (kind) {
-    case EntryKind::Files: return f | QDir::Files;
-    case EntryKind::Folders: return f | QDir::Dirs;
-    case EntryKind::All: return f | QDir::Files | QDir::Dirs;
+    case EntryKind::Files:
+        return f | QDir::Files;
+    case EntryKind::Folders:
+        return f | QDir::Dirs;
+    case EntryKind::All:
+        return f | QDir::Files | QDir::Dirs;
     }
     return f;
 }
@@ -219,7 +222,8 @@ bool sameVolume(const QString &a, const QString &b)
 #ifdef Q_OS_WIN
     return existing(a).left(2).compare(existing(b).left(2), Qt::CaseInsensitive) == 0;
 #else
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(QFile::encodeName(existing(a)).constData(), &sa) != 0
         || ::stat(QFile::encodeName(existing(b)).constData(), &sb) != 0)
         return false;
@@ -233,8 +237,8 @@ QString temporaryFileName(const QString &fileName)
     if (QFile::encodeName(full).size() <= kNameMax)
         return full;
     // Shortened by whole characters; the hash keeps two long names with one beginning apart.
-    const QString hash =
-        QString::fromLatin1(QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
     const qsizetype room = kNameMax - 2 - hash.size() - kPartSuffix.size();
     QString head;
     qsizetype bytes = 0;

@@ -50,10 +50,7 @@ bool isConfiguredFolder(const QString &folder)
     return !(t.isEmpty() || t == QLatin1String("\\") || t == QLatin1String("/"));
 }
 
-static bool hasDriveLetter(const QString &s)
-{
-    return s.size() >= 2 && s.at(1) == u':' && s.at(0).isLetter();
-}
+static bool hasDriveLetter(const QString &s) { return s.size() >= 2 && s.at(1) == u':' && s.at(0).isLetter(); }
 
 // Windows drops trailing dots and blanks, so a part made only of them ("...", ".. ")
 // names the folder itself or its parent there.
@@ -98,7 +95,15 @@ bool isWindowsFileName(const QString &name)
         if (c.unicode() < 0x20)
             return false;
         switch (c.unicode()) {
-        case u'\\': case u'/': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
+        case u'\\':
+        case u'/':
+        case u':':
+        case u'*':
+        case u'?':
+        case u'"':
+        case u'<':
+        case u'>':
+        case u'|':
             return false;
         default:
             break;
@@ -123,10 +128,7 @@ QString folderPartOf(const QString &path)
     return QString();
 }
 
-bool sameName(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
 QString resolve(const QString &path)
 {
@@ -145,14 +147,11 @@ QString resolve(const QString &path)
     bool missing = false;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &part = parts.at(i);
-        QString candidate = current.isEmpty() || current.endsWith(u'/') ? current + part
-                                                                         : current + u'/' + part;
-        if (!missing && !QFileInfo::exists(candidate) && part != QLatin1String(".")
-            && part != QLatin1String("..")) {
+        QString candidate = current.isEmpty() || current.endsWith(u'/') ? current + part : current + u'/' + part;
+        if (!missing && !QFileInfo::exists(candidate) && part != QLatin1String(".") && part != QLatin1String("..")) {
             const QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
             const QStringList entries =
-                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                              QDir::Name);
+                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
             QString found;
             for (const QString &e : entries) {
                 if (QString::compare(e, part, Qt::CaseInsensitive) == 0) {
@@ -163,8 +162,7 @@ QString resolve(const QString &path)
             if (found.isEmpty())
                 missing = true;
             else
-                candidate = current.isEmpty() || current.endsWith(u'/') ? current + found
-                                                                        : current + u'/' + found;
+                candidate = current.isEmpty() || current.endsWith(u'/') ? current + found : current + u'/' + found;
         }
         current = candidate;
     }

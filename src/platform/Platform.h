@@ -15,7 +15,7 @@ enum class RegistryRoot { CurrentUser, LocalMachine };
 // caller decides how to report that; `errorText` says why in words for the log.
 struct DropboxQueryResult {
     bool ok = false;
-    int statusIndex = 0;  // 0..5, see dropbox/DropboxStatus.h
+    int statusIndex = 0; // 0..5, see dropbox/DropboxStatus.h
     QString errorText;
 };
 

@@ -16,8 +16,13 @@ bool OpschonenLDDirs(TransferContext &ctx)
         ctx.log.WriteLog(QStringLiteral("Cleanup not done: no archive folder name for language ") + ctx.state.language);
         return false;
     }
-    static const char *const workFolders[] = {"InfoScreens\\", "Powerpoint\\", "Media\\", "Documents\\",
-                                              "info\\", "Admin\\WorshipLists\\", "Images\\InfoscreenImages\\"};
+    static const char *const workFolders[] = {"InfoScreens\\",
+                                              "Powerpoint\\",
+                                              "Media\\",
+                                              "Documents\\",
+                                              "info\\",
+                                              "Admin\\WorshipLists\\",
+                                              "Images\\InfoscreenImages\\"};
     for (const char *f : workFolders) {
         const QString folder = paths::join(ctx.state.dataFolder, QLatin1String(f));
         const QString archive = paths::join(folder, old + u'\\');
@@ -35,8 +40,8 @@ bool OpschonenLDDirs(TransferContext &ctx)
             if (!files::rename(folder + name, archive + name, true)) {
                 const auto r = files::moveVerified(folder + name, archive + name, true);
                 if (!r.ok)
-                    ctx.log.WriteLog(QStringLiteral("Not archived: ") + folder + name + QStringLiteral(" (")
-                                     + r.error + u')');
+                    ctx.log.WriteLog(QStringLiteral("Not archived: ") + folder + name + QStringLiteral(" (") + r.error
+                                     + u')');
             }
             ctx.messages.processEvents();
         }

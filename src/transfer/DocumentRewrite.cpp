@@ -338,7 +338,8 @@ RewriteResult replaceInLines(const QString &path, const Replacements &replacemen
 RewriteResult UpdateLDNameinXML(const QString &path, int generation)
 {
     if (!(hasExtension(path, QStringLiteral(".ldi")) || hasExtension(path, QStringLiteral(".ldw"))
-          || hasExtension(path, QStringLiteral(".xml"))) || !files::isFile(path))
+          || hasExtension(path, QStringLiteral(".xml")))
+        || !files::isFile(path))
         return {};
     const QByteArray from = generation < 5 ? QByteArrayLiteral("Lumidra") : QByteArrayLiteral("Lumedra");
     const QByteArray to = generation < 5 ? QByteArrayLiteral("Lumedra") : QByteArrayLiteral("Lumidra");

@@ -22,8 +22,8 @@ bool DelTree(Platform &platform, const QString &folder)
 }
 
 namespace {
-const QString kReplaceQuestion =
-    QStringLiteral("This folder already contains a file named \"%1\".\r\rDo you want to replace the existing file?");
+const QString kReplaceQuestion = QStringLiteral(
+    "This folder already contains a file named \"%1\".\r\rDo you want to replace the existing file?");
 
 struct CopyDirState {
     MessageService &messages;

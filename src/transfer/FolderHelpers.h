@@ -18,7 +18,7 @@ class MessageService;
 // Entries go in name order; links are left out. Every file is copied whole or not at all.
 // True when all went through and nothing was cancelled; false, copying nothing, when the
 // source is a link or the target lies inside the source.
-[[nodiscard]] bool CopyDir(Platform &platform, MessageService &messages, const QString &source,
-                           const QString &target, const QString &replaceQuestion = {});
+[[nodiscard]] bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target,
+                           const QString &replaceQuestion = {});
 
 } // namespace carrivane

@@ -104,10 +104,10 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
         m_view->showRestoreButton();
     if (!m_failures.isEmpty()) {
         // The presentation program is not started over a half-loaded set unasked.
-        const MsgAnswer a = m_ctx.messages.show(
-            MsgKind::Warning, st.texts.notLoaded + u'\r' + m_summary.join(u'\r') + QStringLiteral("\r\r")
-                                  + st.texts.loadIncomplete,
-            MsgButtons::YesNo, MsgAnswer::No);
+        const MsgAnswer a = m_ctx.messages.show(MsgKind::Warning,
+                                                st.texts.notLoaded + u'\r' + m_summary.join(u'\r')
+                                                    + QStringLiteral("\r\r") + st.texts.loadIncomplete,
+                                                MsgButtons::YesNo, MsgAnswer::No);
         if (a != MsgAnswer::Yes) {
             m_ctx.log.WriteLog(QStringLiteral("Load incomplete, presentation program not started"));
             return Outcome::Incomplete;
@@ -189,8 +189,7 @@ void TransferLoad::RemoveDuplicates(QStringList &list)
     list = out;
 }
 
-bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const QString &targetFolder,
-                          QString *target)
+bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const QString &targetFolder, QString *target)
 {
     const QString folder = paths::join(m_ctx.state.dataFolder, targetFolder);
     *target = folder + name;
@@ -225,8 +224,8 @@ void TransferLoad::placeImage(const QString &mediumRoot, const QString &infoscre
     m_ctx.state.handledNames.append(relative);
     const QString imageName = paths::fileNameOf(relative);
     if (!paths::isBareFileName(imageName)) {
-        refused(QStringLiteral("Background picture with an unusable name skipped: ") + value
-                + QStringLiteral(" in ") + infoscreen);
+        refused(QStringLiteral("Background picture with an unusable name skipped: ") + value + QStringLiteral(" in ")
+                + infoscreen);
         return;
     }
     const QString stored = setIni(mediumRoot).readString(imageName, imageName);

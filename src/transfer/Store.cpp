@@ -149,8 +149,8 @@ bool TransferStore::CopyLDIItem1(const QString &mediumRoot, const QString &name)
     if (!checkName(name))
         return false;
     const QString transfer = transferFolder(mediumRoot);
-    const auto r = copy(paths::join(m_ctx.state.dataFolder, QStringLiteral("infoscreens\\")) + name,
-                        transfer + name, name);
+    const auto r = copy(paths::join(m_ctx.state.dataFolder, QStringLiteral("infoscreens\\")) + name, transfer + name,
+                        name);
     if (!r.ok) {
         failed(name, r.error);
         return false;
@@ -208,8 +208,7 @@ bool TransferStore::CopyBackupItem1(const QString &name, const QString &fromFold
     return r.ok;
 }
 
-bool TransferStore::copyItem(const QString &mediumRoot, const QString &name, const QString &sourceFolder,
-                             IniKeys keys)
+bool TransferStore::copyItem(const QString &mediumRoot, const QString &name, const QString &sourceFolder, IniKeys keys)
 {
     if (!checkName(name))
         return false;
@@ -232,8 +231,8 @@ bool TransferStore::copyItem(const QString &mediumRoot, const QString &name, con
 
 bool TransferStore::storeImage(const QString &mediumRoot, const QString &infoscreen)
 {
-    const QString value =
-        ExtractImageNaam(paths::join(m_ctx.state.dataFolder, QStringLiteral("infoscreens\\")) + infoscreen);
+    const QString value = ExtractImageNaam(paths::join(m_ctx.state.dataFolder, QStringLiteral("infoscreens\\"))
+                                           + infoscreen);
     if (value.isEmpty())
         return true;
     const QString relative = value.mid(2); // drops the ".\" that makes it relative to the data folder
@@ -385,8 +384,8 @@ void TransferStore::reportFailures()
 {
     if (m_failures.isEmpty())
         return;
-    m_ctx.messages.show(MsgKind::Warning, m_ctx.state.texts.notStored + u'\r' + m_summary.join(u'\r'),
-                        MsgButtons::OK, MsgAnswer::OK);
+    m_ctx.messages.show(MsgKind::Warning, m_ctx.state.texts.notStored + u'\r' + m_summary.join(u'\r'), MsgButtons::OK,
+                        MsgAnswer::OK);
 }
 
 } // namespace carrivane

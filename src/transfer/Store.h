@@ -68,7 +68,7 @@ private:
     TransferView *m_view;
     QStringList m_failures;
     std::optional<IniFile> m_ini; // the transfer INI, read once per store
-    QStringList m_summary; // one line per failure: the name, and the reason where the user can act on it
+    QStringList m_summary;        // one line per failure: the name, and the reason where the user can act on it
     int m_step = 0;
 };
 

@@ -16,7 +16,8 @@ QStringList runs(int count, const QString &preamble = {})
     if (!preamble.isEmpty())
         lines << preamble;
     for (int i = 1; i <= count; ++i)
-        lines << "01-12-2013 10:00:00 " + kBanner << QStringLiteral("01-12-2013 10:00:01 Program Started, run %1").arg(i);
+        lines << "01-12-2013 10:00:00 " + kBanner
+              << QStringLiteral("01-12-2013 10:00:01 Program Started, run %1").arg(i);
     return lines;
 }
 } // namespace

@@ -50,13 +50,27 @@ void TestIniFile::namesMatchWithoutCaseAndBlanks_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("key written with a blank") << "Settings" << "DataDir" << "/home/anna/LumedraData/";
-    QTest::newRow("names with case and blanks") << " SETTINGS" << "Taal " << "NL";
-    QTest::newRow("first of duplicate keys") << "settings" << "id" << "Anna";
-    QTest::newRow("quotes taken off, blanks inside kept") << "Settings" << "Quoted" << "  Zoë ";
-    QTest::newRow("later duplicate section is not read") << "Settings" << "Internet" << "default";
-    QTest::newRow("missing key") << "UpdateInfo" << "b" << "default";
-    QTest::newRow("missing section") << "Other" << "a" << "default";
+    QTest::newRow("key written with a blank") << "Settings"
+                                              << "DataDir"
+                                              << "/home/anna/LumedraData/";
+    QTest::newRow("names with case and blanks") << " SETTINGS"
+                                                << "Taal "
+                                                << "NL";
+    QTest::newRow("first of duplicate keys") << "settings"
+                                             << "id"
+                                             << "Anna";
+    QTest::newRow("quotes taken off, blanks inside kept") << "Settings"
+                                                          << "Quoted"
+                                                          << "  Zoë ";
+    QTest::newRow("later duplicate section is not read") << "Settings"
+                                                         << "Internet"
+                                                         << "default";
+    QTest::newRow("missing key") << "UpdateInfo"
+                                 << "b"
+                                 << "default";
+    QTest::newRow("missing section") << "Other"
+                                     << "a"
+                                     << "default";
 }
 
 void TestIniFile::namesMatchWithoutCaseAndBlanks()
@@ -109,34 +123,57 @@ void TestIniFile::typedReads_data()
     QTest::addColumn<QVariant>("def");
     QTest::addColumn<QVariant>("expected");
     const QVariant five(5);
-    QTest::newRow("integer") << "integer" << "K=42" << five << QVariant(42);
-    QTest::newRow("negative integer with blanks") << "integer" << "K = -7 " << five << QVariant(-7);
-    QTest::newRow("integer with text") << "integer" << "K=12abc" << five << five;
-    QTest::newRow("integer too large") << "integer" << "K=99999999999" << five << five;
-    QTest::newRow("empty integer") << "integer" << "K=" << five << five;
-    QTest::newRow("missing integer") << "integer" << "" << five << five;
-    QTest::newRow("flag 0") << "flag" << "K=0" << QVariant(true) << QVariant(false);
-    QTest::newRow("flag 1") << "flag" << "K=1" << QVariant(false) << QVariant(true);
-    QTest::newRow("flag other number") << "flag" << "K=-1" << QVariant(false) << QVariant(true);
-    QTest::newRow("flag not a number") << "flag" << "K=yes" << QVariant(false) << QVariant(false);
-    QTest::newRow("missing flag") << "flag" << "" << QVariant(true) << QVariant(true);
+    QTest::newRow("integer") << "integer"
+                             << "K=42" << five << QVariant(42);
+    QTest::newRow("negative integer with blanks") << "integer"
+                                                  << "K = -7 " << five << QVariant(-7);
+    QTest::newRow("integer with text") << "integer"
+                                       << "K=12abc" << five << five;
+    QTest::newRow("integer too large") << "integer"
+                                       << "K=99999999999" << five << five;
+    QTest::newRow("empty integer") << "integer"
+                                   << "K=" << five << five;
+    QTest::newRow("missing integer") << "integer"
+                                     << "" << five << five;
+    QTest::newRow("flag 0") << "flag"
+                            << "K=0" << QVariant(true) << QVariant(false);
+    QTest::newRow("flag 1") << "flag"
+                            << "K=1" << QVariant(false) << QVariant(true);
+    QTest::newRow("flag other number") << "flag"
+                                       << "K=-1" << QVariant(false) << QVariant(true);
+    QTest::newRow("flag not a number") << "flag"
+                                       << "K=yes" << QVariant(false) << QVariant(false);
+    QTest::newRow("missing flag") << "flag"
+                                  << "" << QVariant(true) << QVariant(true);
     const QVariant def(QDate(2013, 12, 8));
-    QTest::newRow("date") << "date" << "K=18-12-2013" << def << QVariant(QDate(2013, 12, 18));
-    QTest::newRow("date with single digits") << "date" << "K=8-1-2014" << def << QVariant(QDate(2014, 1, 8));
-    QTest::newRow("date in another format") << "date" << "K=2013-12-18" << def << def;
-    QTest::newRow("date with slashes") << "date" << "K=18/12/2013" << def << def;
-    QTest::newRow("date that does not exist") << "date" << "K=31-02-2013" << def << def;
-    QTest::newRow("missing date") << "date" << "" << def << def;
+    QTest::newRow("date") << "date"
+                          << "K=18-12-2013" << def << QVariant(QDate(2013, 12, 18));
+    QTest::newRow("date with single digits") << "date"
+                                             << "K=8-1-2014" << def << QVariant(QDate(2014, 1, 8));
+    QTest::newRow("date in another format") << "date"
+                                            << "K=2013-12-18" << def << def;
+    QTest::newRow("date with slashes") << "date"
+                                       << "K=18/12/2013" << def << def;
+    QTest::newRow("date that does not exist") << "date"
+                                              << "K=31-02-2013" << def << def;
+    QTest::newRow("missing date") << "date"
+                                  << "" << def << def;
     const QVariant noFolder{QString()};
-    QTest::newRow("folder") << "folder" << "K=/home/anna/Dropbox" << noFolder << QVariant("/home/anna/Dropbox/");
-    QTest::newRow("folder with separator") << "folder" << "K=/home/anna/Dropbox/" << noFolder
-                                           << QVariant("/home/anna/Dropbox/");
-    QTest::newRow("Windows folder") << "folder" << "K=D:\\Dropbox\\" << noFolder << QVariant("D:\\Dropbox\\");
-    QTest::newRow("empty folder") << "folder" << "K=" << noFolder << noFolder;
-    QTest::newRow("lone separator") << "folder" << "K=\\" << noFolder << noFolder;
-    QTest::newRow("missing folder") << "folder" << "" << noFolder << noFolder;
-    QTest::newRow("missing folder with default") << "folder" << "" << QVariant("/d/Lumidra databases etc")
-                                                 << QVariant("/d/Lumidra databases etc/");
+    QTest::newRow("folder") << "folder"
+                            << "K=/home/anna/Dropbox" << noFolder << QVariant("/home/anna/Dropbox/");
+    QTest::newRow("folder with separator") << "folder"
+                                           << "K=/home/anna/Dropbox/" << noFolder << QVariant("/home/anna/Dropbox/");
+    QTest::newRow("Windows folder") << "folder"
+                                    << "K=D:\\Dropbox\\" << noFolder << QVariant("D:\\Dropbox\\");
+    QTest::newRow("empty folder") << "folder"
+                                  << "K=" << noFolder << noFolder;
+    QTest::newRow("lone separator") << "folder"
+                                    << "K=\\" << noFolder << noFolder;
+    QTest::newRow("missing folder") << "folder"
+                                    << "" << noFolder << noFolder;
+    QTest::newRow("missing folder with default")
+        << "folder"
+        << "" << QVariant("/d/Lumidra databases etc") << QVariant("/d/Lumidra databases etc/");
 }
 
 void TestIniFile::typedReads()
@@ -186,14 +223,19 @@ void TestIniFile::windows1252AndCrLfOnDisk()
 void TestIniFile::unusableFiles_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("id");    // what reading ID gives (default "none")
+    QTest::addColumn<QString>("id"); // what reading ID gives (default "none")
     QTest::addColumn<bool>("writable");
     // "[Settings" without "]" opens no section, as on Windows: ID=Anna belongs to none.
-    QTest::newRow("broken lines") << "broken" << "none" << true;
-    QTest::newRow("binary file") << "binary" << "none" << false;
-    QTest::newRow("folder with the INI's name") << "folder" << "none" << false;
-    QTest::newRow("write-protected") << "protected" << "Anna" << false;
-    QTest::newRow("folder missing") << "no folder" << "none" << false;
+    QTest::newRow("broken lines") << "broken"
+                                  << "none" << true;
+    QTest::newRow("binary file") << "binary"
+                                 << "none" << false;
+    QTest::newRow("folder with the INI's name") << "folder"
+                                                << "none" << false;
+    QTest::newRow("write-protected") << "protected"
+                                     << "Anna" << false;
+    QTest::newRow("folder missing") << "no folder"
+                                    << "none" << false;
 }
 
 void TestIniFile::unusableFiles()
@@ -237,18 +279,39 @@ void TestIniFile::unsafeNamesAndValuesAreRefused_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("line break in value") << "Settings" << "ID" << "Anna\r\nDataDir=/etc";
-    QTest::newRow("line feed in value") << "Settings" << "ID" << "Anna\n[Other]";
+    QTest::newRow("line break in value") << "Settings"
+                                         << "ID"
+                                         << "Anna\r\nDataDir=/etc";
+    QTest::newRow("line feed in value") << "Settings"
+                                        << "ID"
+                                        << "Anna\n[Other]";
     // It would make the whole file read as binary, so every setting as its default.
-    QTest::newRow("NUL in value") << "Settings" << "ID" << QStringLiteral("Anna") + QChar(0);
-    QTest::newRow("equals sign in key") << "UpdateInfo" << "/d/a=b/file.ldw" << "1";
-    QTest::newRow("line break in key") << "Settings" << "ID\r\nLDPC" << "0";
-    QTest::newRow("empty key") << "Settings" << " " << "x";
-    QTest::newRow("key read as a comment") << "Settings" << ";ID" << "x";
-    QTest::newRow("key read as a section") << "Settings" << "[ID" << "x";
-    QTest::newRow("bracket in section") << "Set]tings" << "ID" << "x";
-    QTest::newRow("line break in section") << "Set\ntings" << "ID" << "x";
-    QTest::newRow("empty section") << "" << "ID" << "x";
+    QTest::newRow("NUL in value") << "Settings"
+                                  << "ID" << QStringLiteral("Anna") + QChar(0);
+    QTest::newRow("equals sign in key") << "UpdateInfo"
+                                        << "/d/a=b/file.ldw"
+                                        << "1";
+    QTest::newRow("line break in key") << "Settings"
+                                       << "ID\r\nLDPC"
+                                       << "0";
+    QTest::newRow("empty key") << "Settings"
+                               << " "
+                               << "x";
+    QTest::newRow("key read as a comment") << "Settings"
+                                           << ";ID"
+                                           << "x";
+    QTest::newRow("key read as a section") << "Settings"
+                                           << "[ID"
+                                           << "x";
+    QTest::newRow("bracket in section") << "Set]tings"
+                                        << "ID"
+                                        << "x";
+    QTest::newRow("line break in section") << "Set\ntings"
+                                           << "ID"
+                                           << "x";
+    QTest::newRow("empty section") << ""
+                                   << "ID"
+                                   << "x";
 }
 
 void TestIniFile::unsafeNamesAndValuesAreRefused()
@@ -269,7 +332,9 @@ void TestIniFile::thousandsOfKeysInOneParse()
 {
     test::TempTree t;
     const int n = 5000;
-    const auto key = [](int i) { return QStringLiteral("/home/anna/Dropbox/Lumidra databases etc/Songs/%1.xml").arg(i); };
+    const auto key = [](int i) {
+        return QStringLiteral("/home/anna/Dropbox/Lumidra databases etc/Songs/%1.xml").arg(i);
+    };
     IniFile writer(t.path("Carrivane.INI"));
     QVERIFY(writer.writeString("Settings", "ID", "Anna"));
     writer.beginBatch();
@@ -295,7 +360,8 @@ void TestIniFile::utf8FileWithByteOrderMark()
     IniFile ini(t.write("CarrivaneDefaults.ini", "\xEF\xBB\xBF[Settings]\r\nID=Zo\xC3\xAB\r\n"));
     QCOMPARE(ini.readString("Settings", "ID"), QStringLiteral("Zoë"));
     QVERIFY(ini.writeString("Settings", "Taal", QStringLiteral("€")));
-    QCOMPARE(t.read("CarrivaneDefaults.ini"), QByteArray("\xEF\xBB\xBF[Settings]\r\nID=Zo\xC3\xAB\r\nTaal=\xE2\x82\xAC\r\n"));
+    QCOMPARE(t.read("CarrivaneDefaults.ini"),
+             QByteArray("\xEF\xBB\xBF[Settings]\r\nID=Zo\xC3\xAB\r\nTaal=\xE2\x82\xAC\r\n"));
 }
 
 // Cases where the Windows profile functions were seen to differ from a plain reader; the
@@ -306,22 +372,46 @@ void TestIniFile::readsAsWindowsDoes_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value"); // "none": missing
-    QTest::newRow("single quotes taken off") << QByteArray("[S]\r\nID='Jan'\r\n") << "S" << "ID" << "Jan";
-    QTest::newRow("lone quote kept") << QByteArray("[S]\r\nID='\r\n") << "S" << "ID" << "'";
-    QTest::newRow("mixed quotes kept") << QByteArray("[S]\r\nID='Jan\"\r\n") << "S" << "ID" << "'Jan\"";
-    QTest::newRow("DOS end-of-file mark") << QByteArray("[S]\r\nID=Jan\r\n\x1A") << "S" << "ID" << "Jan";
-    QTest::newRow("end-of-file mark after the value") << QByteArray("[S]\r\nID=Jan\x1A") << "S" << "ID" << "Jan";
-    QTest::newRow("no-break space kept") << QByteArray("[S]\r\nID=Jan\xA0\r\n") << "S" << "ID"
-                                         << QStringLiteral("Jan\u00A0");
-    QTest::newRow("tab and vertical tab trimmed") << QByteArray("[S]\r\n\tID\x0B=\tJan\x0C\r\n") << "S" << "ID" << "Jan";
-    QTest::newRow("[ without ] opens no section") << QByteArray("[S]\r\na=1\r\n[T\r\nb=2\r\n") << "S" << "b" << "2";
-    QTest::newRow("... nor is it the section") << QByteArray("[S]\r\na=1\r\n[T\r\nb=2\r\n") << "T" << "b" << "none";
-    QTest::newRow("section name runs to the last ]") << QByteArray("[a]b]\r\nk=1\r\n") << "a]b" << "k" << "1";
-    QTest::newRow("text after ] ignored") << QByteArray("[S] ; note\r\nk=1\r\n") << "S" << "k" << "1";
-    QTest::newRow("key without = reads as missing") << QByteArray("[S]\r\nID\r\nID=Jan\r\n") << "S" << "ID" << "none";
-    QTest::newRow("lone CR ends a line") << QByteArray("[S]\rID=Jan\rX=1") << "S" << "ID" << "Jan";
-    QTest::newRow("case of accented letters") << QByteArray("[\xC9T\xC9]\r\nZO\xCB=1\r\n") << QStringLiteral("été")
-                                              << QStringLiteral("zoë") << "1";
+    QTest::newRow("single quotes taken off") << QByteArray("[S]\r\nID='Jan'\r\n") << "S"
+                                             << "ID"
+                                             << "Jan";
+    QTest::newRow("lone quote kept") << QByteArray("[S]\r\nID='\r\n") << "S"
+                                     << "ID"
+                                     << "'";
+    QTest::newRow("mixed quotes kept") << QByteArray("[S]\r\nID='Jan\"\r\n") << "S"
+                                       << "ID"
+                                       << "'Jan\"";
+    QTest::newRow("DOS end-of-file mark") << QByteArray("[S]\r\nID=Jan\r\n\x1A") << "S"
+                                          << "ID"
+                                          << "Jan";
+    QTest::newRow("end-of-file mark after the value") << QByteArray("[S]\r\nID=Jan\x1A") << "S"
+                                                      << "ID"
+                                                      << "Jan";
+    QTest::newRow("no-break space kept") << QByteArray("[S]\r\nID=Jan\xA0\r\n") << "S"
+                                         << "ID" << QStringLiteral("Jan\u00A0");
+    QTest::newRow("tab and vertical tab trimmed") << QByteArray("[S]\r\n\tID\x0B=\tJan\x0C\r\n") << "S"
+                                                  << "ID"
+                                                  << "Jan";
+    QTest::newRow("[ without ] opens no section") << QByteArray("[S]\r\na=1\r\n[T\r\nb=2\r\n") << "S"
+                                                  << "b"
+                                                  << "2";
+    QTest::newRow("... nor is it the section") << QByteArray("[S]\r\na=1\r\n[T\r\nb=2\r\n") << "T"
+                                               << "b"
+                                               << "none";
+    QTest::newRow("section name runs to the last ]") << QByteArray("[a]b]\r\nk=1\r\n") << "a]b"
+                                                     << "k"
+                                                     << "1";
+    QTest::newRow("text after ] ignored") << QByteArray("[S] ; note\r\nk=1\r\n") << "S"
+                                          << "k"
+                                          << "1";
+    QTest::newRow("key without = reads as missing") << QByteArray("[S]\r\nID\r\nID=Jan\r\n") << "S"
+                                                    << "ID"
+                                                    << "none";
+    QTest::newRow("lone CR ends a line") << QByteArray("[S]\rID=Jan\rX=1") << "S"
+                                         << "ID"
+                                         << "Jan";
+    QTest::newRow("case of accented letters")
+        << QByteArray("[\xC9T\xC9]\r\nZO\xCB=1\r\n") << QStringLiteral("été") << QStringLiteral("zoë") << "1";
 }
 
 void TestIniFile::readsAsWindowsDoes()
@@ -342,16 +432,20 @@ void TestIniFile::writesAsWindowsDoes_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("key without = filled in") << QByteArray("[S]\r\nID\r\nX=1\r\n") << "S" << "id" << "Jan"
-                                             << QByteArray("[S]\r\nID=Jan\r\nX=1\r\n");
-    QTest::newRow("closest letter, not ?") << QByteArray() << "S" << "ID" << QStringLiteral("Dvořák")
-                                           << QByteArray("[S]\r\nID=Dvor\xE1k\r\n");
-    QTest::newRow("new key after the section's comment") << QByteArray("[S]\r\na=1\r\n;c\r\n\r\n[T]\r\n") << "s" << "b"
+    QTest::newRow("key without = filled in") << QByteArray("[S]\r\nID\r\nX=1\r\n") << "S"
+                                             << "id"
+                                             << "Jan" << QByteArray("[S]\r\nID=Jan\r\nX=1\r\n");
+    QTest::newRow("closest letter, not ?") << QByteArray() << "S"
+                                           << "ID" << QStringLiteral("Dvořák") << QByteArray("[S]\r\nID=Dvor\xE1k\r\n");
+    QTest::newRow("new key after the section's comment") << QByteArray("[S]\r\na=1\r\n;c\r\n\r\n[T]\r\n") << "s"
+                                                         << "b"
                                                          << "2" << QByteArray("[S]\r\na=1\r\n;c\r\nb=2\r\n\r\n[T]\r\n");
-    QTest::newRow("new key after a [ line in its section") << QByteArray("[S]\r\na=1\r\n[T\r\n") << "S" << "b" << "2"
-                                                           << QByteArray("[S]\r\na=1\r\n[T\r\nb=2\r\n");
-    QTest::newRow("end-of-file mark stays out of the value") << QByteArray("[S]\r\nID=Jan\x1A") << "S" << "X" << "1"
-                                                             << QByteArray("[S]\r\nID=Jan\x1A\r\nX=1\r\n");
+    QTest::newRow("new key after a [ line in its section") << QByteArray("[S]\r\na=1\r\n[T\r\n") << "S"
+                                                           << "b"
+                                                           << "2" << QByteArray("[S]\r\na=1\r\n[T\r\nb=2\r\n");
+    QTest::newRow("end-of-file mark stays out of the value") << QByteArray("[S]\r\nID=Jan\x1A") << "S"
+                                                             << "X"
+                                                             << "1" << QByteArray("[S]\r\nID=Jan\x1A\r\nX=1\r\n");
 }
 
 void TestIniFile::writesAsWindowsDoes()

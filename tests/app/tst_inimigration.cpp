@@ -26,12 +26,13 @@ void TestIniMigration::migrate_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("movedFrom"); // empty: nothing moves
     QTest::addColumn<bool>("logged");
-    QTest::newRow("old name in the start folder") << QStringList{"start/Carrivene.INI"} << "start/Carrivene.INI" << false;
+    QTest::newRow("old name in the start folder")
+        << QStringList{"start/Carrivene.INI"} << "start/Carrivene.INI" << false;
     QTest::newRow("both names in the start folder")
         << QStringList{"start/Carrivene.INI", "start/Carrivane.INI", "C/LumedraData/utils/Carrivene.INI"} << ""
         << false;
-    QTest::newRow("new name present")
-        << QStringList{"start/carrivane.ini", "C/LumedraData/utils/Carrivene.INI"} << "" << false;
+    QTest::newRow("new name present") << QStringList{"start/carrivane.ini", "C/LumedraData/utils/Carrivene.INI"} << ""
+                                      << false;
     QTest::newRow("data folder, names in other case")
         << QStringList{"C/lumedradata/Utils/carrivene.ini", "C/Lumedra/Carrivene.INI"}
         << "C/lumedradata/Utils/carrivene.ini" << true;
@@ -80,12 +81,12 @@ void TestIniMigration::migrate()
 void TestIniMigration::damagedIniSetAside_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no INI
-    QTest::addColumn<QStringList>("before");  // other files in the folder
-    QTest::addColumn<QString>("keptAs");      // empty: nothing set aside
+    QTest::addColumn<QStringList>("before"); // other files in the folder
+    QTest::addColumn<QString>("keptAs");     // empty: nothing set aside
     const QByteArray damaged("[Settings]\r\nID=Anna\r\n\0\0\0\0", 24);
     QTest::newRow("NUL bytes") << damaged << QStringList{} << "Carrivane.INI.damaged";
-    QTest::newRow("an earlier one is kept too") << damaged << QStringList{"Carrivane.INI.damaged"}
-                                                << "Carrivane.INI.damaged2";
+    QTest::newRow("an earlier one is kept too")
+        << damaged << QStringList{"Carrivane.INI.damaged"} << "Carrivane.INI.damaged2";
     QTest::newRow("sound file") << QByteArray("[Settings]\r\nID=Anna\r\n") << QStringList{} << "";
     QTest::newRow("no file") << QByteArray() << QStringList{} << "";
 }

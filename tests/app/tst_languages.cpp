@@ -9,10 +9,28 @@ namespace {
 
 QStringList slotValues(const LanguageTexts &t)
 {
-    return {t.firstServiceFolder, t.secondServiceFolder, t.thirdServiceFolder, t.serviceDatesFolder,
-            t.noDocumentsToView, t.noRemovableDrive, t.noPresentationProgram, t.copiedTo, t.removableDriveLabel,
-            t.drivePrefix, t.hourWord, t.storeWarningUsb, t.storeWarningDropbox, t.existingDataSet, t.dateHeading,
-            t.addName, t.accept, t.typeYourName, t.selectName, t.chooseTime, t.cleanUpFirst, t.oldMediaFolder,
+    return {t.firstServiceFolder,
+            t.secondServiceFolder,
+            t.thirdServiceFolder,
+            t.serviceDatesFolder,
+            t.noDocumentsToView,
+            t.noRemovableDrive,
+            t.noPresentationProgram,
+            t.copiedTo,
+            t.removableDriveLabel,
+            t.drivePrefix,
+            t.hourWord,
+            t.storeWarningUsb,
+            t.storeWarningDropbox,
+            t.existingDataSet,
+            t.dateHeading,
+            t.addName,
+            t.accept,
+            t.typeYourName,
+            t.selectName,
+            t.chooseTime,
+            t.cleanUpFirst,
+            t.oldMediaFolder,
             t.closePresentationFirst};
 }
 
@@ -90,18 +108,18 @@ private slots:
                                                    "restores it automatically in the approriate directory.";
         QTest::newRow("NL OpenDoc1 breaks") << controlText(nl, "Form1", "OpenDoc1", TextTarget::Caption)
                                             << "Open\rdeze documenten\ren kopieer\rmaterial\rnaar LD";
-        QTest::newRow("DE RestoreBackup") << controlText(de, "Form1", "RestoreBackup", TextTarget::Caption)
-                                          << "Erneuern\rvom Datei\rSicherung";
-        QTest::newRow("UK RadioGroup3 typo") << controlText(uk, "Form1", "RadioGroup3", TextTarget::Items)
-                                             << "Romovable media\nDropbox";
-        QTest::newRow("UK settings RadioGroup3") << controlText(uk, "Form2", "RadioGroup3", TextTarget::Items)
-                                                 << "Removable media\nDropbox";
+        QTest::newRow("DE RestoreBackup")
+            << controlText(de, "Form1", "RestoreBackup", TextTarget::Caption) << "Erneuern\rvom Datei\rSicherung";
+        QTest::newRow("UK RadioGroup3 typo")
+            << controlText(uk, "Form1", "RadioGroup3", TextTarget::Items) << "Romovable media\nDropbox";
+        QTest::newRow("UK settings RadioGroup3")
+            << controlText(uk, "Form2", "RadioGroup3", TextTarget::Items) << "Removable media\nDropbox";
         QTest::newRow("DE RadioGroup3 caption") << controlText(de, "Form1", "RadioGroup3", TextTarget::Caption)
                                                 << QString::fromUtf8(" Dateiübertraging via ");
-        QTest::newRow("NL settings name label") << controlText(nl, "Form2", "IDEdit1", TextTarget::BuddyLabel)
-                                                << "Selecteer uw naam:";
-        QTest::newRow("DE add-name button") << controlText(de, "Form2", "BitBtn3", TextTarget::Caption)
-                                            << QString::fromUtf8("Namen hinzufügen");
+        QTest::newRow("NL settings name label")
+            << controlText(nl, "Form2", "IDEdit1", TextTarget::BuddyLabel) << "Selecteer uw naam:";
+        QTest::newRow("DE add-name button")
+            << controlText(de, "Form2", "BitBtn3", TextTarget::Caption) << QString::fromUtf8("Namen hinzufügen");
         QTest::newRow("NL import items") << controlText(nl, "Form7", "RadioGroup1", TextTarget::Items)
                                          << "Huidige lijst overschrijven\nSamenvoegen met huidige lijst";
         QTest::newRow("DE hint") << controlText(de, "Form1", "ExportCheckListBox", TextTarget::Hint)
@@ -116,8 +134,8 @@ private slots:
                                         << "You have to shutdown Lumidra before Carrivane can be activated";
         QTest::newRow("NL close first") << nl.texts.closePresentationFirst
                                         << "U moet eerst Lumidra afsluiten voordat u met  Carrivale kunt werken";
-        QTest::newRow("DE no installation") << de.texts.noPresentationProgram
-                                            << "Auf deisem Rechner wurde keine Installation von Lumidra gefunden,";
+        QTest::newRow("DE no installation")
+            << de.texts.noPresentationProgram << "Auf deisem Rechner wurde keine Installation von Lumidra gefunden,";
         QTest::newRow("service folders") << (nl.texts.serviceDatesFolder + u'|' + uk.texts.serviceDatesFolder + u'|'
                                              + de.texts.serviceDatesFolder)
                                          << "Komende Zondagen|Coming Sundays|Sonndtage";
@@ -136,10 +154,12 @@ private slots:
         QTest::addColumn<QString>("worship");
         QTest::addColumn<QString>("songs");
         QTest::addColumn<QString>("readings");
-        QTest::newRow("NL") << "NL" << "Liturgielijst voor de 09.00 uur dienst is klaargezet"
+        QTest::newRow("NL") << "NL"
+                            << "Liturgielijst voor de 09.00 uur dienst is klaargezet"
                             << "Psalmbord voor de 09.00 uur dienst is klaargezet"
                             << "Aankondiging schriftlezing(en) voor de 09.00 uur dienst is klaargezet";
-        QTest::newRow("UK") << "UK" << "Worshiplist for the 09.00 uur service is prepared"
+        QTest::newRow("UK") << "UK"
+                            << "Worshiplist for the 09.00 uur service is prepared"
                             << "Songlist for the 09.00 uur service is prepared"
                             << "Annoncement for the readings in the 09.00 uur service is prepared";
         QTest::newRow("DE") << "DE"

@@ -51,20 +51,24 @@ private slots:
         QTest::addColumn<QString>("configured"); // "<home>/" stands for the fixed root
         QTest::addColumn<QStringList>("installed");
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<QString>("stored");    // LDExefile afterwards; "<none>" for no key
-        QTest::newRow("none configured, none installed") << "" << QStringList{} << "" << "<none>";
+        QTest::addColumn<QString>("stored"); // LDExefile afterwards; "<none>" for no key
+        QTest::newRow("none configured, none installed") << "" << QStringList{} << ""
+                                                         << "<none>";
         QTest::newRow("first standard place wins")
             << "" << QStringList{"Program Files/Lumidra/Lumidra.exe", "Program Files (x86)/Lumedra/Lumedra.exe"}
-            << "<home>/Program Files (x86)/Lumedra/Lumedra.exe" << "<home>/Program Files (x86)/Lumedra/Lumedra.exe";
-        QTest::newRow("generation 5 found") << "" << QStringList{"Program Files/Lumidra/Lumidra.exe"}
-                                            << "<home>/Program Files/Lumidra/Lumidra.exe"
-                                            << "<home>/Program Files/Lumidra/Lumidra.exe";
+            << "<home>/Program Files (x86)/Lumedra/Lumedra.exe"
+            << "<home>/Program Files (x86)/Lumedra/Lumedra.exe";
+        QTest::newRow("generation 5 found")
+            << "" << QStringList{"Program Files/Lumidra/Lumidra.exe"} << "<home>/Program Files/Lumidra/Lumidra.exe"
+            << "<home>/Program Files/Lumidra/Lumidra.exe";
         QTest::newRow("configured and present")
             << "<home>/Tools/Lumidra.exe" << QStringList{"Tools/Lumidra.exe", "Program Files/Lumidra/Lumidra.exe"}
-            << "<home>/Tools/Lumidra.exe" << "<home>/Tools/Lumidra.exe";
+            << "<home>/Tools/Lumidra.exe"
+            << "<home>/Tools/Lumidra.exe";
         // A removed executable is forgotten, not searched again in this run.
         QTest::newRow("configured but removed")
-            << "<home>/Tools/Lumidra.exe" << QStringList{"Program Files/Lumidra/Lumidra.exe"} << "" << "";
+            << "<home>/Tools/Lumidra.exe" << QStringList{"Program Files/Lumidra/Lumidra.exe"} << ""
+            << "";
     }
     void executable()
     {
@@ -85,38 +89,38 @@ private slots:
                            + "\r\n");
         IniFile ini(iniPath);
         const auto clean = [](const QString &p) { return p.isEmpty() ? p : QDir::cleanPath(p); };
-        QCOMPARE(clean(settleExecutable(ini, platform)), clean(QString(expected).replace(QLatin1String("<home>"), home)));
+        QCOMPARE(clean(settleExecutable(ini, platform)),
+                 clean(QString(expected).replace(QLatin1String("<home>"), home)));
         const IniFile after(iniPath);
         if (stored == u"<none>")
             QVERIFY(!after.hasKey(QStringLiteral("Settings"), QStringLiteral("LDExefile")));
         else
-            QCOMPARE(clean(after.readString(QStringLiteral("Settings"), QStringLiteral("LDExefile"), QStringLiteral("?"))),
+            QCOMPARE(clean(after.readString(QStringLiteral("Settings"), QStringLiteral("LDExefile"),
+                                            QStringLiteral("?"))),
                      clean(QString(stored).replace(QLatin1String("<home>"), home)));
     }
 
     void dataFolderDiscovery_data()
     {
-        QTest::addColumn<QString>("registry");     // root_directory; "<none>" for no value
+        QTest::addColumn<QString>("registry");      // root_directory; "<none>" for no value
         QTest::addColumn<QStringList>("databases"); // folders (below the tree) holding the database
         QTest::addColumn<QStringList>("folders");   // other folders (below the tree)
         QTest::addColumn<QString>("expected");      // below the tree, with trailing separator; "" for none
-        QTest::newRow("registry with database")
-            << "Elsewhere/Data" << QStringList{"Elsewhere/Data", "home/LumedraData"} << QStringList{}
-            << "Elsewhere/Data/";
-        QTest::newRow("registry with trailing separator") << "Elsewhere/Data/" << QStringList{"Elsewhere/Data"}
-                                                          << QStringList{} << "Elsewhere/Data/";
+        QTest::newRow("registry with database") << "Elsewhere/Data" << QStringList{"Elsewhere/Data", "home/LumedraData"}
+                                                << QStringList{} << "Elsewhere/Data/";
+        QTest::newRow("registry with trailing separator")
+            << "Elsewhere/Data/" << QStringList{"Elsewhere/Data"} << QStringList{} << "Elsewhere/Data/";
         QTest::newRow("registry without database falls back")
             << "Elsewhere/Data" << QStringList{} << QStringList{"Elsewhere/Data", "home/LumedraData"}
             << "home/LumedraData/";
-        QTest::newRow("empty registry value") << "" << QStringList{} << QStringList{"home/LumedraData"}
-                                              << "home/LumedraData/";
-        QTest::newRow("no registry, generation 4 folder") << "<none>" << QStringList{}
-                                                          << QStringList{"home/LumedraData"} << "home/LumedraData/";
-        QTest::newRow("old place when the first is missing") << "<none>" << QStringList{}
-                                                             << QStringList{"home/lumedra"} << "home/lumedra/";
-        QTest::newRow("first fixed place wins") << "<none>" << QStringList{}
-                                                << QStringList{"home/lumedra", "home/LumedraData"}
-                                                << "home/LumedraData/";
+        QTest::newRow("empty registry value")
+            << "" << QStringList{} << QStringList{"home/LumedraData"} << "home/LumedraData/";
+        QTest::newRow("no registry, generation 4 folder")
+            << "<none>" << QStringList{} << QStringList{"home/LumedraData"} << "home/LumedraData/";
+        QTest::newRow("old place when the first is missing")
+            << "<none>" << QStringList{} << QStringList{"home/lumedra"} << "home/lumedra/";
+        QTest::newRow("first fixed place wins")
+            << "<none>" << QStringList{} << QStringList{"home/lumedra", "home/LumedraData"} << "home/LumedraData/";
         QTest::newRow("nothing anywhere") << "<none>" << QStringList{} << QStringList{"home/Documents"} << "";
     }
     void dataFolderDiscovery()

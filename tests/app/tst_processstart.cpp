@@ -18,10 +18,7 @@ using carrivane::test::TempTree;
 namespace {
 
 // The build hands in where it put the program.
-QString builtProgram()
-{
-    return QStringLiteral(CARRIVANE_PROGRAM);
-}
+QString builtProgram() { return QStringLiteral(CARRIVANE_PROGRAM); }
 
 struct Sandbox {
     TempTree tree;
@@ -99,7 +96,8 @@ private slots:
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(box.log().last(), QStringLiteral("Program Closed"));
         const IniFile ini(box.tree.path(QStringLiteral("program/Carrivane.INI")));
-        QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("Version")), QStringLiteral(CARRIVANE_VERSION));
+        QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("Version")),
+                 QStringLiteral(CARRIVANE_VERSION));
         QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("Taal")), QStringLiteral("NL"));
     }
 

@@ -72,8 +72,7 @@ private slots:
         QVERIFY(st.projectionPC);
         QVERIFY(st.internet);
         QVERIFY(!st.extendedFeatures);
-        QCOMPARE(logTexts(tree),
-                 (QStringList{"Flag Internet connected is set", "Extended Features are not active"}));
+        QCOMPARE(logTexts(tree), (QStringList{"Flag Internet connected is set", "Extended Features are not active"}));
 
         tree.write(QStringLiteral("Carrivane.INI"),
                    "[Settings]\r\nID=Ben\r\nLDPC=0\r\nTaal=NL\r\nInternet=0\r\nExtendedFeatures=1\r\n");
@@ -84,18 +83,21 @@ private slots:
         QVERIFY(!st.projectionPC);
         QVERIFY(!st.internet);
         QVERIFY(st.extendedFeatures);
-        QCOMPARE(logTexts(tree),
-                 (QStringList{"Flag Internet connected is not set", "Extended Features are active"}));
+        QCOMPARE(logTexts(tree), (QStringList{"Flag Internet connected is not set", "Extended Features are active"}));
     }
 
     void configuredFolders_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("with separator") << "/data/Lumedra/" << "/data/Lumedra/";
-        QTest::newRow("without separator") << "/data/Lumedra" << "/data/Lumedra/";
-        QTest::newRow("only a separator") << "\\" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("with separator") << "/data/Lumedra/"
+                                        << "/data/Lumedra/";
+        QTest::newRow("without separator") << "/data/Lumedra"
+                                           << "/data/Lumedra/";
+        QTest::newRow("only a separator") << "\\"
+                                          << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void configuredFolders()
     {
@@ -103,8 +105,8 @@ private slots:
         QFETCH(QString, folder);
         TempTree tree;
         // "Datadir " as the settings dialog writes it is the same key.
-        tree.write(QStringLiteral("Carrivane.INI"), "[Settings]\r\nDatadir =" + value.toUtf8() + "\r\nDropboxfolder="
-                                                        + value.toUtf8() + "\r\n");
+        tree.write(QStringLiteral("Carrivane.INI"),
+                   "[Settings]\r\nDatadir =" + value.toUtf8() + "\r\nDropboxfolder=" + value.toUtf8() + "\r\n");
         FixedClock clock(kToday);
         EventLog log(tree.path(QStringLiteral("Carrivane.Log")), clock);
         RunState st;
@@ -204,14 +206,26 @@ private slots:
     {
         QTest::addColumn<bool>("projectionPC");
         QTest::addColumn<QString>("member");
-        QTest::addColumn<QString>("dropbox"); // below the tree; "" for none configured
+        QTest::addColumn<QString>("dropbox");  // below the tree; "" for none configured
         QTest::addColumn<QString>("expected"); // below the tree; "" for no copy
-        QTest::newRow("projection PC") << true << "Anna" << "Dropbox/" << "Dropbox/Carrivane/LumidraPC/";
-        QTest::newRow("home PC") << false << "Anna" << "Dropbox/" << "Dropbox/Carrivane/Anna/";
-        QTest::newRow("no Dropbox folder configured") << true << "Anna" << "" << "";
-        QTest::newRow("configured Dropbox folder is gone") << false << "Anna" << "Gone/" << "";
-        QTest::newRow("home PC without a member") << false << "" << "Dropbox/" << "";
-        QTest::newRow("member name leaving the shared folder") << false << "../../etc" << "Dropbox/" << "";
+        QTest::newRow("projection PC") << true << "Anna"
+                                       << "Dropbox/"
+                                       << "Dropbox/Carrivane/LumidraPC/";
+        QTest::newRow("home PC") << false << "Anna"
+                                 << "Dropbox/"
+                                 << "Dropbox/Carrivane/Anna/";
+        QTest::newRow("no Dropbox folder configured") << true << "Anna"
+                                                      << ""
+                                                      << "";
+        QTest::newRow("configured Dropbox folder is gone") << false << "Anna"
+                                                           << "Gone/"
+                                                           << "";
+        QTest::newRow("home PC without a member") << false << ""
+                                                  << "Dropbox/"
+                                                  << "";
+        QTest::newRow("member name leaving the shared folder") << false << "../../etc"
+                                                               << "Dropbox/"
+                                                               << "";
     }
     void closeCopyFolder()
     {
@@ -241,7 +255,8 @@ private slots:
         const QString folder = carrivane::closeCopyFolder(st);
         QVERIFY(copyLogAndIni(st, folder, logPath, iniPath));
         QCOMPARE(tree.read(QStringLiteral("Dropbox/Carrivane/Anna/Carrivane.log")), QByteArray("new log\r\n"));
-        QCOMPARE(tree.read(QStringLiteral("Dropbox/Carrivane/Anna/Carrivane.ini")), QByteArray("[Settings]\r\nID=Anna\r\n"));
+        QCOMPARE(tree.read(QStringLiteral("Dropbox/Carrivane/Anna/Carrivane.ini")),
+                 QByteArray("[Settings]\r\nID=Anna\r\n"));
         QVERIFY(QFileInfo(tree.path(QStringLiteral("Dropbox/Carrivane/LumidraPC"))).isDir());
     }
 };

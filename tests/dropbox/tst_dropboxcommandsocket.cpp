@@ -41,13 +41,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("name");
-        QTest::newRow("up to date") << "up to date" << "Up to Date";
-        QTest::newRow("syncing") << "syncing" << "Sync in Progress";
-        QTest::newRow("unsyncable") << "unsyncable" << "Sync Problem";
-        QTest::newRow("unwatched") << "unwatched" << "Not in Dropbox";
-        QTest::newRow("ignored") << "ignored" << "Not in Dropbox";
-        QTest::newRow("selective sync") << "selective sync" << "Not in Dropbox";
-        QTest::newRow("a word the client is not known to send") << "sparkling" << "Pipe Error";
+        QTest::newRow("up to date") << "up to date"
+                                    << "Up to Date";
+        QTest::newRow("syncing") << "syncing"
+                                 << "Sync in Progress";
+        QTest::newRow("unsyncable") << "unsyncable"
+                                    << "Sync Problem";
+        QTest::newRow("unwatched") << "unwatched"
+                                   << "Not in Dropbox";
+        QTest::newRow("ignored") << "ignored"
+                                 << "Not in Dropbox";
+        QTest::newRow("selective sync") << "selective sync"
+                                        << "Not in Dropbox";
+        QTest::newRow("a word the client is not known to send") << "sparkling"
+                                                                << "Pipe Error";
     }
     void statusWords()
     {
@@ -224,8 +231,8 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
         m_home.write(QStringLiteral(".dropbox/command_socket"), "stale");
         QProcess proc;
-        proc.start(program, {QStringLiteral("--socket"), socketPath(), QStringLiteral("--status"),
-                             QStringLiteral("syncing")});
+        proc.start(program,
+                   {QStringLiteral("--socket"), socketPath(), QStringLiteral("--status"), QStringLiteral("syncing")});
         QVERIFY(proc.waitForStarted());
         QVERIFY(proc.waitForReadyRead(5000)); // "listening on ..."
         QCOMPARE(TDropbox::GetFileStatus(*m_platform, QStringLiteral("/db/x")), TDropbox::kSyncInProgress);

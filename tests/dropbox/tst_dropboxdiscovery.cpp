@@ -1,8 +1,8 @@
 #include "dropbox/DropboxDiscovery.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Paths.h"
-#include "support/FakePlatform.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "support/FakePlatform.h"
 #include "support/TempTree.h"
 
 #include <QtTest>
@@ -26,10 +26,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("decoded");
         QTest::newRow("plain") << QString::fromLatin1(b64("C:\\Users\\anna\\Dropbox")) << "C:\\Users\\anna\\Dropbox";
         QTest::newRow("one fill") << QString::fromLatin1(b64("ab")) << "ab";
-        QTest::newRow("line breaks and blanks skipped")
-            << QStringLiteral("QzpcRHJv\r\ncGJv eA==") << "C:\\Dropbox";
-        QTest::newRow("characters outside the alphabet skipped") << QStringLiteral("Qz*pc-RH_Jv!cGJveA==")
-                                                                  << "C:\\Dropbox";
+        QTest::newRow("line breaks and blanks skipped") << QStringLiteral("QzpcRHJv\r\ncGJv eA==") << "C:\\Dropbox";
+        QTest::newRow("characters outside the alphabet skipped")
+            << QStringLiteral("Qz*pc-RH_Jv!cGJveA==") << "C:\\Dropbox";
         QTest::newRow("utf-8 name survives") << QString::fromLatin1(b64("/home/jürgen/Dropbox (Gemeente)j"))
                                              << QString::fromUtf8("/home/jürgen/Dropbox (Gemeente)j");
         QTest::newRow("ansi name survives") << QString::fromLatin1(b64(ansiEncode(QStringLiteral("C:\\Users\\José"))))
@@ -114,9 +113,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("personal wins over business")
-            << QByteArray(R"j({"business": {"path": "/home/anna/Dropbox (Kerk)"}, "personal": {"path": "/home/anna/Dropbox"}})j")
-            << "/home/anna/Dropbox/";
+        QTest::newRow("personal wins over business") << QByteArray(
+            R"j({"business": {"path": "/home/anna/Dropbox (Kerk)"}, "personal": {"path": "/home/anna/Dropbox"}})j")
+                                                     << "/home/anna/Dropbox/";
         QTest::newRow("business only") << QByteArray(R"j({"business": {"path": "/srv/Dropbox (Kerk)", "host": 1}})j")
                                        << "/srv/Dropbox (Kerk)/";
         QTest::newRow("first account in the file")

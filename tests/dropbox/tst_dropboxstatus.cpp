@@ -130,7 +130,8 @@ private Q_SLOTS:
         FakePlatform p;
         p.defaultDropboxStatus = answer(index);
         DropboxLedMonitor m;
-        const auto u = m.tick(p, {true, true, QStringLiteral("/db/"), QStringLiteral("anna"), QStringLiteral("/db/CS/x")});
+        const auto u = m.tick(p,
+                              {true, true, QStringLiteral("/db/"), QStringLiteral("anna"), QStringLiteral("/db/CS/x")});
         QVERIFY(u.led1 && u.led2);
         QCOMPARE(u.led1->color, colour);
         QCOMPARE(u.led1->hint, hint);
@@ -192,7 +193,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(log, QStringList{QStringLiteral("Dropbox status could not be asked: no answer within 1000 ms")});
-        QCOMPARE(ticksWithLeds, 4); // ticks 0, 5, 10, 15
+        QCOMPARE(ticksWithLeds, 4);    // ticks 0, 5, 10, 15
         QCOMPARE(p.dropboxQueries, 4); // one per asking tick: the second LED is not asked in vain
 
         p.defaultDropboxStatus = failure(QStringLiteral("error reply \"notok\""));

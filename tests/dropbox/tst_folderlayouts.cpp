@@ -1,5 +1,5 @@
-#include "app/Languages.h"
 #include "app/EventLog.h"
+#include "app/Languages.h"
 #include "dropbox/FolderLayouts.h"
 #include "platform/AnsiCodec.h"
 #include "support/FakePlatform.h"
@@ -23,12 +23,18 @@ LanguageTexts ukTexts()
 // The holiday table of a year, written out here rather than taken from the calendar code.
 std::array<Holiday, 13> holidays(QDate easter, int year)
 {
-    return {{{QDate(year, 12, 24), "Kerstavond"},      {QDate(year, 12, 25), "1e Kerstdag"},
-             {QDate(year, 12, 26), "2e Kerstdag"},     {QDate(year, 12, 31), "Oudjaarsdag"},
-             {QDate(year + 1, 1, 1), "Nieuwjaarsdag"}, {easter, "1e Paasdag"},
-             {easter.addDays(1), "2e Paasdag"},        {easter.addDays(39), "Hemelvaartsdag"},
-             {easter.addDays(49), "1e Pinksterdag"},   {easter.addDays(50), "2e Pinksterdag"},
-             {easter.addDays(-2), "Goede vrijdag"},    {easter.addDays(-1), "Stille zaterdag"},
+    return {{{QDate(year, 12, 24), "Kerstavond"},
+             {QDate(year, 12, 25), "1e Kerstdag"},
+             {QDate(year, 12, 26), "2e Kerstdag"},
+             {QDate(year, 12, 31), "Oudjaarsdag"},
+             {QDate(year + 1, 1, 1), "Nieuwjaarsdag"},
+             {easter, "1e Paasdag"},
+             {easter.addDays(1), "2e Paasdag"},
+             {easter.addDays(39), "Hemelvaartsdag"},
+             {easter.addDays(49), "1e Pinksterdag"},
+             {easter.addDays(50), "2e Pinksterdag"},
+             {easter.addDays(-2), "Goede vrijdag"},
+             {easter.addDays(-1), "Stille zaterdag"},
              {easter.addDays(-3), "Witte donderdag"}}};
 }
 
@@ -58,7 +64,10 @@ struct Run {
         log->ensureExists();
         CreateDropboxfolders(dropbox.root(), texts, table, today, platform, *log);
     }
-    QStringList dateFolders() const { return QDir(datesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name); }
+    QStringList dateFolders() const
+    {
+        return QDir(datesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
     QStringList logTexts() const
     {
         QStringList out;
@@ -100,7 +109,8 @@ private Q_SLOTS:
                            + QStringLiteral("/2013-12-29")),
                  1);
         QCOMPARE(log.filter(QStringLiteral("Created folder: ")).size(), holidayFolders.size());
-        QCOMPARE(log.filter(QStringLiteral("Created folderStructure: ")).size(), expected.size() - holidayFolders.size());
+        QCOMPARE(log.filter(QStringLiteral("Created folderStructure: ")).size(),
+                 expected.size() - holidayFolders.size());
 
         // A second start finds everything in place and logs nothing new.
         const int before = run.logTexts().size();
@@ -142,9 +152,9 @@ private Q_SLOTS:
         run.dropbox.write(QStringLiteral("Coming Sundays/2013-12-15/First Service/liturgy.pptx"), "x");
         run.dropbox.write(QStringLiteral("Coming Sundays/2013-11-03/notes.txt"), "x");
         // Not date folders: never touched.
-        for (const char *keep : {"Coming Sundays/.sync/2013-01-01", "Coming Sundays/.2013-01-01",
-                                 "Coming Sundays/notes", "Coming Sundays/2013-02-30", "Coming Sundays/2013-1-5",
-                                 "Coming Sundays/2013-11-03 old"})
+        for (const char *keep :
+             {"Coming Sundays/.sync/2013-01-01", "Coming Sundays/.2013-01-01", "Coming Sundays/notes",
+              "Coming Sundays/2013-02-30", "Coming Sundays/2013-1-5", "Coming Sundays/2013-11-03 old"})
             run.dropbox.mkdir(QLatin1String(keep));
         run.dropbox.write(QStringLiteral("Coming Sundays/2013-01-06"), "a file, not a folder");
 

@@ -32,12 +32,12 @@ private Q_SLOTS:
     {
         const auto t = holidayTable(2013);
         const QList<QPair<QDate, QString>> expected{
-            {QDate(2013, 12, 24), "Kerstavond"},   {QDate(2013, 12, 25), "1e Kerstdag"},
-            {QDate(2013, 12, 26), "2e Kerstdag"},  {QDate(2013, 12, 31), "Oudjaarsdag"},
-            {QDate(2014, 1, 1), "Nieuwjaarsdag"},  {QDate(2013, 3, 31), "1e Paasdag"},
-            {QDate(2013, 4, 1), "2e Paasdag"},     {QDate(2013, 5, 9), "Hemelvaartsdag"},
+            {QDate(2013, 12, 24), "Kerstavond"},    {QDate(2013, 12, 25), "1e Kerstdag"},
+            {QDate(2013, 12, 26), "2e Kerstdag"},   {QDate(2013, 12, 31), "Oudjaarsdag"},
+            {QDate(2014, 1, 1), "Nieuwjaarsdag"},   {QDate(2013, 3, 31), "1e Paasdag"},
+            {QDate(2013, 4, 1), "2e Paasdag"},      {QDate(2013, 5, 9), "Hemelvaartsdag"},
             {QDate(2013, 5, 19), "1e Pinksterdag"}, {QDate(2013, 5, 20), "2e Pinksterdag"},
-            {QDate(2013, 3, 29), "Goede vrijdag"}, {QDate(2013, 3, 30), "Stille zaterdag"},
+            {QDate(2013, 3, 29), "Goede vrijdag"},  {QDate(2013, 3, 30), "Stille zaterdag"},
             {QDate(2013, 3, 28), "Witte donderdag"}};
         for (int i = 0; i < 13; ++i) {
             QCOMPARE(t[i].date, expected.at(i).first);
@@ -72,10 +72,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("text");
-        QTest::newRow("two blanks kept") << "09:00  uur" << "09_00  uur";
-        QTest::newRow("one blank") << "17:00 uur" << "17_00 uur";
-        QTest::newRow("only the first colon") << "9:30:00 hour" << "9_30:00 hour";
-        QTest::newRow("no colon") << "evening" << "evening";
+        QTest::newRow("two blanks kept") << "09:00  uur"
+                                         << "09_00  uur";
+        QTest::newRow("one blank") << "17:00 uur"
+                                   << "17_00 uur";
+        QTest::newRow("only the first colon") << "9:30:00 hour"
+                                              << "9_30:00 hour";
+        QTest::newRow("no colon") << "evening"
+                                  << "evening";
     }
     void timeText()
     {
@@ -105,8 +109,8 @@ private Q_SLOTS:
     void generatedNames()
     {
         const QString data = QStringLiteral("/home/anna/LumedraData/");
-        const auto whit = generatedFileNames(data, QStringLiteral("NL"), QDate(2011, 6, 12), QStringLiteral("09:00  uur"),
-                                             holidayTable(2011));
+        const auto whit = generatedFileNames(data, QStringLiteral("NL"), QDate(2011, 6, 12),
+                                             QStringLiteral("09:00  uur"), holidayTable(2011));
         QCOMPARE(whit.worshipList,
                  data + QStringLiteral("Admin/worshiplists/1e Pinksterdag 2011-06-12  09_00  uur.ldw"));
         QCOMPARE(whit.songList, data + QStringLiteral("infoscreens/1e Pinksterdag 2011-06-12  09_00  uur.ldi"));

@@ -35,21 +35,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<bool>("match");
-        QTest::newRow("plain") << "talk.ppt" << "*.ppt" << true;
-        QTest::newRow("case") << "TALK.PpT" << "*.ppt" << true;
-        QTest::newRow("longer extension") << "talk.pptx" << "*.ppt" << true;
-        QTest::newRow("longer, upper case") << "CLIP.MP4V" << "*.mp4" << true;
-        QTest::newRow("other extension") << "talk.pps" << "*.ppt" << false;
-        QTest::newRow("shorter extension") << "talk.pp" << "*.ppt" << false;
-        QTest::newRow("extension inside") << "talk.ppt.bak" << "*.ppt" << false;
-        QTest::newRow("no extension") << "ppt" << "*.ppt" << false;
-        QTest::newRow("upper-case mask") << "show.smx" << "*.SMX" << true;
-        QTest::newRow("all, no dot") << "README" << "*.*" << true;
-        QTest::newRow("all") << "a.b.c" << "*.*" << true;
-        QTest::newRow("question mark") << "a1.ldw" << "a?.ldw" << true;
-        QTest::newRow("question mark needs one") << "a.ldw" << "a?.ldw" << false;
-        QTest::newRow("four-letter mask is exact") << "x.docx2" << "*.docx" << false;
-        QTest::newRow("dotted base") << "v1.2.mp3" << "*.mp3" << true;
+        QTest::newRow("plain") << "talk.ppt"
+                               << "*.ppt" << true;
+        QTest::newRow("case") << "TALK.PpT"
+                              << "*.ppt" << true;
+        QTest::newRow("longer extension") << "talk.pptx"
+                                          << "*.ppt" << true;
+        QTest::newRow("longer, upper case") << "CLIP.MP4V"
+                                            << "*.mp4" << true;
+        QTest::newRow("other extension") << "talk.pps"
+                                         << "*.ppt" << false;
+        QTest::newRow("shorter extension") << "talk.pp"
+                                           << "*.ppt" << false;
+        QTest::newRow("extension inside") << "talk.ppt.bak"
+                                          << "*.ppt" << false;
+        QTest::newRow("no extension") << "ppt"
+                                      << "*.ppt" << false;
+        QTest::newRow("upper-case mask") << "show.smx"
+                                         << "*.SMX" << true;
+        QTest::newRow("all, no dot") << "README"
+                                     << "*.*" << true;
+        QTest::newRow("all") << "a.b.c"
+                             << "*.*" << true;
+        QTest::newRow("question mark") << "a1.ldw"
+                                       << "a?.ldw" << true;
+        QTest::newRow("question mark needs one") << "a.ldw"
+                                                 << "a?.ldw" << false;
+        QTest::newRow("four-letter mask is exact") << "x.docx2"
+                                                   << "*.docx" << false;
+        QTest::newRow("dotted base") << "v1.2.mp3"
+                                     << "*.mp3" << true;
     }
     void masks()
     {
@@ -142,9 +157,9 @@ private Q_SLOTS:
         const QStringList dropbox{"a.LDW", "Info.docx", "song.mp3", "talk.pptx", "voice.wma"};
         QTest::newRow("no INI") << QByteArray() << usb << dropbox;
         QTest::newRow("no Media key") << QByteArray("[Media]\r\nother.mov=other.mov\r\n") << usb << dropbox;
-        QTest::newRow("Media key")
-            << QByteArray("[Settings]\r\nx=1\r\n[Media]\r\nintro.mov=intro.mov\r\n") << usb
-            << QStringList{"a.LDW", "Info.docx", "intro.mov", "song.mp3", "talk.pptx", "voice.wma"};
+        QTest::newRow("Media key") << QByteArray("[Settings]\r\nx=1\r\n[Media]\r\nintro.mov=intro.mov\r\n") << usb
+                                   << QStringList{"a.LDW",    "Info.docx", "intro.mov",
+                                                  "song.mp3", "talk.pptx", "voice.wma"};
         QTest::newRow("key in another case") << QByteArray("[media]\r\nIntro.mov=Intro.mov\r\n") << usb << dropbox;
         QTest::newRow("key in another section") << QByteArray("[Images]\r\nintro.mov=intro.mov\r\n") << usb << dropbox;
     }

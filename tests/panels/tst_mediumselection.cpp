@@ -70,23 +70,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chosenRoot");
 
         const QString prev = QStringLiteral("G:\\");
-        QTest::newRow("NL none") << "NL" << QStringList{} << "Er is geen verwisselbaar opslagmedium!"
-                                 << QStringList{} << false << false << prev;
-        QTest::newRow("UK none") << "UK" << QStringList{} << "No removable media present!" << QStringList{}
+        QTest::newRow("NL none") << "NL" << QStringList{} << "Er is geen verwisselbaar opslagmedium!" << QStringList{}
                                  << false << false << prev;
-        QTest::newRow("DE none") << "DE" << QStringList{} << "Kein USB-Laufwerk gefunden!!" << QStringList{}
-                                 << false << false << prev;
-        QTest::newRow("NL one") << "NL" << QStringList{"E:\\"} << "USB drive: E:  Beschikbaar: 5 GB"
-                                << QStringList{} << true << true << "E:\\";
-        QTest::newRow("DE one") << "DE" << QStringList{"E:\\"} << "USB Laufwerk: E:  Beschikbaar: 5 GB"
-                                << QStringList{} << true << true << "E:\\";
-        QTest::newRow("UK two")
-            << "UK" << QStringList{"E:\\", "F:\\"} << ""
-            << QStringList{"Drive E:  Beschikbaar: 5 GB", "Drive F:  Beschikbaar: 14 GB"} << false << false << "";
-        QTest::newRow("DE two")
-            << "DE" << QStringList{"E:\\", "F:\\"} << ""
-            << QStringList{"Laufwerk E:  Beschikbaar: 5 GB", "Laufwerk F:  Beschikbaar: 14 GB"} << false << false
-            << "";
+        QTest::newRow("UK none") << "UK" << QStringList{} << "No removable media present!" << QStringList{} << false
+                                 << false << prev;
+        QTest::newRow("DE none") << "DE" << QStringList{} << "Kein USB-Laufwerk gefunden!!" << QStringList{} << false
+                                 << false << prev;
+        QTest::newRow("NL one") << "NL" << QStringList{"E:\\"} << "USB drive: E:  Beschikbaar: 5 GB" << QStringList{}
+                                << true << true << "E:\\";
+        QTest::newRow("DE one") << "DE" << QStringList{"E:\\"} << "USB Laufwerk: E:  Beschikbaar: 5 GB" << QStringList{}
+                                << true << true << "E:\\";
+        QTest::newRow("UK two") << "UK" << QStringList{"E:\\", "F:\\"} << ""
+                                << QStringList{"Drive E:  Beschikbaar: 5 GB", "Drive F:  Beschikbaar: 14 GB"} << false
+                                << false << "";
+        QTest::newRow("DE two") << "DE" << QStringList{"E:\\", "F:\\"} << ""
+                                << QStringList{"Laufwerk E:  Beschikbaar: 5 GB", "Laufwerk F:  Beschikbaar: 14 GB"}
+                                << false << false << "";
         QTest::newRow("mount point") << "UK" << QStringList{"/media/anna/STICK/"}
                                      << "USB drive: /media/anna/STICK  Beschikbaar: 5 GB" << QStringList{} << true
                                      << true << "/media/anna/STICK/";
@@ -159,11 +158,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("chosen");
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("label");
-        QTest::newRow("second") << 1 << true << "F:\\" << "USB drive: F: ";
-        QTest::newRow("first") << 0 << true << "E:\\" << "USB drive: E: ";
-        QTest::newRow("mount point with a blank") << 2 << true << "/media/MY STICK /" << "USB drive: /media/MY STICK  ";
-        QTest::newRow("none") << -1 << false << "" << "";
-        QTest::newRow("past the list") << 3 << false << "" << "";
+        QTest::newRow("second") << 1 << true << "F:\\"
+                                << "USB drive: F: ";
+        QTest::newRow("first") << 0 << true << "E:\\"
+                               << "USB drive: E: ";
+        QTest::newRow("mount point with a blank") << 2 << true << "/media/MY STICK /"
+                                                  << "USB drive: /media/MY STICK  ";
+        QTest::newRow("none") << -1 << false << ""
+                              << "";
+        QTest::newRow("past the list") << 3 << false << ""
+                                       << "";
     }
     void pickingADrive()
     {
@@ -183,15 +187,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("drive");
         QTest::addColumn<bool>("removable");
-        QTest::newRow("letter") << "E:\\Carrivane\\a.ldw" << "E:\\" << true;
-        QTest::newRow("letter only") << "e:" << "e:\\" << true;
-        QTest::newRow("fixed letter") << "C:\\Windows" << "C:\\" << false;
-        QTest::newRow("empty") << "" << "" << false;
-        QTest::newRow("relative") << "Carrivane\\" << "" << false;
-        QTest::newRow("mount point") << "/media/stick/Carrivane/" << "/media/stick/" << true;
-        QTest::newRow("mount root itself") << "/media/stick" << "/media/stick/" << true;
-        QTest::newRow("name sharing a prefix") << "/media/stick2/x" << "" << false;
-        QTest::newRow("elsewhere") << "/home/anna" << "" << false;
+        QTest::newRow("letter") << "E:\\Carrivane\\a.ldw"
+                                << "E:\\" << true;
+        QTest::newRow("letter only") << "e:"
+                                     << "e:\\" << true;
+        QTest::newRow("fixed letter") << "C:\\Windows"
+                                      << "C:\\" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+        QTest::newRow("relative") << "Carrivane\\"
+                                  << "" << false;
+        QTest::newRow("mount point") << "/media/stick/Carrivane/"
+                                     << "/media/stick/" << true;
+        QTest::newRow("mount root itself") << "/media/stick"
+                                           << "/media/stick/" << true;
+        QTest::newRow("name sharing a prefix") << "/media/stick2/x"
+                                               << "" << false;
+        QTest::newRow("elsewhere") << "/home/anna"
+                                   << "" << false;
     }
     void driveOfAPath()
     {

@@ -26,15 +26,15 @@ private Q_SLOTS:
     {
         m_dropbox.mkdir(QStringLiteral("Komende Zondagen"));
         m_dates = m_dropbox.path(QStringLiteral("Komende Zondagen"));
-        for (const char *f : {"Komende Zondagen/.sync", "Komende Zondagen/notes", "Komende Zondagen/2013-12-15",
-                              "Komende Zondagen/2013-12-24", "Komende Zondagen/2013-12-29",
-                              "Komende Zondagen/2013-12-22/2e dienst", "Komende Zondagen/2013-12-22/Middag dienst",
-                              "Komende Zondagen/2013-12-22/.dropbox.cache"})
+        for (const char *f :
+             {"Komende Zondagen/.sync", "Komende Zondagen/notes", "Komende Zondagen/2013-12-15",
+              "Komende Zondagen/2013-12-24", "Komende Zondagen/2013-12-29", "Komende Zondagen/2013-12-22/2e dienst",
+              "Komende Zondagen/2013-12-22/Middag dienst", "Komende Zondagen/2013-12-22/.dropbox.cache"})
             m_dropbox.mkdir(QLatin1String(f));
-        for (const char *f : {"Komende Zondagen/2013-12-22/Liturgie.pptx", "Komende Zondagen/2013-12-22/b.txt",
-                              "Komende Zondagen/2013-12-22/A.doc",
-                              "Komende Zondagen/2013-12-22/1e dienst/Mededelingen.ppt",
-                              "Komende Zondagen/2013-12-22/1e dienst/Beamer/intro.mp4"})
+        for (const char *f :
+             {"Komende Zondagen/2013-12-22/Liturgie.pptx", "Komende Zondagen/2013-12-22/b.txt",
+              "Komende Zondagen/2013-12-22/A.doc", "Komende Zondagen/2013-12-22/1e dienst/Mededelingen.ppt",
+              "Komende Zondagen/2013-12-22/1e dienst/Beamer/intro.mp4"})
             m_dropbox.write(QLatin1String(f), "x");
     }
 
@@ -43,15 +43,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("offset");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("shown"); // empty: nothing changes
-        QTest::newRow("on a date folder") << 0 << "2013-12-22" << "2013-12-22";
-        QTest::newRow("between two: the next one") << 0 << "2013-12-18" << "2013-12-22";
-        QTest::newRow("before the first") << 0 << "2013-01-01" << "2013-12-15";
-        QTest::newRow("one back") << -1 << "2013-12-22" << "2013-12-15";
-        QTest::newRow("one forward") << 1 << "2013-12-22" << "2013-12-24";
-        QTest::newRow("after the last") << 0 << "2013-12-30" << "";
-        QTest::newRow("back from the first") << -1 << "2013-12-15" << "";
-        QTest::newRow("forward from the last") << 1 << "2013-12-29" << "";
-        QTest::newRow("not a date") << 0 << "notes" << "";
+        QTest::newRow("on a date folder") << 0 << "2013-12-22"
+                                          << "2013-12-22";
+        QTest::newRow("between two: the next one") << 0 << "2013-12-18"
+                                                   << "2013-12-22";
+        QTest::newRow("before the first") << 0 << "2013-01-01"
+                                          << "2013-12-15";
+        QTest::newRow("one back") << -1 << "2013-12-22"
+                                  << "2013-12-15";
+        QTest::newRow("one forward") << 1 << "2013-12-22"
+                                     << "2013-12-24";
+        QTest::newRow("after the last") << 0 << "2013-12-30"
+                                        << "";
+        QTest::newRow("back from the first") << -1 << "2013-12-15"
+                                             << "";
+        QTest::newRow("forward from the last") << 1 << "2013-12-29"
+                                               << "";
+        QTest::newRow("not a date") << 0 << "notes"
+                                    << "";
     }
     void positioning()
     {

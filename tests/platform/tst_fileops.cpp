@@ -308,8 +308,7 @@ void TestFileOps::failedFlushKeepsSource()
         QCOMPARE(t.files("data"), QStringList{"Carrivane.INI"});
         return;
     }
-    const files::CopyResult r =
-        operation == "move" ? files::moveVerified(from, to) : files::copyVerified(from, to);
+    const files::CopyResult r = operation == "move" ? files::moveVerified(from, to) : files::copyVerified(from, to);
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains("flush") && r.error.contains("medium is gone"), qPrintable(r.error));
     QCOMPARE(t.read("stick/Carrivane/Song.mp4"), content); // the original is never given up
@@ -321,9 +320,12 @@ void TestFileOps::failedCopyNamesTheCause_data()
 {
     QTest::addColumn<QString>("medium");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("full medium") << "full" << "no space left";
-    QTest::newRow("write-protected medium") << "read-only" << "write-protected";
-    QTest::newRow("folder gone") << "gone" << "is gone";
+    QTest::newRow("full medium") << "full"
+                                 << "no space left";
+    QTest::newRow("write-protected medium") << "read-only"
+                                            << "write-protected";
+    QTest::newRow("folder gone") << "gone"
+                                 << "is gone";
 }
 
 void TestFileOps::failedCopyNamesTheCause()

@@ -110,8 +110,8 @@ void TestLinuxPlatform::removableDrives()
                                         "43 22 8:65 / %1/GONE rw shared:23 - vfat /dev/sde1 rw\n"
                                         "44 22 0:40 / %1/tmp rw - tmpfs tmpfs rw\n"
                                         "broken line\n")
-                                 .arg(m)
-                                 .toUtf8());
+                             .arg(m)
+                             .toUtf8());
     LinuxPlatformConfig c;
     c.homeFolder = t.mkdir("home");
     c.mountInfoPath = t.path("mountinfo");
@@ -303,8 +303,8 @@ void TestLinuxPlatform::fileVersion_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("version");
     const QByteArray header = QByteArray("MZ") + QByteArray(300, '\x11');
-    QTest::newRow("version block")
-        << header + versionBlock(0x00010000, (5 << 16) | 2, (0 << 16) | 1840) << "5.2.0.1840";
+    QTest::newRow("version block") << header + versionBlock(0x00010000, (5 << 16) | 2, (0 << 16) | 1840)
+                                   << "5.2.0.1840";
     QTest::newRow("stray signature before the block")
         << header + versionBlock(0x12345678, 1, 1) + versionBlock(0x00010000, (1 << 16) | 2, (3 << 16) | 4)
         << "1.2.3.4";

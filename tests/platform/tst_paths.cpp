@@ -22,13 +22,19 @@ void TestPaths::resolve_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("exact") << "Admin/WorshipLists" << "Admin/WorshipLists";
-    QTest::newRow("exact match wins over another case") << "admin" << "admin";
+    QTest::newRow("exact") << "Admin/WorshipLists"
+                           << "Admin/WorshipLists";
+    QTest::newRow("exact match wins over another case") << "admin"
+                                                        << "admin";
     // "Admin" and "admin" both match; "Admin" lists first.
-    QTest::newRow("first match without case") << "ADMIN/worshiplists/" << "Admin/WorshipLists/";
-    QTest::newRow("file") << "data/SONG.XML" << "Data/Song.xml";
-    QTest::newRow("backslashes") << "data\\song.xml" << "Data/Song.xml";
-    QTest::newRow("missing parts keep their case") << "DATA/New/Sub/" << "Data/New/Sub/";
+    QTest::newRow("first match without case") << "ADMIN/worshiplists/"
+                                              << "Admin/WorshipLists/";
+    QTest::newRow("file") << "data/SONG.XML"
+                          << "Data/Song.xml";
+    QTest::newRow("backslashes") << "data\\song.xml"
+                                 << "Data/Song.xml";
+    QTest::newRow("missing parts keep their case") << "DATA/New/Sub/"
+                                                   << "Data/New/Sub/";
 }
 
 void TestPaths::resolve()

@@ -41,10 +41,7 @@ DropboxStandInServer::DropboxStandInServer(std::shared_ptr<DropboxStandInState> 
     connect(m_server, &QLocalServer::newConnection, this, &DropboxStandInServer::onNewConnection);
 }
 
-DropboxStandInServer::~DropboxStandInServer()
-{
-    m_server->close();
-}
+DropboxStandInServer::~DropboxStandInServer() { m_server->close(); }
 
 bool DropboxStandInServer::listen(const QString &socketPath)
 {

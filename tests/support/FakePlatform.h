@@ -20,28 +20,28 @@ public:
         qint64 freeBytes = 0;
     };
 
-    QString programFolderPath;              // with trailing separator
+    QString programFolderPath; // with trailing separator
     QString baseName = QStringLiteral("Carrivane");
     QString version = QStringLiteral("1.0.0.0");
-    QStringList runningProcesses;           // image names, e.g. "Dropbox.exe"
-    QHash<QString, QString> registry;       // "HKCU\key\value" -> text (key without a leading "\")
-    QString fixedRoot;                      // "C:\" maps here (with trailing separator)
+    QStringList runningProcesses;     // image names, e.g. "Dropbox.exe"
+    QHash<QString, QString> registry; // "HKCU\key\value" -> text (key without a leading "\")
+    QString fixedRoot;                // "C:\" maps here (with trailing separator)
     QString hostDbPath;
     QStringList infoJsonPaths;
-    QMap<QString, Drive> drives;            // root (with trailing separator) -> drive
+    QMap<QString, Drive> drives; // root (with trailing separator) -> drive
     // Answers of the Dropbox client per path; paths not listed get `defaultDropboxStatus`.
     QHash<QString, DropboxQueryResult> dropboxStatus;
     DropboxQueryResult defaultDropboxStatus{true, 3, {}};
     std::function<DropboxQueryResult(const QString &)> dropboxHandler; // overrides the table
     int dropboxQueries = 0;
-    QHash<QString, QString> fileVersions;   // executable -> version
+    QHash<QString, QString> fileVersions; // executable -> version
     QString computer = QStringLiteral("CHURCHPC");
     QString user = QStringLiteral("anna");
     QString os = QStringLiteral("Test OS");
     qint64 memTotal = 8LL << 30;
     qint64 memAvailable = 4LL << 30;
     QString locale = QStringLiteral("ENU");
-    QString temp;                            // with trailing separator
+    QString temp; // with trailing separator
     bool trashWorks = true;
 
     // What the program asked the shell to do, in order.

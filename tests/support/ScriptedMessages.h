@@ -20,7 +20,7 @@ public:
         MsgAnswer answer;
     };
 
-    QList<MsgAnswer> answers;          // answers in order; when empty `fallback` is used
+    QList<MsgAnswer> answers; // answers in order; when empty `fallback` is used
     MsgAnswer fallback = MsgAnswer::OK;
     std::function<MsgAnswer(const QString &)> answerFor; // overrides both when set
     QList<Shown> shown;

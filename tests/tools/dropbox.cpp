@@ -62,8 +62,8 @@ int main(int argc, char **argv)
     });
     poll.start(100);
 
-    QTextStream(stdout) << "dropbox: listening on " << socketPath << " with status \"" << state->defaultStatus
-                        << "\"" << Qt::endl;
+    QTextStream(stdout) << "dropbox: listening on " << socketPath << " with status \"" << state->defaultStatus << "\""
+                        << Qt::endl;
     const int rc = app.exec();
     QLocalServer::removeServer(socketPath);
     return rc;

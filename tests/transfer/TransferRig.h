@@ -3,9 +3,9 @@
 // A home PC or projection PC for the transfer tests: real folders in a temporary tree,
 // the outside world from FakePlatform, answers from ScriptedMessages.
 
-#include "app/Languages.h"
 #include "app/EventLog.h"
 #include "app/IniFile.h"
+#include "app/Languages.h"
 #include "app/RunState.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Paths.h"
@@ -21,8 +21,8 @@
 #include <QFile>
 #include <QMap>
 
-#include <sys/resource.h>
 #include <csignal>
+#include <sys/resource.h>
 
 namespace carrivane::test {
 
@@ -80,7 +80,10 @@ struct Rig {
 
     QString data(const QString &rel) const { return paths::join(state.dataFolder, rel); }
     QString root() const { return state.mediumRoot(); }
-    QString transfer(const QString &name = {}) const { return paths::join(root(), QStringLiteral("Carrivane/") + name); }
+    QString transfer(const QString &name = {}) const
+    {
+        return paths::join(root(), QStringLiteral("Carrivane/") + name);
+    }
     QString backup(const QString &name = {}) const
     {
         return paths::join(root(), QStringLiteral("Carrivane/backup/") + name);
@@ -136,10 +139,13 @@ inline QMap<QString, QByteArray> snapshot(const QString &folder)
 inline QByteArray infoscreen(const QByteArray &formatData, const QByteArray &rootName = "Lumedra",
                              const QByteArray &itemId = "D:\\Data\\InfoScreens\\x.ldi")
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + rootName + ">\r\n  <Item>\r\n    <Type>I</Type>\r\n"
-           "    <ItemID>" + itemId + "</ItemID>\r\n    <Title1>Zondag</Title1>\r\n"
-           "    <FormatData>" + formatData + "</FormatData>\r\n    <Image>/9j/4AAQ</Image>\r\n  </Item>\r\n</"
-           + rootName + ">\r\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + rootName
+           + ">\r\n  <Item>\r\n    <Type>I</Type>\r\n"
+             "    <ItemID>"
+           + itemId
+           + "</ItemID>\r\n    <Title1>Zondag</Title1>\r\n"
+             "    <FormatData>"
+           + formatData + "</FormatData>\r\n    <Image>/9j/4AAQ</Image>\r\n  </Item>\r\n</" + rootName + ">\r\n";
 }
 
 inline QByteArray withImage(const QByteArray &image)
@@ -150,9 +156,10 @@ inline QByteArray withImage(const QByteArray &image)
 // A worship list whose entries point at infoscreens of the PC that wrote it.
 inline QByteArray worshipList(const QByteArray &dataFolder, const QByteArray &rootName = "Lumedra")
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + rootName + ">\r\n<ListItem>\r\n<ListHeader>"
-           "<SystemID>0a1b2c3d4e5f</SystemID></ListHeader>\r\n<Item><ItemID>I1</ItemID><Title1>" + dataFolder
-           + "InfoScreens\\Psalmbord 2013-12-22.ldi</Title1></Item>\r\n<Item><ItemID>I1</ItemID><Title1>"
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + rootName
+           + ">\r\n<ListItem>\r\n<ListHeader>"
+             "<SystemID>0a1b2c3d4e5f</SystemID></ListHeader>\r\n<Item><ItemID>I1</ItemID><Title1>"
+           + dataFolder + "InfoScreens\\Psalmbord 2013-12-22.ldi</Title1></Item>\r\n<Item><ItemID>I1</ItemID><Title1>"
            + dataFolder + "InfoScreens\\1 Bible \xC3\x81gnes.ldi</Title1></Item>\r\n</ListItem>\r\n</" + rootName
            + ">\r\n";
 }

@@ -30,8 +30,8 @@ private Q_SLOTS:
 void TestCleanupRestore::cleanupArchivesEveryWorkFolder()
 {
     Rig rig;
-    const QStringList work{"InfoScreens", "Powerpoint", "Media", "Documents", "Info", "Admin/WorshipLists",
-                           "Images/InfoscreenImages"};
+    const QStringList work{
+        "InfoScreens", "Powerpoint", "Media", "Documents", "Info", "Admin/WorshipLists", "Images/InfoscreenImages"};
     for (const QString &f : work)
         writeFile(rig.data(f + "/file in " + QString(f).replace('/', ' ')), f.toUtf8());
     writeFile(rig.data("Admin/WorshipLists/a.ldw"), "newer");
@@ -40,7 +40,7 @@ void TestCleanupRestore::cleanupArchivesEveryWorkFolder()
     writeFile(rig.data("Media/Sub/keep.mp4"), "in a subfolder");
     QFile::setPermissions(rig.data("Info/file in Info"), QFileDevice::ReadOwner);
     rig.tree.mkdir("home/LumedraData/Images/InfoscreenImages"); // exists, the rest are made above
-    QDir(rig.data("Documents")).removeRecursively(); // a work folder that is missing
+    QDir(rig.data("Documents")).removeRecursively();            // a work folder that is missing
     TransferContext ctx = rig.ctx();
     QVERIFY(OpschonenLDDirs(ctx));
 
@@ -200,8 +200,7 @@ void TestCleanupRestore::restoreNeverLeavesTheMedium()
             // on the stick and would write over the home folder's one.
             writeFile(rig.backup() + "..\\..\\home\\user\\.profile", "EVIL");
             writeFile(rig.root() + "home/user/.profile", "EVIL");
-        }
-        else
+        } else
             QVERIFY(QFile::link(home + "secret.ldw", rig.backup("secret.ldw")));
     }
     const auto before = snapshot(rig.tree.root() + "home");

@@ -84,9 +84,8 @@ void TestDocumentRewrite::extractImage_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("picture between 61 and 62")
         << withImage(".\\Images\\Scenery\\a.jpg") << QStringLiteral(".\\Images\\Scenery\\a.jpg");
-    QTest::newRow("blanks and UTF-8 in the name")
-        << withImage(".\\Images\\Scenery\\open bijbel \xC3\x81.jpg")
-        << QStringLiteral(".\\Images\\Scenery\\open bijbel \u00C1.jpg");
+    QTest::newRow("blanks and UTF-8 in the name") << withImage(".\\Images\\Scenery\\open bijbel \xC3\x81.jpg")
+                                                  << QStringLiteral(".\\Images\\Scenery\\open bijbel \u00C1.jpg");
     QTest::newRow("empty 61") << infoscreen("55=1&gt;61=&gt;62=2&gt;") << QString();
     QTest::newRow("no 62 after 61") << infoscreen("55=1&gt;61=.\\Images\\a.jpg&gt;63=0&gt;") << QString();
     QTest::newRow("no FormatData line") << QByteArray("<Lumedra>\r\n<Item>61=.\\a.jpg&gt;62=2</Item>\r\n</Lumedra>\r\n")
@@ -120,7 +119,8 @@ void TestDocumentRewrite::rootElement_data()
                                                 << "<Lumedra>" + body + "</Lumedra>";
     QTest::newRow("generation 5 reads Lumidra") << 5 << "<lumedra>" + body + "</Lumedra>"
                                                 << "<Lumidra>" + body + "</Lumidra>";
-    QTest::newRow("already right") << 5 << "<Lumidra>" + body + "</Lumidra>" << "<Lumidra>" + body + "</Lumidra>";
+    QTest::newRow("already right") << 5 << "<Lumidra>" + body + "</Lumidra>"
+                                   << "<Lumidra>" + body + "</Lumidra>";
     QTest::newRow("split over lines stays") << 4 << QByteArray("<Lumidra\r\n>" + body + "</Lumidra\n>")
                                             << QByteArray("<Lumidra\r\n>" + body + "</Lumidra\n>");
 }

@@ -1,8 +1,8 @@
-#include "transfer/FolderHelpers.h"
+#include "platform/linux/LinuxPlatform.h"
 #include "support/FakePlatform.h"
 #include "support/ScriptedMessages.h"
-#include "platform/linux/LinuxPlatform.h"
 #include "support/TempTree.h"
+#include "transfer/FolderHelpers.h"
 
 #include <QtTest>
 
@@ -57,11 +57,16 @@ void TestFolderHelpers::copyDirAsksBeforeEachReplace_data()
     QTest::addColumn<QString>("answers");
     QTest::addColumn<QString>("result"); // a, b, c, x afterwards
     QTest::addColumn<bool>("ok");
-    QTest::newRow("No to each") << "No,No,No" << "old,old,new,old" << true;
-    QTest::newRow("Yes to all") << "YesToAll" << "new,new,new,new" << true;
-    QTest::newRow("Yes and No") << "Yes,No,Yes" << "new,old,new,new" << true;
-    QTest::newRow("Cancel") << "Yes,Cancel" << "new,old,none,old" << false;
-    QTest::newRow("question closed") << "None" << "old,old,none,old" << false;
+    QTest::newRow("No to each") << "No,No,No"
+                                << "old,old,new,old" << true;
+    QTest::newRow("Yes to all") << "YesToAll"
+                                << "new,new,new,new" << true;
+    QTest::newRow("Yes and No") << "Yes,No,Yes"
+                                << "new,old,new,new" << true;
+    QTest::newRow("Cancel") << "Yes,Cancel"
+                            << "new,old,none,old" << false;
+    QTest::newRow("question closed") << "None"
+                                     << "old,old,none,old" << false;
 }
 
 void TestFolderHelpers::copyDirAsksBeforeEachReplace()

@@ -156,16 +156,15 @@ void TestImport::waitEndsWhenUpToDate()
     };
     MemberImport import(rig.ctx());
     int pauses = 0;
-    import.pause = [&] {
-        ++pauses;
-        rig.clock.advanceSecs(1);
-    };
-    QCOMPARE(import.waitForDropbox(), MemberImport::Wait::UpToDate);
-    QCOMPARE(pauses, 2);
-    QCOMPARE(asked.first(), rig.tree.path("Dropbox/Carrivane/Anna"));
-    QCOMPARE(rig.messages.notices, QStringList{"Please be patient, the Dropbox has to synchronize."});
-    QVERIFY(!rig.messages.noticeUp);
-    QVERIFY(rig.messages.shown.isEmpty());
+    import.pause = [&] { ++pauses;
+    rig.clock.advanceSecs(1);
+};
+QCOMPARE(import.waitForDropbox(), MemberImport::Wait::UpToDate);
+QCOMPARE(pauses, 2);
+QCOMPARE(asked.first(), rig.tree.path("Dropbox/Carrivane/Anna"));
+QCOMPARE(rig.messages.notices, QStringList{"Please be patient, the Dropbox has to synchronize."});
+QVERIFY(!rig.messages.noticeUp);
+QVERIFY(rig.messages.shown.isEmpty());
 }
 
 void TestImport::waitCancelled()
@@ -174,16 +173,14 @@ void TestImport::waitCancelled()
     rig.platform.defaultDropboxStatus = {true, 4, {}};
     MemberImport import(rig.ctx());
     int pauses = 0;
-    import.pause = [&] {
-        if (++pauses == 3)
-            rig.messages.cancelNotice = true;
-        rig.clock.advanceSecs(1);
-    };
-    QCOMPARE(import.waitForDropbox(), MemberImport::Wait::Cancelled);
-    QCOMPARE(pauses, 3);
-    QVERIFY(!rig.messages.noticeUp);
-    QVERIFY(rig.messages.shown.isEmpty());
-    QVERIFY(rig.logLines().last().contains("cancelled"));
+    import.pause = [&] { if (++pauses == 3) rig.messages.cancelNotice = true;
+    rig.clock.advanceSecs(1);
+};
+QCOMPARE(import.waitForDropbox(), MemberImport::Wait::Cancelled);
+QCOMPARE(pauses, 3);
+QVERIFY(!rig.messages.noticeUp);
+QVERIFY(rig.messages.shown.isEmpty());
+QVERIFY(rig.logLines().last().contains("cancelled"));
 }
 
 void TestImport::waitTimesOut()
@@ -192,15 +189,14 @@ void TestImport::waitTimesOut()
     rig.platform.defaultDropboxStatus = {false, 0, QStringLiteral("no answer")};
     MemberImport import(rig.ctx());
     int pauses = 0;
-    import.pause = [&] {
-        ++pauses;
-        rig.clock.advanceSecs(1);
-    };
-    QCOMPARE(import.waitForDropbox(), MemberImport::Wait::TimedOut);
-    QCOMPARE(pauses, 120);
-    QVERIFY(!rig.messages.noticeUp);
-    QCOMPARE(rig.messages.shown.size(), 1);
-    QVERIFY(rig.messages.shown.at(0).text.startsWith("The Dropbox has not finished synchronizing after 2 minutes."));
+    import.pause = [&] { ++pauses;
+    rig.clock.advanceSecs(1);
+};
+QCOMPARE(import.waitForDropbox(), MemberImport::Wait::TimedOut);
+QCOMPARE(pauses, 120);
+QVERIFY(!rig.messages.noticeUp);
+QCOMPARE(rig.messages.shown.size(), 1);
+QVERIFY(rig.messages.shown.at(0).text.startsWith("The Dropbox has not finished synchronizing after 2 minutes."));
 }
 
 void TestImport::memberFolderLinkIsNotFollowed_data()
@@ -235,13 +231,12 @@ void TestImport::waitMarksTheTransferBusy()
     rig.platform.dropboxHandler = [&](const QString &) { return DropboxQueryResult{true, answers.takeFirst(), {}}; };
     MemberImport import(rig.ctx());
     QList<bool> busyWhileWaiting;
-    import.pause = [&] {
-        busyWhileWaiting << rig.state.transferBusy; // what Move pressed now would see
-        rig.clock.advanceSecs(1);
-    };
-    QCOMPARE(import.waitForDropbox(), MemberImport::Wait::UpToDate);
-    QCOMPARE(busyWhileWaiting, QList<bool>{true});
-    QVERIFY(!rig.state.transferBusy); // free again for the load that follows
+    import.pause = [&] { busyWhileWaiting << rig.state.transferBusy; // what Move pressed now would see
+    rig.clock.advanceSecs(1);
+};
+QCOMPARE(import.waitForDropbox(), MemberImport::Wait::UpToDate);
+QCOMPARE(busyWhileWaiting, QList<bool>{true});
+QVERIFY(!rig.state.transferBusy); // free again for the load that follows
 }
 
 QTEST_GUILESS_MAIN(TestImport)

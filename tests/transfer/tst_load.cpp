@@ -73,7 +73,7 @@ void TestLoad::routesByExtension_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("ticked");
-    QTest::addColumn<QString>("target");   // relative to the data folder
+    QTest::addColumn<QString>("target"); // relative to the data folder
     QTest::addColumn<bool>("leftOnMedium");
     QTest::newRow(".ldw") << "a.ldw" << true << "Admin/WorshipLists/a.ldw" << false;
     QTest::newRow(".ldi") << "b.LDI" << true << "InfoScreens/b.LDI" << false;
@@ -113,7 +113,8 @@ void TestLoad::routesByExtension()
     QVERIFY(load.failures().isEmpty());
     QCOMPARE(rig.messages.texts(), QStringList{"Lumidra wil automatically started!"});
     const bool showFile = name.endsWith(".smx", Qt::CaseInsensitive) || name.endsWith(".smz", Qt::CaseInsensitive);
-    QCOMPARE(rig.platform.opened, showFile ? QStringList{QFileInfo(rig.data(target)).absoluteFilePath()} : QStringList{});
+    QCOMPARE(rig.platform.opened,
+             showFile ? QStringList{QFileInfo(rig.data(target)).absoluteFilePath()} : QStringList{});
     QCOMPARE(rig.view.restoreShown, 1);
     QVERIFY(rig.logLines().contains("Loaded data into the church PC from " + rig.root()));
 }
@@ -123,15 +124,15 @@ void TestLoad::rewritesForThisPc_data()
     QTest::addColumn<QByteArray>("storedFolder"); // DataDir in the transfer INI
     QTest::addColumn<QByteArray>("inFile");       // how the list writes it
     QTest::addColumn<int>("generation");
-    QTest::addColumn<QByteArray>("root");         // root element expected after the load
+    QTest::addColumn<QByteArray>("root"); // root element expected after the load
     QTest::addColumn<bool>("pathsRewritten");
-    QTest::newRow("other folder, generation 4") << QByteArray("D:\\Data\\") << QByteArray("D:\\Data\\") << 4
-                                                << QByteArray("Lumedra") << true;
-    QTest::newRow("other folder in other case, generation 5") << QByteArray("D:\\Data\\") << QByteArray("d:\\DATA\\")
-                                                              << 5 << QByteArray("Lumidra") << true;
+    QTest::newRow("other folder, generation 4")
+        << QByteArray("D:\\Data\\") << QByteArray("D:\\Data\\") << 4 << QByteArray("Lumedra") << true;
+    QTest::newRow("other folder in other case, generation 5")
+        << QByteArray("D:\\Data\\") << QByteArray("d:\\DATA\\") << 5 << QByteArray("Lumidra") << true;
     QTest::newRow("same folder") << QByteArray() << QByteArray() << 5 << QByteArray("Lumidra") << false;
-    QTest::newRow("no DataDir in the INI") << QByteArray("-") << QByteArray("D:\\Data\\") << 4
-                                           << QByteArray("Lumedra") << false;
+    QTest::newRow("no DataDir in the INI")
+        << QByteArray("-") << QByteArray("D:\\Data\\") << 4 << QByteArray("Lumedra") << false;
 }
 
 void TestLoad::rewritesForThisPc()
@@ -161,7 +162,8 @@ void TestLoad::rewritesForThisPc()
     QCOMPARE(readFile(rig.data("InfoScreens/Psalmbord.ldi")),
              infoscreen("61=&gt;62=2&gt;", root, folder + "InfoScreens\\Psalmbord.ldi"));
     // Exported songs get the root element only; their paths stay.
-    QCOMPARE(readFile(rig.data("Documents/Lied.xml")), "<" + root + "><Title1>" + inFile + "</Title1></" + root + ">\r\n");
+    QCOMPARE(readFile(rig.data("Documents/Lied.xml")),
+             "<" + root + "><Title1>" + inFile + "</Title1></" + root + ">\r\n");
     QCOMPARE(filesIn(rig.data("Admin/WorshipLists")), QStringList{"Dienst.ldw"}); // no temporary file left
 }
 
@@ -322,9 +324,9 @@ void TestLoad::fullDiskLosesNothing()
         FileSizeLimit diskNearlyFull(1 << 20);
         QCOMPARE(load.run(rig.panel({"film.mp4", "Dienst.ldw", "notes.txt"})), TransferLoad::Outcome::Incomplete);
     }
-    QCOMPARE(readFile(rig.transfer("film.mp4")), film);                         // the only new copy stays
+    QCOMPARE(readFile(rig.transfer("film.mp4")), film);                      // the only new copy stays
     QCOMPARE(readFile(rig.data("Media/film.mp4")), QByteArray("last week")); // the old one is whole
-    QCOMPARE(filesIn(rig.data("Media")), QStringList{"film.mp4"});            // no half copy
+    QCOMPARE(filesIn(rig.data("Media")), QStringList{"film.mp4"});           // no half copy
     QVERIFY(QFileInfo::exists(rig.data("Admin/WorshipLists/Dienst.ldw")));
     QCOMPARE(readFile(rig.data("Info/notes.txt")), QByteArray("TXT"));
     QCOMPARE(load.failures(), QStringList{"film.mp4"});

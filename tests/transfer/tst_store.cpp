@@ -67,11 +67,14 @@ void TestStore::storesEveryPanelKindWithIniAndBackup()
     QVERIFY(store.failures().isEmpty());
     QCOMPARE(snapshot(rig.state.dataFolder), before); // storing never changes the data folder
 
-    const QMap<QString, QString> sources{
-        {"Dienst.ldw", "Admin/WorshipLists/Dienst.ldw"}, {"Psalmbord.ldi", "InfoScreens/Psalmbord.ldi"},
-        {"a.jpg", "Images/Scenery/a.jpg"},               {"one.ppt", "Powerpoint/one.ppt"},
-        {"two.pptx", "Powerpoint/two.pptx"},             {"Lied 12.xml", "Documents/Lied 12.xml"},
-        {"clip.mp4", "Media/clip.mp4"},                  {"notes.pdf", "Info/notes.pdf"}};
+    const QMap<QString, QString> sources{{"Dienst.ldw", "Admin/WorshipLists/Dienst.ldw"},
+                                         {"Psalmbord.ldi", "InfoScreens/Psalmbord.ldi"},
+                                         {"a.jpg", "Images/Scenery/a.jpg"},
+                                         {"one.ppt", "Powerpoint/one.ppt"},
+                                         {"two.pptx", "Powerpoint/two.pptx"},
+                                         {"Lied 12.xml", "Documents/Lied 12.xml"},
+                                         {"clip.mp4", "Media/clip.mp4"},
+                                         {"notes.pdf", "Info/notes.pdf"}};
     for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
         QCOMPARE(readFile(rig.transfer(it.key())), readFile(rig.data(it.value())));
         QCOMPARE(readFile(rig.backup(it.key())), readFile(rig.data(it.value())));
@@ -210,10 +213,18 @@ void TestStore::noUsableMedium_data()
     QTest::addColumn<QString>("drive");
     QTest::addColumn<QString>("dropbox");
     QTest::addColumn<QString>("member");
-    QTest::newRow("no drive chosen") << 0 << "" << "Dropbox" << "Anna";
-    QTest::newRow("Dropbox folder unknown") << 1 << "stick" << "" << "Anna";
-    QTest::newRow("no member name") << 1 << "stick" << "Dropbox" << "";
-    QTest::newRow("member name climbs out") << 1 << "stick" << "Dropbox" << "..";
+    QTest::newRow("no drive chosen") << 0 << ""
+                                     << "Dropbox"
+                                     << "Anna";
+    QTest::newRow("Dropbox folder unknown") << 1 << "stick"
+                                            << ""
+                                            << "Anna";
+    QTest::newRow("no member name") << 1 << "stick"
+                                    << "Dropbox"
+                                    << "";
+    QTest::newRow("member name climbs out") << 1 << "stick"
+                                            << "Dropbox"
+                                            << "..";
 }
 
 void TestStore::noUsableMedium()

@@ -14,9 +14,12 @@ TTILed::TTILed(QWidget *parent) : QFrame(parent)
 QColor TTILed::colourFor(TLedColor c, bool on)
 {
     switch (c) {
-    case TLedColor::Green: return on ? QColor(0x00, 0xFF, 0x00) : QColor(0x00, 0x64, 0x00);  // lime / dark green
-    case TLedColor::Yellow: return on ? QColor(0xFF, 0xFF, 0x00) : QColor(0x80, 0x80, 0x00); // yellow / olive
-    case TLedColor::Red: return on ? QColor(0xFF, 0x00, 0x00) : QColor(0x80, 0x00, 0x00);    // red / maroon
+    case TLedColor::Green:
+        return on ? QColor(0x00, 0xFF, 0x00) : QColor(0x00, 0x64, 0x00); // lime / dark green
+    case TLedColor::Yellow:
+        return on ? QColor(0xFF, 0xFF, 0x00) : QColor(0x80, 0x80, 0x00); // yellow / olive
+    case TLedColor::Red:
+        return on ? QColor(0xFF, 0x00, 0x00) : QColor(0x80, 0x00, 0x00); // red / maroon
     }
     return {};
 }

@@ -66,7 +66,8 @@ DropboxQueryResult queryCommandSocket(const QString &socketPath, const QString &
     QByteArray buffer;
     QList<QByteArray> lines;
     while (!lines.contains(QByteArrayLiteral("done"))) {
-        if (deadline.hasExpired() || !sock.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
+        if (deadline.hasExpired()
+            || !sock.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
             if (closedByClient()) {
                 r.errorText =
                     lines.isEmpty() && buffer.isEmpty()
@@ -102,7 +103,8 @@ DropboxQueryResult queryCommandSocket(const QString &socketPath, const QString &
         if (parts.size() >= 2 && parts.first() == "status") {
             const int idx = statusIndexForWord(QString::fromUtf8(parts.at(1)));
             if (idx < 0) {
-                r.errorText = QStringLiteral("Dropbox command socket: unknown status \"%1\"").arg(QString::fromUtf8(parts.at(1)));
+                r.errorText =
+                    QStringLiteral("Dropbox command socket: unknown status \"%1\"").arg(QString::fromUtf8(parts.at(1)));
                 return r;
             }
             r.ok = true;

@@ -90,10 +90,7 @@ QString LinuxPlatform::fixedPlace(const QString &windowsPath) const
     return paths::resolve(paths::join(m_config.homeFolder, rel));
 }
 
-QString LinuxPlatform::dropboxHostDbPath() const
-{
-    return m_config.homeFolder + QLatin1String("/.dropbox/host.db");
-}
+QString LinuxPlatform::dropboxHostDbPath() const { return m_config.homeFolder + QLatin1String("/.dropbox/host.db"); }
 
 QStringList LinuxPlatform::dropboxInfoJsonPaths() const
 {
@@ -102,8 +99,8 @@ QStringList LinuxPlatform::dropboxInfoJsonPaths() const
 
 DropboxQueryResult LinuxPlatform::queryDropboxStatus(const QString &path, int timeoutMs)
 {
-    return linuxplatform::queryCommandSocket(m_config.homeFolder + QLatin1String("/.dropbox/command_socket"),
-                                             path, timeoutMs);
+    return linuxplatform::queryCommandSocket(m_config.homeFolder + QLatin1String("/.dropbox/command_socket"), path,
+                                             timeoutMs);
 }
 
 bool LinuxPlatform::shellOpen(const QString &pathOrUrl)

@@ -6,9 +6,9 @@ namespace carrivane {
 
 // Where the Linux implementation looks; tests point these at fixture trees.
 struct LinuxPlatformConfig {
-    QString programFolder;      // with trailing "/"
+    QString programFolder; // with trailing "/"
     QString programBaseName = QStringLiteral("Carrivane");
-    QString homeFolder;         // $HOME
+    QString homeFolder; // $HOME
     QString procRoot = QStringLiteral("/proc");
     QString mountInfoPath = QStringLiteral("/proc/self/mountinfo");
     QString sysRoot = QStringLiteral("/sys");

@@ -67,7 +67,8 @@ bool isRemovableBlockDevice(const QString &source, const QString &sysRoot)
         disk = QFileInfo(parent).fileName();
         devicePath = parent;
     }
-    if (readTrimmed(sysRoot + QLatin1String("/class/block/") + disk + QLatin1String("/removable")) == QLatin1String("1"))
+    if (readTrimmed(sysRoot + QLatin1String("/class/block/") + disk + QLatin1String("/removable"))
+        == QLatin1String("1"))
         return true;
     if (readTrimmed(devicePath + QLatin1String("/removable")) == QLatin1String("1"))
         return true;

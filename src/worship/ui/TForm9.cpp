@@ -2,9 +2,6 @@
 
 namespace carrivane {
 
-TForm9::TForm9(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Form9"));
-}
+TForm9::TForm9(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("Form9")); }
 
 } // namespace carrivane

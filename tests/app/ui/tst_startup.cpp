@@ -2,9 +2,9 @@
 #include "admin/ui/TPasswordDlg.h"
 #include "app/EventLog.h"
 #include "app/IniFile.h"
-#include "app/ui/TAboutBox.h"
 #include "app/ui/AppDialogs.h"
 #include "app/ui/StartupController.h"
+#include "app/ui/TAboutBox.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/TForm4.h"
 #include "app/ui/TForm8.h"
@@ -29,8 +29,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,7 +58,7 @@ struct Rig {
     std::unique_ptr<EventLog> log;
     std::unique_ptr<TForm1> form;
     Dialogs dialogs;
-    QStringList modals;      // objectNames of the dialogs shown modally, in order
+    QStringList modals; // objectNames of the dialogs shown modally, in order
     QList<int> halts;
     bool dropboxRunning = false;
     std::function<void(QDialog *)> onModal;
@@ -89,14 +89,19 @@ struct Rig {
             text += "Dropboxfolder=" + dropboxFolder().toUtf8() + "\r\n";
         tree.write(QStringLiteral("program/Carrivane.INI"), text);
     }
-    QString ini(const QString &key) const { return IniFile(programFile(QStringLiteral("Carrivane.INI"))).readString(kSettings, key, QStringLiteral("<none>")); }
+    QString ini(const QString &key) const
+    {
+        return IniFile(programFile(QStringLiteral("Carrivane.INI")))
+            .readString(kSettings, key, QStringLiteral("<none>"));
+    }
 
     // A running Dropbox client with the team's shared folder and three members.
     void withDropbox()
     {
         dropboxRunning = true;
         platform.runningProcesses << QStringLiteral("Dropbox.exe");
-        tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"), "[Settings]\r\nDefaultTemplate=Team.ldt\r\n");
+        tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"),
+                   "[Settings]\r\nDefaultTemplate=Team.ldt\r\n");
         for (const char *member : {"Anna", "Ben", "Clara"})
             tree.mkdir(QStringLiteral("Dropbox/Carrivane/") + QLatin1String(member));
         tree.mkdir(QStringLiteral("Dropbox/Lumidra databases etc"));
@@ -247,14 +252,18 @@ private slots:
         QTest::addColumn<QString>("datesFolder");
         QTest::addColumn<bool>("logged");
         QTest::newRow("NL") << QByteArray("NL") << "PC met Lumidra: " << QStringList{"Alles", "Week", "Geen"}
-                            << "Opties" << "Komende Zondagen" << true;
+                            << "Opties"
+                            << "Komende Zondagen" << true;
         QTest::newRow("UK") << QByteArray("UK") << "PC with Lumidra: " << QStringList{"All", "Week", "None"}
-                            << "Options" << "Coming Sundays" << true;
+                            << "Options"
+                            << "Coming Sundays" << true;
         QTest::newRow("DE") << QByteArray("DE") << "PC mit Lumidra: " << QStringList{"Alles", "Woche", "Nichts"}
-                            << "Optionen" << "Sonndtage" << true;
+                            << "Optionen"
+                            << "Sonndtage" << true;
         // The design texts stay and no slot is loaded.
         QTest::newRow("unknown code") << QByteArray("FR") << "PC met Lumidra: " << QStringList{"all", "week", "none"}
-                                      << "Opties" << "" << false;
+                                      << "Opties"
+                                      << "" << false;
     }
     void interfaceLanguage()
     {
@@ -272,8 +281,7 @@ private slots:
         QCOMPARE(f.RadioGroup1->items(), items);
         QCOMPARE(f.Options1->text(), options);
         QCOMPARE(f.state().texts.serviceDatesFolder, datesFolder);
-        QCOMPARE(rig.logTexts().contains(QStringLiteral("Interface language is ") + QString::fromLatin1(taal)),
-                 logged);
+        QCOMPARE(rig.logTexts().contains(QStringLiteral("Interface language is ") + QString::fromLatin1(taal)), logged);
         f.close();
         QCOMPARE(rig.ini(QStringLiteral("Taal")), QString::fromLatin1(taal));
     }
@@ -287,11 +295,11 @@ private slots:
         TForm1 &f = *rig.form;
         f.TaalSelect(QStringLiteral("NL"));
         QCOMPARE(rig.dialogs.settings->RadioGroup1->title(), QStringLiteral(" Dit station is: "));
-        QCOMPARE(rig.dialogs.settings->RadioGroup1->items(),
-                 (QStringList{"Thuis PC", "Lumidra Projectie PC"}));
+        QCOMPARE(rig.dialogs.settings->RadioGroup1->items(), (QStringList{"Thuis PC", "Lumidra Projectie PC"}));
         QCOMPARE(rig.dialogs.settings->IDEdit1Label->text(), QStringLiteral("Selecteer uw naam:"));
         QCOMPARE(rig.dialogs.settings->BitBtn3->text(), QStringLiteral("Naam toevoegen"));
-        QCOMPARE(rig.dialogs.newWorshipList->CreateWorshipinfoscreen->text(), QStringLiteral("Maak nieuw psalmbord aan."));
+        QCOMPARE(rig.dialogs.newWorshipList->CreateWorshipinfoscreen->text(),
+                 QStringLiteral("Maak nieuw psalmbord aan."));
         QCOMPARE(rig.dialogs.importMember->findChild<RadioGroup *>(QStringLiteral("RadioGroup1"))->title(),
                  QString::fromUtf8("Hoe moet de lijst geïmporterd worden?"));
         QCOMPARE(f.StartNewWSL->text(), QStringLiteral("Nieuwe\nliturgielijst\naanmaken"));
@@ -364,7 +372,8 @@ private slots:
         rig.start();
         rig.form->close();
 
-        const QStringList candidates{QStringLiteral("Dropbox/Carrivane/LumidraPC/"), QStringLiteral("Dropbox/Carrivane/Anna/")};
+        const QStringList candidates{QStringLiteral("Dropbox/Carrivane/LumidraPC/"),
+                                     QStringLiteral("Dropbox/Carrivane/Anna/")};
         for (const QString &c : candidates) {
             const bool expected = c == target;
             QCOMPARE(rig.tree.exists(c + QStringLiteral("Carrivane.log")), expected);
@@ -472,12 +481,14 @@ private slots:
         QCOMPARE(rig.platform.opened, QStringList{path});
         QCOMPARE(rig.messages.shown.size(), 1);
         QCOMPARE(rig.messages.shown.first().text,
-                 QStringLiteral("Please read the INI file and create the entries now or do it later \r Restart this program"));
+                 QStringLiteral(
+                     "Please read the INI file and create the entries now or do it later \r Restart this program"));
         QVERIFY(rig.messages.shown.first().kind == MsgKind::Warning);
         QCOMPARE(rig.halts, QList<int>{0});
         QVERIFY(!rig.logTexts().contains(QStringLiteral("Program Closed")));
 
-        const QStringList lines = splitLines(ansiDecode(rig.tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"))));
+        const QStringList lines = splitLines(
+            ansiDecode(rig.tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"))));
         QVERIFY(rig.tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")).endsWith("\r\nSMLink=\r\n"));
         QCOMPARE(lines.value(2), QStringLiteral(" Follow the instructions below, or take a good note of it"));
         QCOMPARE(lines.value(11), QStringLiteral("[Settings]"));
@@ -495,8 +506,10 @@ private slots:
         QFile::remove(rig.tree.path(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")));
         rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
         const QString iniFile = rig.programFile(QStringLiteral("Carrivane.INI"));
-        IniFile(iniFile).writeString(QStringLiteral("Installation"), QStringLiteral("InitialAdminPass"), QStringLiteral("Psalm150"));
-        IniFile(iniFile).writeString(QStringLiteral("Installation"), QStringLiteral("SMLink"), QStringLiteral("https://example.org/sm.exe"));
+        IniFile(iniFile).writeString(QStringLiteral("Installation"), QStringLiteral("InitialAdminPass"),
+                                     QStringLiteral("Psalm150"));
+        IniFile(iniFile).writeString(QStringLiteral("Installation"), QStringLiteral("SMLink"),
+                                     QStringLiteral("https://example.org/sm.exe"));
         rig.start();
 
         const IniFile written(rig.dropboxFolder() + QStringLiteral("Carrivane/CarrivaneDefaults.ini"));
@@ -601,8 +614,10 @@ private slots:
                                               << "DefaultCheckListboxLDData" << 1;
         QTest::newRow("medium selection") << QByteArray("DefaultCheckListboxTransportMedium=3") << "RadioGroup2"
                                           << "DefaultCheckListboxTransportMedium" << 0;
-        QTest::newRow("medium") << QByteArray("preferredMedia=5") << "RadioGroup3" << "preferredMedia" << 0;
-        QTest::newRow("medium none") << QByteArray("preferredMedia=-1") << "RadioGroup3" << "preferredMedia" << 0;
+        QTest::newRow("medium") << QByteArray("preferredMedia=5") << "RadioGroup3"
+                                << "preferredMedia" << 0;
+        QTest::newRow("medium none") << QByteArray("preferredMedia=-1") << "RadioGroup3"
+                                     << "preferredMedia" << 0;
         QTest::newRow("in range is kept") << QByteArray("DefaultCheckListboxLDData=2") << "RadioGroup1"
                                           << "DefaultCheckListboxLDData" << 2;
     }
@@ -663,7 +678,8 @@ private slots:
                 return;
             rig.form->close();
             ++closesDuringStore;
-            closedEarly = closedEarly || !rig.form->isVisible() || rig.logTexts().contains(QStringLiteral("Program Closed"));
+            closedEarly = closedEarly || !rig.form->isVisible()
+                          || rig.logTexts().contains(QStringLiteral("Program Closed"));
         };
         rig.form->SpeedButton1->click();
         QVERIFY(closesDuringStore >= 1);
@@ -674,7 +690,8 @@ private slots:
         const QStringList lines = rig.logTexts();
         QCOMPARE(lines.count(QStringLiteral("Program Closed")), 1);
         QCOMPARE(lines.last(), QStringLiteral("Program Closed"));
-        QVERIFY(lines.indexOf(QStringLiteral("Stored data to: ") + stick) < lines.indexOf(QStringLiteral("Program Closed")));
+        QVERIFY(lines.indexOf(QStringLiteral("Stored data to: ") + stick)
+                < lines.indexOf(QStringLiteral("Program Closed")));
         QCOMPARE(rig.ini(QStringLiteral("Version")), QStringLiteral("1.0.0.0"));
     }
 
@@ -722,15 +739,57 @@ private slots:
         Rig rig;
         rig.create();
         TForm1 &f = *rig.form;
-        for (const char *name :
-             {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10",
-              "Label11", "WorshipChecklistbox", "InfoScreensCheckListBox", "PowerpointCheckListBox", "InfoCheckListBox",
-              "MediaCheckListBox", "ExportCheckListBox", "CheckListBox2", "RadioGroup1", "RadioGroup2", "RadioGroup3",
-              "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4", "SpeedButton5", "SpeedButton6",
-              "SpeedButton7", "SpeedButton8", "SpeedButton9", "SpeedButton10", "SpeedButton11", "SpeedButton12",
-              "SpeedButton13", "RestoreBackup", "StartNewWSL", "OpenDoc1", "DelLDDirs", "ImportFromOtherUser",
-              "BitBtn1", "ZondagListbox", "ProgressBar1", "ProgressBar2", "TILed1", "TILed2", "Panel4", "Panel5",
-              "Memo1", "Memo2", "Liturgielijst", "Label12"})
+        for (const char *name : {"Label1",
+                                 "Label2",
+                                 "Label3",
+                                 "Label4",
+                                 "Label5",
+                                 "Label6",
+                                 "Label7",
+                                 "Label8",
+                                 "Label9",
+                                 "Label10",
+                                 "Label11",
+                                 "WorshipChecklistbox",
+                                 "InfoScreensCheckListBox",
+                                 "PowerpointCheckListBox",
+                                 "InfoCheckListBox",
+                                 "MediaCheckListBox",
+                                 "ExportCheckListBox",
+                                 "CheckListBox2",
+                                 "RadioGroup1",
+                                 "RadioGroup2",
+                                 "RadioGroup3",
+                                 "SpeedButton1",
+                                 "SpeedButton2",
+                                 "SpeedButton3",
+                                 "SpeedButton4",
+                                 "SpeedButton5",
+                                 "SpeedButton6",
+                                 "SpeedButton7",
+                                 "SpeedButton8",
+                                 "SpeedButton9",
+                                 "SpeedButton10",
+                                 "SpeedButton11",
+                                 "SpeedButton12",
+                                 "SpeedButton13",
+                                 "RestoreBackup",
+                                 "StartNewWSL",
+                                 "OpenDoc1",
+                                 "DelLDDirs",
+                                 "ImportFromOtherUser",
+                                 "BitBtn1",
+                                 "ZondagListbox",
+                                 "ProgressBar1",
+                                 "ProgressBar2",
+                                 "TILed1",
+                                 "TILed2",
+                                 "Panel4",
+                                 "Panel5",
+                                 "Memo1",
+                                 "Memo2",
+                                 "Liturgielijst",
+                                 "Label12"})
             QVERIFY2(f.centralWidget()->findChild<QWidget *>(QLatin1String(name)), name);
         for (int i = 0; i < 12; ++i) {
             QVERIFY(f.driveButtons[i]);

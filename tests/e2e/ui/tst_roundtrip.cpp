@@ -32,17 +32,21 @@ const QDateTime kNow(QDate(2013, 12, 18), QTime(19, 30));
 
 QByteArray listFor(const QByteArray &dataFolder, const QByteArray &otherCase, const QByteArray &root)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + root + ">\r\n  <ListItem>\r\n    <ListHeader>"
-           "<SystemID>0a1b2c3d4e5f</SystemID></ListHeader>\r\n    <Item><ItemID>I1</ItemID><Title1>" + dataFolder
-           + "InfoScreens\\Psalmbord.ldi</Title1></Item>\r\n    <Item><ItemID>I1</ItemID><Title1>" + otherCase
-           + "InfoScreens\\1 Bible \xC3\x81gnes.ldi</Title1></Item>\r\n  </ListItem>\r\n</" + root + ">\r\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + root
+           + ">\r\n  <ListItem>\r\n    <ListHeader>"
+             "<SystemID>0a1b2c3d4e5f</SystemID></ListHeader>\r\n    <Item><ItemID>I1</ItemID><Title1>"
+           + dataFolder + "InfoScreens\\Psalmbord.ldi</Title1></Item>\r\n    <Item><ItemID>I1</ItemID><Title1>"
+           + otherCase + "InfoScreens\\1 Bible \xC3\x81gnes.ldi</Title1></Item>\r\n  </ListItem>\r\n</" + root
+           + ">\r\n";
 }
 
 QByteArray screenFor(const QByteArray &root)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + root + ">\r\n  <Item>\r\n    <Type>I</Type>\r\n"
-           "    <FormatData>6=1&gt;55=1&gt;61=.\\Images\\Scenery\\kruis.jpg&gt;62=2&gt;63=0&gt;</FormatData>\r\n"
-           "    <Image>/9j/4AAQ</Image>\r\n  </Item>\r\n</" + root + ">\r\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + root
+           + ">\r\n  <Item>\r\n    <Type>I</Type>\r\n"
+             "    <FormatData>6=1&gt;55=1&gt;61=.\\Images\\Scenery\\kruis.jpg&gt;62=2&gt;63=0&gt;</FormatData>\r\n"
+             "    <Image>/9j/4AAQ</Image>\r\n  </Item>\r\n</"
+           + root + ">\r\n";
 }
 
 // One PC of the team: its own data folder, log and answers; the stick and the Dropbox
@@ -98,10 +102,7 @@ QByteArray read(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList filesIn(const QString &folder)
-{
-    return QDir(paths::resolve(folder)).entryList(QDir::Files, QDir::Name);
-}
+QStringList filesIn(const QString &folder) { return QDir(paths::resolve(folder)).entryList(QDir::Files, QDir::Name); }
 
 } // namespace
 
@@ -145,7 +146,7 @@ void TestRoundTrip::homeToChurch()
     const QString root = medium == 0 ? t.path("stick/") : t.path("Dropbox/Carrivane/Anna/");
     const QString transfer = root + "Carrivane/";
     QCOMPARE(filesIn(transfer), (QStringList{"Carrivane.INI", "Dienst 2013-12-22.ldw", "Lied 12.xml", "Preek.pptx",
-                                            "Psalmbord.ldi", "intro.mp4", "kruis.jpg", "mededelingen.pdf"}));
+                                             "Psalmbord.ldi", "intro.mp4", "kruis.jpg", "mededelingen.pdf"}));
     QCOMPARE(filesIn(transfer + "backup"), filesIn(transfer));
     QVERIFY(home.form.ProgressBar1->isHidden());
     QVERIFY(QString::fromLatin1(read(home.log.path())).contains("Stored data to: " + root));

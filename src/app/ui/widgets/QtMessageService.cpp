@@ -14,11 +14,16 @@ constexpr QPoint kMessagePosition(200, 200);
 QMessageBox::Icon iconFor(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Plain: return QMessageBox::NoIcon;
-    case MsgKind::Information: return QMessageBox::Information;
-    case MsgKind::Warning: return QMessageBox::Warning;
-    case MsgKind::Confirmation: return QMessageBox::Question;
-    case MsgKind::Error: return QMessageBox::Critical;
+    case MsgKind::Plain:
+        return QMessageBox::NoIcon;
+    case MsgKind::Information:
+        return QMessageBox::Information;
+    case MsgKind::Warning:
+        return QMessageBox::Warning;
+    case MsgKind::Confirmation:
+        return QMessageBox::Question;
+    case MsgKind::Error:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -32,7 +37,8 @@ struct ButtonDef {
 QList<ButtonDef> buttonsFor(MsgButtons set)
 {
     switch (set) {
-    case MsgButtons::OK: return {{MsgAnswer::OK, QMessageBox::Ok, nullptr}};
+    case MsgButtons::OK:
+        return {{MsgAnswer::OK, QMessageBox::Ok, nullptr}};
     case MsgButtons::OKCancel:
         return {{MsgAnswer::OK, QMessageBox::Ok, nullptr}, {MsgAnswer::Cancel, QMessageBox::Cancel, nullptr}};
     case MsgButtons::OKAbort:
@@ -48,7 +54,8 @@ QList<ButtonDef> buttonsFor(MsgButtons set)
                 {MsgAnswer::YesToAll, QMessageBox::YesToAll, nullptr},
                 {MsgAnswer::No, QMessageBox::No, nullptr},
                 {MsgAnswer::Cancel, QMessageBox::Cancel, nullptr}};
-    case MsgButtons::None: return {};
+    case MsgButtons::None:
+        return {};
     }
     return {};
 }

@@ -46,10 +46,7 @@ void RadioGroup::setItemIndex(int index)
         b->setChecked(true);
 }
 
-QRadioButton *RadioGroup::button(int index) const
-{
-    return qobject_cast<QRadioButton *>(m_group->button(index));
-}
+QRadioButton *RadioGroup::button(int index) const { return qobject_cast<QRadioButton *>(m_group->button(index)); }
 
 void RadioGroup::click(int index)
 {
