@@ -1,5 +1,7 @@
 #include "app/RunState.h"
 
+#include "app/MemberFolder.h"
+
 #include "platform/Paths.h"
 
 namespace carrivane {
@@ -9,8 +11,14 @@ QString RunState::sharedFolder() const { return paths::join(dropboxFolder, QStri
 QString RunState::mediumRoot() const
 {
     if (preferredMedium == 1)
-        return paths::join(sharedFolder(), memberName + u'\\');
+        return paths::withTrailingSeparator(memberFolderPath(dropboxFolder, memberName));
     return chosenDriveRoot;
+}
+
+QString memberFolderPath(const QString &dropboxFolder, const QString &memberName)
+{
+    return paths::withoutTrailingSeparator(
+        paths::join(paths::join(dropboxFolder, QStringLiteral("Carrivane\\")), memberName));
 }
 
 } // namespace carrivane

@@ -1,5 +1,6 @@
 #include "dropbox/DropboxLedMonitor.h"
 
+#include "app/MemberFolder.h"
 #include "dropbox/DropboxStatus.h"
 #include "platform/Paths.h"
 
@@ -24,7 +25,7 @@ QString DropboxLedMonitor::hintFor(const QString &statusName, const QString &err
 
 QString DropboxLedMonitor::memberFolderPath(const QString &dropboxFolder, const QString &memberName)
 {
-    return paths::join(dropboxFolder, QStringLiteral("Carrivane\\")) + memberName;
+    return carrivane::memberFolderPath(dropboxFolder, memberName);
 }
 
 LedView DropboxLedMonitor::show(const DropboxQueryResult &answer, DropboxLedsUpdate &update)

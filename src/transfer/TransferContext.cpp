@@ -1,5 +1,6 @@
 #include "transfer/TransferContext.h"
 
+#include "app/MemberFolder.h"
 #include "app/RunState.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -31,10 +32,7 @@ QString usableMediumRoot(const RunState &state)
     return paths::isConfiguredFolder(root) ? root : QString();
 }
 
-QString memberFolder(const RunState &state)
-{
-    return paths::withoutTrailingSeparator(paths::join(state.sharedFolder(), state.memberName));
-}
+QString memberFolder(const RunState &state) { return memberFolderPath(state.dropboxFolder, state.memberName); }
 
 QString linkBelow(const QString &base, const QString &path)
 {
