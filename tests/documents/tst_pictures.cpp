@@ -21,7 +21,7 @@ QByteArray gif(const QByteArray &version)
     return "GIF" + version
            + QByteArray("\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\xff"
                         "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
-                        31);
+                        29);
 }
 
 QByteArray encoded(const char *format)
