@@ -43,6 +43,7 @@ const LanguageTable &dutch()
             .notStored = t("Deze bestanden konden niet worden gekopieerd:"),
             .notLoaded = t("Deze bestanden konden niet worden verplaatst:"),
             .notRestored = t("Deze bestanden konden niet worden teruggezet:"),
+            .notCopied = t("Deze bestanden konden niet naar de Lumidra folders worden gekopieerd:"),
             .loadIncomplete = t("De bestanden zijn niet allemaal verplaatst. Lumidra toch starten?"),
             .importTimedOut = t("De Dropbox is na %1 minuten nog niet gesynchroniseerd.\r"
                                 "De geïmporteerde bestanden staan in uw Dropbox map maar zijn niet verplaatst;\r"
@@ -147,6 +148,7 @@ const LanguageTable &english()
             .notStored = t("These files could not be stored:"),
             .notLoaded = t("These files could not be loaded:"),
             .notRestored = t("These files could not be restored:"),
+            .notCopied = t("These files could not be copied to the Lumidra folders:"),
             .loadIncomplete = t("Not all files were loaded. Start Lumidra anyway?"),
             .importTimedOut = t("The Dropbox has not finished synchronizing after %1 minutes.\r"
                                 "The imported set is in your Dropbox folder but was not loaded;\r"
@@ -249,6 +251,7 @@ const LanguageTable &german()
             .notStored = t("Diese Dateien konnten nicht kopiert werden:"),
             .notLoaded = t("Diese Dateien konnten nicht verschoben werden:"),
             .notRestored = t("Diese Dateien konnten nicht wiederhergestellt werden:"),
+            .notCopied = t("Diese Dateien konnten nicht in die Lumidra-Ordner kopiert werden:"),
             .loadIncomplete = t("Nicht alle Dateien wurden verschoben. Lumidra trotzdem starten?"),
             .importTimedOut = t("Die Dropbox ist nach %1 Minuten noch nicht synchronisiert.\r"
                                 "Die eingelesenen Dateien sind in Ihrem Dropbox-Ordner, wurden aber nicht verschoben;\r"

@@ -12,6 +12,7 @@
 #include "panels/ui/ServiceDateController.h"
 #include "panels/ui/TForm2.h"
 #include "transfer/ui/TForm7.h"
+#include "transfer/ui/OpenDocumentsController.h"
 #include "transfer/ui/TransferController.h"
 
 #include <QAction>
@@ -298,10 +299,13 @@ void TForm1::connectHandlers()
     connect(CleanupLDdirs1, &QAction::triggered, this, &TForm1::CleanupLDdirs1Click);
     connect(About2, &QAction::triggered, this, &TForm1::About2Click);
 
-    connect(m_transfers, &TransferController::idle, this, [this] {
+    connect(OpenDoc1, &QPushButton::clicked, this, &TForm1::OpenDoc1Click);
+    const auto closeIfWaiting = [this] {
         if (m_closeWhenIdle)
             QTimer::singleShot(0, this, &QWidget::close);
-    });
+    };
+    connect(m_transfers, &TransferController::idle, this, closeIfWaiting);
+    connect(m_openDocs, &OpenDocumentsController::idle, this, closeIfWaiting);
 }
 
 void TForm1::createControllers()
@@ -332,6 +336,10 @@ void TForm1::createControllers()
         if (m_dialogs.importMember)
             modal(m_dialogs.importMember);
     };
+    m_openDocs = new OpenDocumentsController({ZondagListbox, StartNewWSL, NewWSLTimer}, m_services, m_state, this);
+    m_openDocs->shownFolder = [this] { return m_serviceDates->shownFolder(); };
+    m_openDocs->refreshPanels = [this] { m_panels->RefreshFileInfo(); };
+    m_openDocs->refreshAll = [this] { m_medium->SpeedButton3Click(); };
     m_startup = new StartupController({this, centralWidget(), MainMenu1->actions(), RadioGroup1, RadioGroup2,
                                        RadioGroup3, TILed1, TILed2, StartNewWSL, ImportFromOtherUser,
                                        Importfromteammember1, CheckListBox2, Memo1},
@@ -384,13 +392,7 @@ void TForm1::CloseLDTimerTimer()
     m_startup->CloseLDTimerTimer();
 }
 
-// The new worship list button blinks until it is used; the list builder is not built yet.
-void TForm1::NewWSLTimerTimer()
-{
-    QFont f = StartNewWSL->font();
-    f.setBold(!f.bold());
-    StartNewWSL->setFont(f);
-}
+void TForm1::NewWSLTimerTimer() { m_openDocs->NewWSLTimerTimer(); }
 
 void TForm1::TaalSelect(const QString &code) { m_startup->TaalSelect(code); }
 void TForm1::LoadNLtekst() { TaalSelect(QStringLiteral("NL")); }
@@ -440,6 +442,7 @@ bool TForm1::AskCleanupBeforeLoad() { return m_transfers->AskCleanupBeforeLoad()
 void TForm1::RestoreBackupClick() { m_transfers->RestoreBackupClick(); }
 void TForm1::ImportFromOtherUserClick() { m_transfers->ImportFromOtherUserClick(); }
 void TForm1::Importfromteammember1Click() { ImportFromOtherUserClick(); }
+void TForm1::OpenDoc1Click() { m_openDocs->OpenDoc1Click(); }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {

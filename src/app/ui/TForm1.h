@@ -26,6 +26,7 @@ class CheckListBox;
 class DropboxLedController;
 class ListBox;
 class MediumController;
+class OpenDocumentsController;
 class PanelsController;
 class RadioGroup;
 class ServiceDateController;
@@ -37,7 +38,7 @@ class TTILed;
 // The main window: the controls, with the object names and handler names the team knows
 // them by. Each handler forwards to the controller of its area (app/ui: start-up and close;
 // panels/ui: medium side, file panels, service-date browser; dropbox/ui: status LEDs;
-// transfer/ui: store, load, cleanup, restore, import).
+// transfer/ui: store, load, cleanup, restore, import, open documents).
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -63,6 +64,7 @@ public:
     ServiceDateController &serviceDates() { return *m_serviceDates; }
     DropboxLedController &dropboxLeds() { return *m_dropboxLeds; }
     TransferController &transfers() { return *m_transfers; }
+    OpenDocumentsController &openDocuments() { return *m_openDocs; }
 
     // Fixed layout of the client area (see docs/main-window-layout.md).
     static constexpr int kClientWidth = 809;
@@ -145,6 +147,7 @@ public Q_SLOTS:
     void RestoreBackupClick();
     void ImportFromOtherUserClick();
     void Importfromteammember1Click();
+    void OpenDoc1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -165,6 +168,7 @@ private:
     MediumController *m_medium = nullptr;
     DropboxLedController *m_dropboxLeds = nullptr;
     TransferController *m_transfers = nullptr;
+    OpenDocumentsController *m_openDocs = nullptr;
     StartupController *m_startup = nullptr;
 };
 

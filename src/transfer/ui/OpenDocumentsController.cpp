@@ -1,0 +1,53 @@
+#include "transfer/ui/OpenDocumentsController.h"
+
+#include "app/RunState.h"
+#include "transfer/OpenDocuments.h"
+#include "transfer/TransferContext.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QTimer>
+
+#include <optional>
+
+namespace carrivane {
+
+OpenDocumentsController::OpenDocumentsController(const OpenDocumentsControls &controls, const Services &services,
+                                                 RunState &state, QObject *parent)
+    : QObject(parent), m_c(controls), m_services(services), m_state(state)
+{
+    m_c.blink->setInterval(500);
+    // Pressing the button ends the invitation, whatever the button then does.
+    connect(m_c.newWorshipList, &QAbstractButton::clicked, m_c.blink, &QTimer::stop);
+}
+
+void OpenDocumentsController::OpenDoc1Click()
+{
+    // Events run while files are copied: no second command, store or load meanwhile.
+    std::optional<TransferBusy> busy;
+    busy.emplace(m_state.transferBusy);
+    if (!busy->entered())
+        return;
+    OpenDocuments command({m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log},
+                          refreshPanels, refreshAll);
+    command.prepare();
+    // Read after the question: a cleanup refreshes the window.
+    QStringList entries;
+    for (int i = 0; i < m_c.list->count(); ++i)
+        entries.append(m_c.list->item(i)->text());
+    command.run(shownFolder ? shownFolder() : QString(), entries);
+
+    m_c.newWorshipList->setEnabled(true);
+    m_c.blink->start();
+    busy.reset();
+    Q_EMIT idle();
+}
+
+void OpenDocumentsController::NewWSLTimerTimer()
+{
+    QFont f = m_c.newWorshipList->font();
+    f.setBold(!f.bold());
+    m_c.newWorshipList->setFont(f);
+}
+
+} // namespace carrivane
