@@ -39,7 +39,7 @@ struct LanguageTexts {
     QString notStored; // "These files could not be stored:"
     QString notLoaded;
     QString notRestored;
-    QString notCopied; // material of a service folder not copied into the data folder
+    QString notCopied;       // material of a service folder not copied into the data folder
     QString loadIncomplete;  // asked after a load with failures: start the program anyway?
     QString importTimedOut;  // %1 minutes
     QString replaceExisting; // %1 file name

@@ -94,8 +94,8 @@ OpenDocuments::Result OpenDocuments::run(const QString &shownFolder, const QStri
         m_result.report = nothingLooseText();
     if (!m_summary.isEmpty())
         m_result.report += u'\r' + st.texts.notCopied + u'\r' + m_summary.join(u'\r');
-    m_ctx.messages.show(m_summary.isEmpty() ? MsgKind::Information : MsgKind::Warning, m_result.report,
-                        MsgButtons::OK, MsgAnswer::OK);
+    m_ctx.messages.show(m_summary.isEmpty() ? MsgKind::Information : MsgKind::Warning, m_result.report, MsgButtons::OK,
+                        MsgAnswer::OK);
     if (m_result.looseFiles > 0)
         m_ctx.messages.show(MsgKind::Warning, looseFilesWarning(m_result.looseFiles), MsgButtons::OK, MsgAnswer::OK);
     return m_result;
@@ -114,7 +114,7 @@ void OpenDocuments::documentStage(const QString &sourceFolder, const QStringList
             TransferDocs(sourceFolder, name);
             // Opened where it lies, as the team member left it; a link is not followed.
             toOpen = sourceFolder + name;
-            copied = !files::info(toOpen).isSymLink();
+            copied = files::isFile(toOpen) && !files::info(toOpen).isSymLink();
         } else if (upper.endsWith(QLatin1String(".DOCX")) && !lockFile) {
             copied = TransferDocs(sourceFolder, name);
             toOpen = paths::join(data, QStringLiteral("info\\")) + name;
@@ -225,8 +225,10 @@ bool OpenDocuments::TransferLDI(const QString &sourceFolder, const QString &name
     if (!files::isDir(images) && !files::makePath(images))
         m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + images);
 
-    // The picture as the infoscreen names it, often a path on the PC that made it.
-    const QString picture = ExtractImageNaam(sourceFolder + name);
+    // The picture as the infoscreen names it, often a path on the PC that made it; a linked
+    // infoscreen is not read (its copy is refused below).
+    const bool linked = files::info(sourceFolder + name).isSymLink();
+    const QString picture = linked ? QString() : ExtractImageNaam(sourceFolder + name);
     const QString pictureName = paths::fileNameOf(picture);
     bool pictureUsable = !picture.isEmpty();
     if (pictureUsable && !paths::isBareFileName(pictureName)) {

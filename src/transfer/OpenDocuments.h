@@ -24,8 +24,7 @@ public:
     };
 
     // `refreshPanels` relists the file panels; `refreshAll` is the refresh after a cleanup.
-    OpenDocuments(TransferContext ctx, std::function<void()> refreshPanels = {},
-                  std::function<void()> refreshAll = {});
+    OpenDocuments(TransferContext ctx, std::function<void()> refreshPanels = {}, std::function<void()> refreshAll = {});
 
     // The Dropbox warning and the cleanup question, before the list is read.
     void prepare();

@@ -96,8 +96,8 @@ void TestOpenDocuments::mixedServiceFolder()
     // The team's folder is read, never changed.
     QCOMPARE(filesIn(rig.shown).size(), 6);
 
-    const QString report = rig.copiedLine(ldi, "infoscreens") + rig.copiedLine("slides.pptx", "powerpoint")
-                           + "!!!!\r" + rig.copiedLine("clip.mp4", "media");
+    const QString report = rig.copiedLine(ldi, "infoscreens") + rig.copiedLine("slides.pptx", "powerpoint") + "!!!!\r"
+                           + rig.copiedLine("clip.mp4", "media");
     QCOMPARE(r.report, report);
     QCOMPARE(rig.messages.texts(), (QStringList{report, OpenDocuments::looseFilesWarning(1)}));
     QVERIFY(rig.messages.texts().last().contains(" er 1 bestanden in de MEDIA folder"));
@@ -113,8 +113,8 @@ void TestOpenDocuments::eachKindOfFile_data()
     QTest::addColumn<QString>("opened");      // "shown", a path in the data folder, or none
     QTest::addColumn<bool>("loose");
     const QString none;
-    QTest::newRow(".DOC from the shown folder") << "orde.DOC" << false << QStringList{"info/orde.DOC"} << "shown"
-                                                << false;
+    QTest::newRow(".DOC from the shown folder")
+        << "orde.DOC" << false << QStringList{"info/orde.DOC"} << "shown" << false;
     QTest::newRow(".DOCX from its copy") << "orde.DOCX" << false << QStringList{"info/orde.DOCX"} << "info/orde.DOCX"
                                          << false;
     QTest::newRow("pdf") << "lezing.Pdf" << false << QStringList{"info/lezing.Pdf"} << "info/lezing.Pdf" << false;
@@ -133,8 +133,7 @@ void TestOpenDocuments::eachKindOfFile_data()
     QTest::newRow("worship list") << "dienst.ldw" << false << QStringList{"Admin/WorshipLists/dienst.ldw"} << none
                                   << false;
     QTest::newRow("exported song") << "psalm.XML" << false << QStringList{"Documents/psalm.XML"} << none << false;
-    QTest::newRow("old PowerPoint") << "slides.ppt" << false << QStringList{"Powerpoint/slides.ppt"} << none
-                                    << false;
+    QTest::newRow("old PowerPoint") << "slides.ppt" << false << QStringList{"Powerpoint/slides.ppt"} << none << false;
 }
 
 void TestOpenDocuments::eachKindOfFile()
@@ -152,8 +151,8 @@ void TestOpenDocuments::eachKindOfFile()
     const auto r = rig.run({name});
 
     QStringList placed;
-    for (const char *folder : {"info", "Media", "Powerpoint", "InfoScreens", "Admin/WorshipLists", "Documents",
-                               "Images/InfoscreenImages"})
+    for (const char *folder :
+         {"info", "Media", "Powerpoint", "InfoScreens", "Admin/WorshipLists", "Documents", "Images/InfoscreenImages"})
         for (const QString &f : filesIn(rig.data(QLatin1String(folder))))
             placed << QLatin1String(folder) + u'/' + f;
     placed.sort();
@@ -161,7 +160,7 @@ void TestOpenDocuments::eachKindOfFile()
     QCOMPARE(placed, targets);
     for (const QString &t : targets)
         QCOMPARE(readFile(rig.data(t)), "bytes of " + name.toUtf8());
-    const QStringList expectOpened = opened.isEmpty()   ? QStringList{}
+    const QStringList expectOpened = opened.isEmpty()    ? QStringList{}
                                      : opened == "shown" ? QStringList{paths::join(rig.shown, name)}
                                                          : QStringList{rig.real(opened)};
     QCOMPARE(rig.platform.opened, expectOpened);
@@ -179,8 +178,8 @@ void TestOpenDocuments::infoscreenPicture_data()
     QTest::addColumn<QStringList>("failures");
     const QByteArray placedRef = ".\\images\\InfoscreenImages\\x.jpg";
     QTest::newRow("already in place") << withImage(placedRef) << true << QByteArray() << QStringList{};
-    QTest::newRow("already in place, picture elsewhere") << withImage(placedRef) << false << QByteArray()
-                                                         << QStringList{"x.jpg"};
+    QTest::newRow("already in place, picture elsewhere")
+        << withImage(placedRef) << false << QByteArray() << QStringList{"x.jpg"};
     QTest::newRow("other letter case") << withImage(".\\Images\\infoscreenimages\\x.jpg") << true
                                        << withImage(placedRef) << QStringList{};
     QTest::newRow("scenery of the data folder")
@@ -223,9 +222,8 @@ void TestOpenDocuments::emptyFolder()
 {
     OpenRig rig;
     const auto r = rig.run({});
-    QCOMPARE(rig.messages.texts(),
-             (QStringList{rig.state.texts.noDocumentsToView,
-                          "Er zijn geen losse bestanden naar de Lumidra folders gekopieerd."}));
+    QCOMPARE(rig.messages.texts(), (QStringList{rig.state.texts.noDocumentsToView,
+                                                "Er zijn geen losse bestanden naar de Lumidra folders gekopieerd."}));
     QCOMPARE(r.documents, 0);
     QCOMPARE(r.looseFiles, 0);
     QCOMPARE(rig.panelRefreshes, 1);
@@ -312,18 +310,21 @@ void TestOpenDocuments::namesFromTheSharedFolderStayInside()
     const QString secret = rig.tree.write("private/secret.docx", "private");
     QStringList entries;
     if (kind == "entry") {
-        entries << "../../../../private/secret.docx" << "..\\..\\evil.txt";
+        entries << "../../../../private/secret.docx"
+                << "..\\..\\evil.txt";
     } else if (kind == "picture") {
         rig.put("screen.ldi", withImage("C:\\Pictures\\.."));
         entries << "screen.ldi";
     } else if (kind == "linked file") {
         QVERIFY(QFile::link(secret, paths::join(rig.shown, "orde.docx")));
         QVERIFY(QFile::link(secret, paths::join(rig.shown, "orde.doc")));
-        entries << "orde.doc" << "orde.docx";
+        entries << "orde.doc"
+                << "orde.docx";
     } else if (kind == "linked picture") {
         rig.put("screen.ldi", withImage("C:\\p\\bg.jpg"));
         QVERIFY(QFile::link(rig.tree.write("private/bg.jpg", "private"), paths::join(rig.shown, "bg.jpg")));
-        entries << "bg.jpg" << "screen.ldi";
+        entries << "bg.jpg"
+                << "screen.ldi";
     } else {
         rig.put("orde.docx");
         const QString elsewhere = rig.tree.mkdir("private/folder");

@@ -11,8 +11,8 @@
 #include "panels/ui/PanelsController.h"
 #include "panels/ui/ServiceDateController.h"
 #include "panels/ui/TForm2.h"
-#include "transfer/ui/TForm7.h"
 #include "transfer/ui/OpenDocumentsController.h"
+#include "transfer/ui/TForm7.h"
 #include "transfer/ui/TransferController.h"
 
 #include <QAction>

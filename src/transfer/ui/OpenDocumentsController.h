@@ -17,9 +17,9 @@ struct RunState;
 
 // The controls the open-documents command reads and drives.
 struct OpenDocumentsControls {
-    QListWidget *list;              // ZondagListbox: the shown folder's entries
+    QListWidget *list;               // ZondagListbox: the shown folder's entries
     QAbstractButton *newWorshipList; // StartNewWSL
-    QTimer *blink;                  // NewWSLTimer
+    QTimer *blink;                   // NewWSLTimer
 };
 
 // Copies the material of the service shown beside the calendar into the data folder, opens

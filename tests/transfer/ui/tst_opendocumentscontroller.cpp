@@ -28,9 +28,9 @@ struct Window {
     {
         rig.state.cleanupRecent = true;
         newWorshipList->setEnabled(false);
-        openDocs = std::make_unique<OpenDocumentsController>(
-            OpenDocumentsControls{list, newWorshipList, blink},
-            Services{rig.platform, rig.messages, rig.clock, rig.log}, rig.state);
+        openDocs = std::make_unique<OpenDocumentsController>(OpenDocumentsControls{list, newWorshipList, blink},
+                                                             Services{rig.platform, rig.messages, rig.clock, rig.log},
+                                                             rig.state);
         openDocs->shownFolder = [this] { return shown; };
     }
     void put(const QString &name)
