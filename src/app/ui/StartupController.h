@@ -100,6 +100,7 @@ private:
     bool createSharedDefaultsFile(const QString &path);
     void waitForPresentationProgram();
     void runSelfUpdate();
+    void checkScreenMonkey(const QString &defaultsPath);
     void synchroniseLdSettings();
     QWidget *languageWindow(const QString &name) const;
     bool splashShown() const;
