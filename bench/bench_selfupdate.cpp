@@ -34,7 +34,8 @@ int main(int argc, char **argv)
         QDir().mkpath(data + sub);
     }
     for (int i = 0; i < files; ++i) {
-        const QString rel = QStringLiteral("Admin/Folder %1/file %2.ldt").arg(i % folders, 2, 10, QLatin1Char('0')).arg(i);
+        const QString rel =
+            QStringLiteral("Admin/Folder %1/file %2.ldt").arg(i % folders, 2, 10, QLatin1Char('0')).arg(i);
         for (const QString &base : {shared, data}) {
             QFile out(base + rel);
             if (!out.open(QIODevice::WriteOnly) || out.write("x") != 1)

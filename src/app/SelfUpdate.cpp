@@ -14,15 +14,15 @@ namespace {
 const QString kUpdateInfo = QStringLiteral("UpdateInfo");
 const QString kInstaller = QStringLiteral("CarrivaneInstall.exe");
 const QString kPresentationDatabase = QStringLiteral("LumedraDb.mdb");
-const QString kClosing = QStringLiteral("Program closing due to restart (part of the auto-update process) of Carrivane");
+const QString kClosing = QStringLiteral(
+    "Program closing due to restart (part of the auto-update process) of Carrivane");
 
 QString signatureLine(const SignatureInfo &sig)
 {
     switch (sig.state) {
     case SignatureInfo::State::Signed:
         return QStringLiteral("The installer is signed by: ") + sig.signer;
-    case SignatureInfo::State::Invalid:
-    {
+    case SignatureInfo::State::Invalid: {
         QString line = QStringLiteral("WARNING: the signature of the installer is not valid");
         if (!sig.signer.isEmpty())
             line += QStringLiteral(" (") + sig.signer + u')';
@@ -63,8 +63,8 @@ bool SelfUpdate::Update(const QString &destination, const QString &source)
     if (!paths::isConfiguredFolder(destination) || !paths::isConfiguredFolder(source))
         return true;
     m_ini.beginBatch();
-    const bool goOn =
-        walk(paths::withTrailingSeparator(destination.trimmed()), paths::withTrailingSeparator(source.trimmed()));
+    const bool goOn = walk(paths::withTrailingSeparator(destination.trimmed()),
+                           paths::withTrailingSeparator(source.trimmed()));
     commit();
     return goOn;
 }
@@ -102,7 +102,8 @@ bool SelfUpdate::walk(const QString &destination, const QString &source)
             if (!offerInstaller(source, name, dosDateTime(fi.lastModified())))
                 return false;
         } else if (paths::sameName(name, kPresentationDatabase) && m_state.projectionPC) {
-            log.WriteLog(QStringLiteral("No update of the bibledatabase performed; This is the LD main and projection pc!"));
+            log.WriteLog(
+                QStringLiteral("No update of the bibledatabase performed; This is the LD main and projection pc!"));
         } else {
             ++m_state.examinedFiles;
             UpdateFile(destination, source, dosDateTime(fi.lastModified()), name);
@@ -192,8 +193,8 @@ bool SelfUpdate::takeInstaller(const QString &installer, const QString &key, qin
         // copy started.
         const QString folder = paths::join(platform.tempFolder(), QStringLiteral("Carrivane update"));
         toRun = paths::withTrailingSeparator(folder) + kInstaller;
-        const files::CopyResult copied =
-            files::makePath(folder) ? files::copyVerified(installer, toRun) : files::CopyResult{false, folder};
+        const files::CopyResult copied = files::makePath(folder) ? files::copyVerified(installer, toRun)
+                                                                 : files::CopyResult{false, folder};
         if (!copied.ok) {
             log.WriteLog(QStringLiteral("CarrivaneInstall not offered, no copy to check: ") + copied.error);
             return false;

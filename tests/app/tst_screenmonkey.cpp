@@ -25,10 +25,14 @@ private slots:
         const QString exe = QStringLiteral("C:\\Program Files (x86)\\Screen Monkey\\ScreenMonkey.exe");
         QTest::newRow("%1 unquoted") << "\"" + exe + "\" %1" << exe;
         QTest::newRow("%1 quoted") << "\"" + exe + "\" \"%1\"" << exe;
-        QTest::newRow("path unquoted") << "C:\\SM\\ScreenMonkey.exe %1" << "C:\\SM\\ScreenMonkey.exe";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("lone quote") << "\"" << "";
-        QTest::newRow("no executable") << "%1" << "";
+        QTest::newRow("path unquoted") << "C:\\SM\\ScreenMonkey.exe %1"
+                                       << "C:\\SM\\ScreenMonkey.exe";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("lone quote") << "\""
+                                    << "";
+        QTest::newRow("no executable") << "%1"
+                                       << "";
     }
     void executableOfCommandLine()
     {
@@ -42,18 +46,30 @@ private slots:
         QTest::addColumn<QString>("installed");
         QTest::addColumn<QString>("required");
         QTest::addColumn<bool>("needed");
-        QTest::newRow("older installed") << "Version: 2.9.9.9" << "3.0.0.0" << true;
-        QTest::newRow("equal") << "Version: 2.1.0.5" << "2.1.0.5" << false;
-        QTest::newRow("parts compare as text") << "Version: 2.9.0.0" << "2.10.0.0" << false;
-        QTest::newRow("newer installed") << "Version: 3.7.26.2" << "3.7.26.1" << false;
-        QTest::newRow("later part decides") << "Version: 3.7.26.1" << "3.7.3.1" << true;
-        QTest::newRow("no required version (no Dropbox)") << "Version: 2.9.9.9" << "" << false;
-        QTest::newRow("not installed") << "Not installed." << "3.7.26.1" << true;
-        QTest::newRow("not installed, nothing required") << "Not installed." << "" << true;
-        QTest::newRow("not determined") << "" << "3.7.26.1" << true;
-        QTest::newRow("required has a part more") << "Version: 3.7.26.1" << "3.7.26.1.4" << true;
-        QTest::newRow("required has a part less") << "Version: 3.7.26.1" << "3.7.26" << false;
-        QTest::newRow("installed without version block") << "Version: " << "3.7.26.1" << false;
+        QTest::newRow("older installed") << "Version: 2.9.9.9"
+                                         << "3.0.0.0" << true;
+        QTest::newRow("equal") << "Version: 2.1.0.5"
+                               << "2.1.0.5" << false;
+        QTest::newRow("parts compare as text") << "Version: 2.9.0.0"
+                                               << "2.10.0.0" << false;
+        QTest::newRow("newer installed") << "Version: 3.7.26.2"
+                                         << "3.7.26.1" << false;
+        QTest::newRow("later part decides") << "Version: 3.7.26.1"
+                                            << "3.7.3.1" << true;
+        QTest::newRow("no required version (no Dropbox)") << "Version: 2.9.9.9"
+                                                          << "" << false;
+        QTest::newRow("not installed") << "Not installed."
+                                       << "3.7.26.1" << true;
+        QTest::newRow("not installed, nothing required") << "Not installed."
+                                                         << "" << true;
+        QTest::newRow("not determined") << ""
+                                        << "3.7.26.1" << true;
+        QTest::newRow("required has a part more") << "Version: 3.7.26.1"
+                                                  << "3.7.26.1.4" << true;
+        QTest::newRow("required has a part less") << "Version: 3.7.26.1"
+                                                  << "3.7.26" << false;
+        QTest::newRow("installed without version block") << "Version: "
+                                                         << "3.7.26.1" << false;
     }
     void needsUpdate()
     {
@@ -70,12 +86,18 @@ private slots:
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("text");
-        QTest::newRow("nothing registered") << QStringList{} << true << "3.7.26.1" << "Not installed.";
-        QTest::newRow("show command") << QStringList{kKey1} << true << "3.7.26.1" << "Version: 3.7.26.1";
-        QTest::newRow("smx command") << QStringList{kKey2} << true << "3.7.26.1" << "Version: 3.7.26.1";
-        QTest::newRow("application command") << QStringList{kKey3} << true << "3.7.26.1" << "Version: 3.7.26.1";
-        QTest::newRow("executable removed") << QStringList{kKey1} << false << "3.7.26.1" << "Not installed.";
-        QTest::newRow("no version block") << QStringList{kKey3} << true << "" << "Version: ";
+        QTest::newRow("nothing registered") << QStringList{} << true << "3.7.26.1"
+                                            << "Not installed.";
+        QTest::newRow("show command") << QStringList{kKey1} << true << "3.7.26.1"
+                                      << "Version: 3.7.26.1";
+        QTest::newRow("smx command") << QStringList{kKey2} << true << "3.7.26.1"
+                                     << "Version: 3.7.26.1";
+        QTest::newRow("application command") << QStringList{kKey3} << true << "3.7.26.1"
+                                             << "Version: 3.7.26.1";
+        QTest::newRow("executable removed") << QStringList{kKey1} << false << "3.7.26.1"
+                                            << "Not installed.";
+        QTest::newRow("no version block") << QStringList{kKey3} << true << ""
+                                          << "Version: ";
     }
     void installedVersion()
     {
@@ -128,8 +150,8 @@ private slots:
         FixedClock clock(QDate(2013, 12, 18));
         EventLog log(tree.path(QStringLiteral("Carrivane.Log")), clock);
         log.ensureExists();
-        const QString defaults =
-            tree.write(QStringLiteral("Carrivane/CarrivaneDefaults.ini"), "[Settings]\r\nSMLink=" + link.toLatin1() + "\r\n");
+        const QString defaults = tree.write(QStringLiteral("Carrivane/CarrivaneDefaults.ini"),
+                                            "[Settings]\r\nSMLink=" + link.toLatin1() + "\r\n");
         QCOMPARE(openScreenMonkeyDownload(platform, defaults, log), opened);
         QCOMPARE(platform.opened, opened ? QStringList{link} : QStringList{});
         QCOMPARE(tree.read(QStringLiteral("Carrivane.Log")).contains("SMLink is not a web address"),

@@ -186,8 +186,8 @@ private slots:
         QTest::newRow("database in other case on the projection PC")
             << "lumedradb.MDB" << true << false << "No update of the bibledatabase performed";
         QTest::newRow("database on a home PC") << "LumedraDb.mdb" << false << true << "Updated: LumedraDb.mdb";
-        QTest::newRow("name with a backslash") << "x\\..\\..\\Escaped.ldt" << false << false
-                                               << "Update skipped, unusable name: ";
+        QTest::newRow("name with a backslash")
+            << "x\\..\\..\\Escaped.ldt" << false << false << "Update skipped, unusable name: ";
     }
     void namesTreatedApart()
     {
@@ -271,16 +271,20 @@ private slots:
         QTest::addColumn<QString>("action"); // "", "started", "opened"
         using S = SignatureInfo::State;
         QTest::newRow("signed, No") << true << int(S::Signed) << "No"
-                                    << "The installer is signed by: Worship Team" << "";
+                                    << "The installer is signed by: Worship Team"
+                                    << "";
         QTest::newRow("signed, Yes") << true << int(S::Signed) << "Yes"
-                                     << "The installer is signed by: Worship Team" << "started";
+                                     << "The installer is signed by: Worship Team"
+                                     << "started";
         QTest::newRow("unsigned, Yes") << true << int(S::Unsigned) << "Yes"
-                                       << "The installer is not signed" << "started";
+                                       << "The installer is not signed"
+                                       << "started";
         QTest::newRow("broken signature") << true << int(S::Invalid) << "Yes"
                                           << "WARNING: the signature of the installer is not valid (Worship Team)"
                                           << "started";
-        QTest::newRow("no signatures here, Yes opens the folder")
-            << false << int(S::NotSupported) << "Yes" << "Yes opens its folder" << "opened";
+        QTest::newRow("no signatures here, Yes opens the folder") << false << int(S::NotSupported) << "Yes"
+                                                                  << "Yes opens its folder"
+                                                                  << "opened";
     }
     void installer()
     {

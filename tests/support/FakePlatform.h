@@ -34,9 +34,9 @@ public:
     DropboxQueryResult defaultDropboxStatus{true, 3, {}};
     std::function<DropboxQueryResult(const QString &)> dropboxHandler; // overrides the table
     int dropboxQueries = 0;
-    QHash<QString, QString> fileVersions; // executable -> version
+    QHash<QString, QString> fileVersions;     // executable -> version
     bool registryPresent = false;             // as on Linux unless a test says otherwise
-    bool signaturesChecked = false;            // as on Windows when true
+    bool signaturesChecked = false;           // as on Windows when true
     QHash<QString, SignatureInfo> signatures; // file name -> signature; others unsigned
     mutable QStringList signatureChecks;      // paths checked, in order
     QString computer = QStringLiteral("CHURCHPC");

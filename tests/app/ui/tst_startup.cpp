@@ -704,6 +704,8 @@ private slots:
         splash->show();
         QCOMPARE(splash->SplashLabel->text(), QStringLiteral("Carrivane is starting....."));
         QCOMPARE(splash->Version->text(), QStringLiteral(" Version: 1.0.0.0"));
+        QCOMPARE(splash->SMLabel1->text(), QStringLiteral("ScreenMonkey"));
+        QCOMPARE(splash->SMLAbel2->text(), QStringLiteral("Not installed."));
         QStringList progress;
         rig.messages.onProcessEvents = [&] {
             if (splash)
@@ -801,9 +803,11 @@ private slots:
         const QStringList lines = rig.logTexts();
         QVERIFY(lines.contains(QStringLiteral("Installed ScreenMonkeyVersion: ") + installed));
         QCOMPARE(rig.modals, dialog ? QStringList{QStringLiteral("Form8")} : QStringList{});
-        QCOMPARE(lines.contains(QStringLiteral("Needs ScreenMonkey to install or upgrade to version: 3.0.0.0")), dialog);
+        QCOMPARE(lines.contains(QStringLiteral("Needs ScreenMonkey to install or upgrade to version: 3.0.0.0")),
+                 dialog);
         // OK opens the download address.
-        QCOMPARE(rig.platform.opened, dialog ? QStringList{QStringLiteral("https://example.org/sm.exe")} : QStringList{});
+        QCOMPARE(rig.platform.opened,
+                 dialog ? QStringList{QStringLiteral("https://example.org/sm.exe")} : QStringList{});
     }
 
     void everyControlExistsWithItsStartState()
