@@ -416,6 +416,21 @@ void StartupController::showImportWhenMembersExist(bool haveDropboxFolder)
     m_c.importAction->setVisible(others >= 2);
 }
 
+// Without a registry ScreenMonkey cannot be installed here: asking for it would be noise.
+void StartupController::checkScreenMonkey(const QString &defaultsPath)
+{
+    if (!m_services.platform.hasRegistry()
+        || !screenMonkeyNeedsUpdate(m_state.screenMonkeyVersion, m_state.smCurrentVersion))
+        return;
+    if (m_dialogs.screenMonkey) {
+        hideSplashForDialog();
+        if (modal(m_dialogs.screenMonkey) == QDialog::Accepted && !defaultsPath.isEmpty())
+            openScreenMonkeyDownload(m_services.platform, defaultsPath, m_services.log);
+    }
+    m_services.log.WriteLog(QStringLiteral("Needs ScreenMonkey to install or upgrade to version: ")
+                            + m_state.smCurrentVersion);
+}
+
 bool StartupController::createSharedDefaultsFile(const QString &path)
 {
     const QString folder = paths::folderPartOf(path);
@@ -446,21 +461,6 @@ void StartupController::runSelfUpdate()
     update.beforeQuestion = [this] { hideSplashForDialog(); };
     if (!update.Update(m_state.dataFolder, m_state.dataStructureLocation))
         halt(0);
-}
-
-// Without a registry ScreenMonkey cannot be installed here: asking for it would be noise.
-void StartupController::checkScreenMonkey(const QString &defaultsPath)
-{
-    if (!m_services.platform.hasRegistry()
-        || !screenMonkeyNeedsUpdate(m_state.screenMonkeyVersion, m_state.smCurrentVersion))
-        return;
-    if (m_dialogs.screenMonkey) {
-        hideSplashForDialog();
-        if (modal(m_dialogs.screenMonkey) == QDialog::Accepted && !defaultsPath.isEmpty())
-            openScreenMonkeyDownload(m_services.platform, defaultsPath, m_services.log);
-    }
-    m_services.log.WriteLog(QStringLiteral("Needs ScreenMonkey to install or upgrade to version: ")
-                            + m_state.smCurrentVersion);
 }
 
 void StartupController::synchroniseLdSettings()

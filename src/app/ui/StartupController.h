@@ -96,11 +96,11 @@ private:
     bool settleDataFolder();
     void createServiceDateFolders();
     void showImportWhenMembersExist(bool haveDropboxFolder);
+    void checkScreenMonkey(const QString &defaultsPath);
 
     bool createSharedDefaultsFile(const QString &path);
     void waitForPresentationProgram();
     void runSelfUpdate();
-    void checkScreenMonkey(const QString &defaultsPath);
     void synchroniseLdSettings();
     QWidget *languageWindow(const QString &name) const;
     bool splashShown() const;
