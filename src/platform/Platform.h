@@ -19,6 +19,18 @@ struct DropboxQueryResult {
     QString errorText;
 };
 
+// The code signature of a file as the system judges it.
+struct SignatureInfo {
+    enum class State {
+        NotSupported, // this system has no code signatures
+        Unsigned,
+        Signed,  // valid and trusted
+        Invalid, // present but broken, distrusted, or from an untrusted root
+    };
+    State state = State::NotSupported;
+    QString signer; // the signing certificate's name, when there is one
+};
+
 // Everything the program asks of the operating system or of the programs beside it.
 // Paths are native, folders carry one trailing separator where the callers say so.
 class Platform {
@@ -76,6 +88,18 @@ public:
 
     // "%d.%d.%d.%d" of another executable's version block, empty when it has none.
     virtual QString fileVersion(const QString &executable) const = 0;
+
+    // Whether programs carry signatures here that fileSignature can check; where they do
+    // not, a program from a shared folder is never started, only its folder shown.
+    virtual bool checksSignatures() const { return false; }
+    virtual SignatureInfo fileSignature(const QString &path) const
+    {
+        Q_UNUSED(path);
+        return {};
+    }
+    // Whether there is a registry to read (where there is none, every key is missing and
+    // programs known only by their registration, such as ScreenMonkey, cannot exist).
+    virtual bool hasRegistry() const { return true; }
 
     virtual QString computerName() const = 0;
     virtual QString userName() const = 0;

@@ -55,6 +55,14 @@ DropboxQueryResult FakePlatform::queryDropboxStatus(const QString &path, int)
     return defaultDropboxStatus;
 }
 
+SignatureInfo FakePlatform::fileSignature(const QString &path) const
+{
+    signatureChecks.append(path);
+    if (!signaturesChecked)
+        return {};
+    return signatures.value(paths::fileNameOf(path), SignatureInfo{SignatureInfo::State::Unsigned, {}});
+}
+
 bool FakePlatform::shellOpen(const QString &pathOrUrl)
 {
     opened.append(pathOrUrl);

@@ -34,7 +34,11 @@ public:
     DropboxQueryResult defaultDropboxStatus{true, 3, {}};
     std::function<DropboxQueryResult(const QString &)> dropboxHandler; // overrides the table
     int dropboxQueries = 0;
-    QHash<QString, QString> fileVersions; // executable -> version
+    QHash<QString, QString> fileVersions;     // executable -> version
+    bool registryPresent = false;             // as on Linux unless a test says otherwise
+    bool signaturesChecked = false;           // as on Windows when true
+    QHash<QString, SignatureInfo> signatures; // file name -> signature; others unsigned
+    mutable QStringList signatureChecks;      // paths checked, in order
     QString computer = QStringLiteral("CHURCHPC");
     QString user = QStringLiteral("anna");
     QString os = QStringLiteral("Test OS");
@@ -73,6 +77,9 @@ public:
     bool isDriveAvailable(const QString &root) const override;
     qint64 freeBytes(const QString &path) const override;
     QString fileVersion(const QString &executable) const override { return fileVersions.value(executable); }
+    bool checksSignatures() const override { return signaturesChecked; }
+    SignatureInfo fileSignature(const QString &path) const override;
+    bool hasRegistry() const override { return registryPresent; }
     QString computerName() const override { return computer; }
     QString userName() const override { return user; }
     QString osName() const override { return os; }

@@ -6,10 +6,13 @@
 #include "app/Languages.h"
 #include "app/PresentationProgram.h"
 #include "app/RunState.h"
+#include "app/ScreenMonkey.h"
+#include "app/SelfUpdate.h"
 #include "app/SharedDefaults.h"
 #include "app/StartupSettings.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TForm4.h"
+#include "app/ui/TForm8.h"
 #include "app/ui/TSplashscreen.h"
 #include "app/ui/widgets/CheckListBox.h"
 #include "app/ui/widgets/RadioGroup.h"
@@ -297,7 +300,7 @@ void StartupController::Initialise()
 
     showImportWhenMembersExist(haveDropboxFolder);
     m_services.log.WriteLog(QStringLiteral("Installed ScreenMonkeyVersion: ") + m_state.screenMonkeyVersion);
-    // Whether ScreenMonkey must be installed or upgraded (and its dialog): not built yet.
+    checkScreenMonkey(haveDropboxFolder ? defaultsPath : QString());
 }
 
 bool StartupController::readFolders()
@@ -413,6 +416,21 @@ void StartupController::showImportWhenMembersExist(bool haveDropboxFolder)
     m_c.importAction->setVisible(others >= 2);
 }
 
+// Without a registry ScreenMonkey cannot be installed here: asking for it would be noise.
+void StartupController::checkScreenMonkey(const QString &defaultsPath)
+{
+    if (!m_services.platform.hasRegistry()
+        || !screenMonkeyNeedsUpdate(m_state.screenMonkeyVersion, m_state.smCurrentVersion))
+        return;
+    if (m_dialogs.screenMonkey) {
+        hideSplashForDialog();
+        if (modal(m_dialogs.screenMonkey) == QDialog::Accepted && !defaultsPath.isEmpty())
+            openScreenMonkeyDownload(m_services.platform, defaultsPath, m_services.log);
+    }
+    m_services.log.WriteLog(QStringLiteral("Needs ScreenMonkey to install or upgrade to version: ")
+                            + m_state.smCurrentVersion);
+}
+
 bool StartupController::createSharedDefaultsFile(const QString &path)
 {
     const QString folder = paths::folderPartOf(path);
@@ -435,7 +453,14 @@ bool StartupController::createSharedDefaultsFile(const QString &path)
 
 void StartupController::runSelfUpdate()
 {
-    // Self-update from the data-structure location: not built yet.
+    SelfUpdate update(m_services, m_state, iniPath());
+    update.showProgress = [this](const QString &text) {
+        if (splashShown())
+            m_splash->setStatus(text);
+    };
+    update.beforeQuestion = [this] { hideSplashForDialog(); };
+    if (!update.Update(m_state.dataFolder, m_state.dataStructureLocation))
+        halt(0);
 }
 
 void StartupController::synchroniseLdSettings()

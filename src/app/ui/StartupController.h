@@ -96,6 +96,7 @@ private:
     bool settleDataFolder();
     void createServiceDateFolders();
     void showImportWhenMembersExist(bool haveDropboxFolder);
+    void checkScreenMonkey(const QString &defaultsPath);
 
     bool createSharedDefaultsFile(const QString &path);
     void waitForPresentationProgram();

@@ -28,7 +28,7 @@ TForm8::TForm8(QWidget *parent) : QDialog(parent)
     BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(267, 110, 90, 28);
-    // Opening the download address: not built yet; both buttons close the dialog.
+    // Both close it; the caller opens the download address after OK.
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,5 +1,6 @@
 #include "app/ui/TSplashscreen.h"
 
+#include "app/ScreenMonkey.h"
 #include "platform/Platform.h"
 
 #include <QEvent>
@@ -62,7 +63,8 @@ void TSplashscreen::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     Version->setText(QStringLiteral(" Version: ") + m_platform.programVersion());
     SMLabel1->setText(QStringLiteral("ScreenMonkey"));
-    // Detection of the installed ScreenMonkey version: not built yet.
+    if (m_screenMonkeyVersion.isEmpty())
+        m_screenMonkeyVersion = installedScreenMonkeyVersion(m_platform);
     SMLAbel2->setText(m_screenMonkeyVersion);
 }
 

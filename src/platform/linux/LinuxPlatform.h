@@ -32,6 +32,8 @@ public:
     bool isExeRunning(const QString &imageName) const override;
     std::optional<QString> readRegistryString(RegistryRoot root, const QString &key,
                                               const QString &valueName) const override;
+    // No registry and no code signatures here.
+    bool hasRegistry() const override { return false; }
     QString fixedPlace(const QString &windowsPath) const override;
     QString dropboxHostDbPath() const override;
     QStringList dropboxInfoJsonPaths() const override;

@@ -4,7 +4,10 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <softpub.h>
 #include <tlhelp32.h>
+#include <wincrypt.h>
+#include <wintrust.h>
 
 #include <cwchar>
 #include <cwctype>
@@ -169,6 +172,55 @@ std::wstring fileVersion(const std::wstring &path)
                   unsigned(LOWORD(info->dwFileVersionMS)), unsigned(HIWORD(info->dwFileVersionLS)),
                   unsigned(LOWORD(info->dwFileVersionLS)));
     return text;
+}
+
+Signature fileSignature(const std::wstring &path)
+{
+    const std::wstring full = longPath(path);
+    WINTRUST_FILE_INFO file{};
+    file.cbStruct = sizeof(file);
+    file.pcwszFilePath = full.c_str();
+    GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
+    WINTRUST_DATA data{};
+    data.cbStruct = sizeof(data);
+    data.dwUIChoice = WTD_UI_NONE;
+    data.fdwRevocationChecks = WTD_REVOKE_NONE;
+    data.dwUnionChoice = WTD_CHOICE_FILE;
+    data.pFile = &file;
+    data.dwStateAction = WTD_STATEACTION_VERIFY;
+    data.dwProvFlags = WTD_CACHE_ONLY_URL_RETRIEVAL;
+    const HWND noWindow = static_cast<HWND>(INVALID_HANDLE_VALUE);
+    const LONG rc = WinVerifyTrust(noWindow, &action, &data);
+    const DWORD lastError = GetLastError();
+
+    Signature out;
+    out.status = rc;
+    if (data.hWVTStateData) {
+        CRYPT_PROVIDER_DATA *provider = WTHelperProvDataFromStateData(data.hWVTStateData);
+        CRYPT_PROVIDER_SGNR *signer = provider ? WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0) : nullptr;
+        if (signer && signer->csCertChain > 0 && signer->pasCertChain && signer->pasCertChain[0].pCert) {
+            wchar_t name[256] = {};
+            if (CertGetNameStringW(signer->pasCertChain[0].pCert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name,
+                                   DWORD(std::size(name)))
+                > 1)
+                out.signer = name;
+        }
+    }
+    data.dwStateAction = WTD_STATEACTION_CLOSE;
+    WinVerifyTrust(noWindow, &action, &data);
+
+    const auto noSignature = [](DWORD e) {
+        return e == DWORD(TRUST_E_NOSIGNATURE) || e == DWORD(TRUST_E_SUBJECT_FORM_UNKNOWN)
+               || e == DWORD(TRUST_E_PROVIDER_UNKNOWN);
+    };
+    if (rc == ERROR_SUCCESS)
+        out.state = SignatureState::Signed;
+    else if (rc == TRUST_E_SUBJECT_FORM_UNKNOWN || rc == TRUST_E_PROVIDER_UNKNOWN
+             || (rc == TRUST_E_NOSIGNATURE && noSignature(lastError)))
+        out.state = SignatureState::Unsigned;
+    else
+        out.state = SignatureState::Invalid; // broken, distrusted, expired, or not to be read
+    return out;
 }
 
 std::wstring computerName()

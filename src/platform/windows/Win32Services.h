@@ -43,6 +43,16 @@ std::int64_t freeBytes(const std::wstring &path);
 // "%d.%d.%d.%d" of an executable's version resource; empty when it has none.
 std::wstring fileVersion(const std::wstring &path);
 
+// The Authenticode signature of a file as WinVerifyTrust judges it (no window, no network
+// fetch for revocation lists).
+enum class SignatureState { Unsigned, Signed, Invalid };
+struct Signature {
+    SignatureState state = SignatureState::Unsigned;
+    std::wstring signer; // the signing certificate's display name, when there is one
+    long status = 0;     // WinVerifyTrust's result, for the log
+};
+Signature fileSignature(const std::wstring &path);
+
 // "(Unknown)" when the system does not say.
 std::wstring computerName();
 std::wstring userName();

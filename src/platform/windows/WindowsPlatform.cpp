@@ -110,6 +110,25 @@ qint64 WindowsPlatform::freeBytes(const QString &path) const { return win32::fre
 
 QString WindowsPlatform::fileVersion(const QString &executable) const { return q(win32::fileVersion(w(executable))); }
 
+SignatureInfo WindowsPlatform::fileSignature(const QString &path) const
+{
+    const win32::Signature sig = win32::fileSignature(w(path));
+    SignatureInfo out;
+    out.signer = q(sig.signer);
+    switch (sig.state) {
+    case win32::SignatureState::Signed:
+        out.state = SignatureInfo::State::Signed;
+        break;
+    case win32::SignatureState::Invalid:
+        out.state = SignatureInfo::State::Invalid;
+        break;
+    case win32::SignatureState::Unsigned:
+        out.state = SignatureInfo::State::Unsigned;
+        break;
+    }
+    return out;
+}
+
 QString WindowsPlatform::computerName() const { return q(win32::computerName()); }
 QString WindowsPlatform::userName() const { return q(win32::userName()); }
 QString WindowsPlatform::osName() const { return q(win32::osName()); }

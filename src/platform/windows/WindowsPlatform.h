@@ -28,6 +28,8 @@ public:
     bool isDriveAvailable(const QString &root) const override;
     qint64 freeBytes(const QString &path) const override;
     QString fileVersion(const QString &executable) const override;
+    bool checksSignatures() const override { return true; }
+    SignatureInfo fileSignature(const QString &path) const override;
     QString computerName() const override;
     QString userName() const override;
     QString osName() const override;

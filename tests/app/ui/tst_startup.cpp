@@ -704,6 +704,8 @@ private slots:
         splash->show();
         QCOMPARE(splash->SplashLabel->text(), QStringLiteral("Carrivane is starting....."));
         QCOMPARE(splash->Version->text(), QStringLiteral(" Version: 1.0.0.0"));
+        QCOMPARE(splash->SMLabel1->text(), QStringLiteral("ScreenMonkey"));
+        QCOMPARE(splash->SMLAbel2->text(), QStringLiteral("Not installed."));
         QStringList progress;
         rig.messages.onProcessEvents = [&] {
             if (splash)
@@ -732,6 +734,80 @@ private slots:
         rig.form->FormShow();
         QCOMPARE(rig.modals, QStringList{QStringLiteral("Form2")});
         QVERIFY(!splashUp);
+    }
+
+    // The shared data structure is taken at start and the files taken are reported.
+    void selfUpdateAtStart()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.tree.write(QStringLiteral("Dropbox/Lumidra databases etc/Admin/Database/Team.mdb"), "team");
+        rig.tree.write(QStringLiteral("Dropbox/Lumidra databases etc/Admin/Database/LumedraDb.mdb"), "db");
+        rig.start();
+
+        QCOMPARE(rig.tree.read(QStringLiteral("home/LumedraData/Admin/Database/Team.mdb")), QByteArray("team"));
+        QCOMPARE(rig.messages.texts(), QStringList{QStringLiteral("Updated files: \r\tTeam.mdb")});
+        const QStringList lines = rig.logTexts();
+        QVERIFY(lines.contains(QStringLiteral("Updated files: Team.mdb")));
+        QVERIFY(lines.contains(QStringLiteral("Updateprocess: checked 2 files")));
+        QVERIFY(lines.contains(QStringLiteral("Finish update process, ")));
+        QVERIFY(rig.halts.isEmpty());
+    }
+
+    // Yes to a newer installer ends the run at once, without the closing steps.
+    void installerEndsTheRun()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.platform.signaturesChecked = true;
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.tree.write(QStringLiteral("Dropbox/Lumidra databases etc/CarrivaneInstall.exe"), "MZ");
+        rig.messages.fallback = MsgAnswer::Yes;
+        rig.start();
+
+        QCOMPARE(rig.halts, QList<int>{0});
+        QCOMPARE(rig.platform.started.size(), 1);
+        QCOMPARE(rig.messages.shown.size(), 1);
+        const QStringList lines = rig.logTexts();
+        QVERIFY(lines.contains(QStringLiteral("Running CarrivaneInstall")));
+        QVERIFY(!lines.contains(QStringLiteral("Finish update process, ")));
+        QVERIFY(!lines.contains(QStringLiteral("Program Closed")));
+    }
+
+    void screenMonkeyCheck_data()
+    {
+        QTest::addColumn<bool>("registry");
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("older installed") << true << "Version: 2.9.9.9" << true;
+        QTest::newRow("not installed") << true << "Not installed." << true;
+        QTest::newRow("up to date") << true << "Version: 3.0.0.0" << false;
+        QTest::newRow("no registry on this system") << false << "Not installed." << false;
+    }
+    void screenMonkeyCheck()
+    {
+        QFETCH(bool, registry);
+        QFETCH(QString, installed);
+        QFETCH(bool, dialog);
+        Rig rig;
+        rig.withDropbox();
+        rig.platform.registryPresent = registry;
+        rig.tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"),
+                       "[Settings]\r\nSMCurrentversion=3.0.0.0\r\nSMLink=https://example.org/sm.exe\r\n");
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.create();
+        rig.form->state().screenMonkeyVersion = installed;
+        rig.form->FormShow();
+
+        const QStringList lines = rig.logTexts();
+        QVERIFY(lines.contains(QStringLiteral("Installed ScreenMonkeyVersion: ") + installed));
+        QCOMPARE(rig.modals, dialog ? QStringList{QStringLiteral("Form8")} : QStringList{});
+        QCOMPARE(lines.contains(QStringLiteral("Needs ScreenMonkey to install or upgrade to version: 3.0.0.0")),
+                 dialog);
+        // OK opens the download address.
+        QCOMPARE(rig.platform.opened,
+                 dialog ? QStringList{QStringLiteral("https://example.org/sm.exe")} : QStringList{});
     }
 
     void everyControlExistsWithItsStartState()

@@ -154,6 +154,23 @@ TEST(FileVersion, FromTheVersionResource)
     EXPECT_EQ(fileVersion(folder + L"missing.exe"), L"");
 }
 
+// An installer from the shared folder is offered with its signer; without a signature it
+// must never pass as signed.
+TEST(FileSignature, UnsignedFilesAreNamedSo)
+{
+    const std::wstring self = programPath();
+    const std::wstring folder = self.substr(0, self.find_last_of(L'\\') + 1);
+    const Signature program = fileSignature(folder + L"versioned.exe");
+    EXPECT_EQ(program.state, SignatureState::Unsigned) << std::hex << program.status;
+    EXPECT_EQ(program.signer, L"");
+
+    WinTemp t;
+    const Signature text = fileSignature(t.write(L"CarrivaneInstall.exe", "not a program"));
+    EXPECT_EQ(text.state, SignatureState::Unsigned) << std::hex << text.status;
+
+    EXPECT_NE(fileSignature(t.path(L"missing.exe")).state, SignatureState::Signed);
+}
+
 TEST(Drives, RemovableDrivesMediaAndFreeSpace)
 {
     for (const std::wstring &root : removableDriveRoots()) {

@@ -1,0 +1,372 @@
+#include "app/EventLog.h"
+#include "app/IniFile.h"
+#include "app/RunState.h"
+#include "app/SelfUpdate.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
+#include "support/ScratchVolume.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <optional>
+
+using namespace carrivane;
+using carrivane::test::TempTree;
+
+namespace {
+
+const QString kUpdateInfo = QStringLiteral("UpdateInfo");
+const QDateTime kSharedTime(QDate(2013, 12, 18), QTime(14, 37, 52));
+
+// A PC with its data folder ("data/"), the shared data structure ("shared/") and the local INI.
+struct Rig {
+    TempTree tree;
+    FakePlatform platform;
+    ScriptedMessages messages;
+    FixedClock clock{QDate(2013, 12, 18)};
+    EventLog log{tree.path(QStringLiteral("program/Carrivane.Log")), clock};
+    RunState state;
+    Services services{platform, messages, clock, log};
+
+    Rig()
+    {
+        platform.programFolderPath = tree.mkdir(QStringLiteral("program")) + u'/';
+        platform.temp = tree.mkdir(QStringLiteral("tmp")) + u'/';
+        tree.mkdir(QStringLiteral("data"));
+        tree.mkdir(QStringLiteral("shared"));
+        log.ensureExists();
+        state.dropboxRunning = true;
+        state.projectionPC = false;
+        IniFile(ini()).writeString(QStringLiteral("Settings"), QStringLiteral("ID"), QStringLiteral("anna"));
+    }
+    QString ini() const { return tree.path(QStringLiteral("program/Carrivane.INI")); }
+    QString source() const { return tree.path(QStringLiteral("shared")) + u'/'; }
+    QString destination() const { return tree.path(QStringLiteral("data")) + u'/'; }
+    QString key(const QString &relative) const { return tree.path(QStringLiteral("shared/") + relative); }
+    // A shared file with its last-write time.
+    void share(const QString &relative, const QByteArray &bytes = "shared", const QDateTime &at = kSharedTime)
+    {
+        tree.write(QStringLiteral("shared/") + relative, bytes);
+        tree.touch(QStringLiteral("shared/") + relative, at);
+    }
+    QString stored(const QString &relative) const
+    {
+        return IniFile(ini()).readString(kUpdateInfo, key(relative), QStringLiteral("<none>"));
+    }
+    void store(const QString &relative, const QString &value)
+    {
+        IniFile(ini()).writeString(kUpdateInfo, key(relative), value);
+    }
+    bool run()
+    {
+        SelfUpdate update(services, state, ini());
+        update.showProgress = [this](const QString &t) { progress.append(t); };
+        return update.Update(destination(), source());
+    }
+    QString logText() const { return QString::fromLatin1(tree.read(QStringLiteral("program/Carrivane.Log"))); }
+    QStringList progress;
+};
+
+QString stampText(const QDateTime &t = kSharedTime) { return QString::number(dosDateTime(t)); }
+
+} // namespace
+
+class TestSelfUpdate : public QObject {
+    Q_OBJECT
+private slots:
+    void dosDateTimePacking_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<qint32>("packed");
+        // 33 << 25 | 12 << 21 | 18 << 16 | 14 << 11 | 37 << 5 | 52 / 2
+        QTest::newRow("service day") << kSharedTime << qint32(1133671610);
+        QTest::newRow("odd second rounds down") << kSharedTime.addSecs(1) << qint32(1133671610);
+        QTest::newRow("start of the range") << QDateTime(QDate(1980, 1, 1), QTime(0, 0)) << qint32(0x00210000);
+        QTest::newRow("before the range") << QDateTime(QDate(1975, 6, 1), QTime(9, 0)) << qint32(0x00210000);
+        // Year 64 and later set the sign bit: stamps compare as signed numbers.
+        QTest::newRow("sign bit") << QDateTime(QDate(2044, 1, 1), QTime(0, 0)) << qint32(-2145320960);
+        QTest::newRow("after the range") << QDateTime(QDate(2200, 1, 1), QTime(0, 0)) << qint32(-6307971);
+    }
+    void dosDateTimePacking()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(qint32, packed);
+        QCOMPARE(dosDateTime(time), packed);
+    }
+
+    // One shared file against what the PC holds and remembers.
+    void oneFile_data()
+    {
+        QTest::addColumn<QString>("stored"); // "<none>": no key
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QString>("storedAfter"); // "<stamp>": the shared file's stamp
+        QTest::newRow("first run, file present: adopted") << "<none>" << true << false << "<stamp>";
+        QTest::newRow("first run, file missing: taken") << "<none>" << false << true << "<stamp>";
+        QTest::newRow("newer shared copy") << "1000" << true << true << "<stamp>";
+        QTest::newRow("older shared copy") << "2000000000" << true << false << "2000000000";
+        QTest::newRow("same copy") << "<stamp>" << true << false << "<stamp>";
+        QTest::newRow("deleted destination, stamp current") << "<stamp>" << false << false << "<stamp>";
+        QTest::newRow("deleted destination, key removed") << "<none>" << false << true << "<stamp>";
+        QTest::newRow("damaged value counts as never taken") << "abc" << true << false << "<stamp>";
+    }
+    void oneFile()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, present);
+        QFETCH(bool, copied);
+        QFETCH(QString, storedAfter);
+        Rig rig;
+        rig.share(QStringLiteral("Admin/Templates/Default.ldt"));
+        rig.tree.mkdir(QStringLiteral("data/Admin/Templates"));
+        if (present)
+            rig.tree.write(QStringLiteral("data/Admin/Templates/Default.ldt"), "local");
+        if (stored != u"<none>")
+            rig.store(QStringLiteral("Admin/Templates/Default.ldt"), stored == u"<stamp>" ? stampText() : stored);
+
+        QVERIFY(rig.run());
+        const QByteArray expected = copied ? "shared" : (present ? "local" : QByteArray());
+        QCOMPARE(rig.tree.read(QStringLiteral("data/Admin/Templates/Default.ldt")), expected);
+        QCOMPARE(rig.state.updatedFiles, copied ? QStringList{"Default.ldt"} : QStringList{});
+        QCOMPARE(rig.stored(QStringLiteral("Admin/Templates/Default.ldt")),
+                 storedAfter == u"<stamp>" ? stampText() : storedAfter);
+        QCOMPARE(rig.state.examinedFiles, 1);
+        QCOMPARE(rig.logText().contains("Updated: Default.ldt"), copied);
+        QCOMPARE(rig.progress, copied ? QStringList{"Updating: Default.ldt"} : QStringList{});
+    }
+
+    // A whole tree on a first run: the INI keeps its other settings, missing destination
+    // folders are not created, and their files are tried again at the next start.
+    void firstRunOnATree()
+    {
+        Rig rig;
+        rig.share(QStringLiteral("Admin/Templates/Default.ldt"));
+        rig.share(QStringLiteral("Admin/Database/Bibles.mdb"));
+        rig.share(QStringLiteral("NewFolder/Extra.ldt"));
+        rig.share(QStringLiteral("desktop.ini"));
+        rig.share(QStringLiteral(".dropbox"));
+        rig.tree.mkdir(QStringLiteral("data/admin/templates")); // other case, same folder
+        rig.tree.write(QStringLiteral("data/admin/Database/Bibles.mdb"), "local");
+
+        QVERIFY(rig.run());
+        QCOMPARE(rig.tree.read(QStringLiteral("data/admin/templates/Default.ldt")), QByteArray("shared"));
+        QCOMPARE(rig.tree.read(QStringLiteral("data/admin/Database/Bibles.mdb")), QByteArray("local"));
+        QVERIFY(!rig.tree.exists(QStringLiteral("data/NewFolder")));
+        QVERIFY(!rig.tree.exists(QStringLiteral("data/desktop.ini")));
+        QCOMPARE(rig.state.updatedFiles, QStringList{"Default.ldt"});
+        QCOMPARE(rig.state.examinedFiles, 3);
+        QCOMPARE(rig.stored(QStringLiteral("NewFolder/Extra.ldt")), QStringLiteral("<none>"));
+        QVERIFY(rig.logText().contains("Update failed: " + rig.destination() + "NewFolder/Extra.ldt"));
+        const IniFile ini(rig.ini());
+        QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("ID")), QStringLiteral("anna"));
+        QCOMPARE(ini.sectionKeys(kUpdateInfo).size(), 2);
+
+        // The folder made by hand: the next start takes the file.
+        rig.tree.mkdir(QStringLiteral("data/NewFolder"));
+        rig.state.updatedFiles.clear();
+        QVERIFY(rig.run());
+        QCOMPARE(rig.state.updatedFiles, QStringList{"Extra.ldt"});
+    }
+
+    void namesTreatedApart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("projectionPC");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("EXTRA is left alone") << "EXTRA" << false << false << "";
+        QTest::newRow("extra is an ordinary file") << "extra" << false << true << "Updated: extra";
+        QTest::newRow("database on the projection PC")
+            << "LumedraDb.mdb" << true << false
+            << "No update of the bibledatabase performed; This is the LD main and projection pc!";
+        QTest::newRow("database in other case on the projection PC")
+            << "lumedradb.MDB" << true << false << "No update of the bibledatabase performed";
+        QTest::newRow("database on a home PC") << "LumedraDb.mdb" << false << true << "Updated: LumedraDb.mdb";
+        QTest::newRow("name with a backslash")
+            << "x\\..\\..\\Escaped.ldt" << false << false << "Update skipped, unusable name: ";
+    }
+    void namesTreatedApart()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, projectionPC);
+        QFETCH(bool, copied);
+        QFETCH(QString, logLine);
+        Rig rig;
+        rig.state.projectionPC = projectionPC;
+        // Written by hand: the tree's helpers would read a "\\" as a separator.
+        QFile shared(rig.tree.mkdir(QStringLiteral("shared/Admin/Database")) + u'/' + name);
+        QVERIFY(shared.open(QIODevice::WriteOnly) && shared.write("shared") == 6);
+        shared.close();
+        rig.tree.mkdir(QStringLiteral("data/Admin/Database"));
+
+        QVERIFY(rig.run());
+        QCOMPARE(rig.tree.files(QStringLiteral("data/Admin/Database")), copied ? QStringList{name} : QStringList{});
+        QCOMPARE(rig.state.updatedFiles, copied ? QStringList{name} : QStringList{});
+        QCOMPARE(rig.stored(QStringLiteral("Admin/Database/") + name) != u"<none>", copied);
+        QCOMPARE(QDir(rig.tree.root()).entryList(QDir::Files), QStringList{});
+        QCOMPARE(QDir(rig.tree.path("data")).entryList(QDir::Files), QStringList{});
+        if (!logLine.isEmpty())
+            QVERIFY2(rig.logText().contains(logLine), qPrintable(rig.logText()));
+    }
+
+    // A link in the shared tree could point anywhere on this PC.
+    void linksAreNotFollowed()
+    {
+        Rig rig;
+        rig.tree.write(QStringLiteral("elsewhere/Secret.txt"), "private");
+        rig.tree.mkdir(QStringLiteral("shared/Admin"));
+        rig.tree.mkdir(QStringLiteral("data/Admin/Linked"));
+        QVERIFY(QFile::link(rig.tree.path("elsewhere"), rig.tree.path("shared/Admin/Linked")));
+        QVERIFY(QFile::link(rig.tree.path("elsewhere/Secret.txt"), rig.tree.path("shared/Admin/Secret.txt")));
+
+        QVERIFY(rig.run());
+        QCOMPARE(rig.tree.files(QStringLiteral("data/Admin")), QStringList{});
+        QCOMPARE(rig.tree.files(QStringLiteral("data/Admin/Linked")), QStringList{});
+        QCOMPARE(rig.state.examinedFiles, 0);
+        QVERIFY(rig.logText().contains("Update skipped, link not followed: "));
+    }
+
+    void nothingWithoutDropbox()
+    {
+        Rig rig;
+        rig.state.dropboxRunning = false;
+        rig.share(QStringLiteral("Default.ldt"));
+        QVERIFY(rig.run());
+        QCOMPARE(rig.tree.files(QStringLiteral("data")), QStringList{});
+        QCOMPARE(rig.stored(QStringLiteral("Default.ldt")), QStringLiteral("<none>"));
+    }
+
+    // A copy that fails on a full volume: nothing half-written, the stamp stays, the next
+    // start tries again.
+    void failedCopyIsTriedAgain()
+    {
+        test::ScratchVolume volume(64 * 1024);
+        if (!volume.isValid())
+            QSKIP("cannot mount a small volume here (needs root)");
+        Rig rig;
+        rig.share(QStringLiteral("Media/Big.mp4"), QByteArray(256 * 1024, 'x'));
+        QDir().mkpath(volume.root() + "Media");
+        SelfUpdate update(rig.services, rig.state, rig.ini());
+
+        for (int start = 1; start <= 2; ++start) {
+            QVERIFY(update.Update(volume.root(), rig.source()));
+            QCOMPARE(rig.state.updatedFiles, QStringList{});
+            QCOMPARE(rig.stored(QStringLiteral("Media/Big.mp4")), QStringLiteral("<none>"));
+            QCOMPARE(QDir(volume.root() + "Media").entryList(QDir::Files | QDir::Hidden), QStringList{});
+            QCOMPARE(rig.logText().count("Update failed: " + volume.root() + "Media/Big.mp4"), start);
+        }
+    }
+
+    // The installer met in the walk, as the question and its answers decide.
+    void installer_data()
+    {
+        QTest::addColumn<bool>("signatures");
+        QTest::addColumn<int>("signature"); // SignatureInfo::State
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("textPart");
+        QTest::addColumn<QString>("action"); // "", "started", "opened"
+        using S = SignatureInfo::State;
+        QTest::newRow("signed, No") << true << int(S::Signed) << "No"
+                                    << "The installer is signed by: Worship Team"
+                                    << "";
+        QTest::newRow("signed, Yes") << true << int(S::Signed) << "Yes"
+                                     << "The installer is signed by: Worship Team"
+                                     << "started";
+        QTest::newRow("unsigned, Yes") << true << int(S::Unsigned) << "Yes"
+                                       << "The installer is not signed"
+                                       << "started";
+        QTest::newRow("broken signature") << true << int(S::Invalid) << "Yes"
+                                          << "WARNING: the signature of the installer is not valid (Worship Team)"
+                                          << "started";
+        QTest::newRow("no signatures here, Yes opens the folder") << false << int(S::NotSupported) << "Yes"
+                                                                  << "Yes opens its folder"
+                                                                  << "opened";
+    }
+    void installer()
+    {
+        QFETCH(bool, signatures);
+        QFETCH(int, signature);
+        QFETCH(QString, answer);
+        QFETCH(QString, textPart);
+        QFETCH(QString, action);
+        Rig rig;
+        rig.platform.signaturesChecked = signatures;
+        rig.platform.signatures.insert("CarrivaneInstall.exe", {SignatureInfo::State(signature), "Worship Team"});
+        rig.messages.answers = {answer == u"Yes" ? MsgAnswer::Yes : MsgAnswer::No};
+        rig.share(QStringLiteral("Setup/carrivaneinstall.EXE"), "installer");
+        const QString key = QStringLiteral("Setup/carrivaneinstall.EXE");
+
+        const bool goOn = rig.run();
+        QCOMPARE(goOn, action.isEmpty());
+        QCOMPARE(rig.messages.shown.size(), 1);
+        QVERIFY(rig.messages.shown[0].text.startsWith("An update of Carrivane exists.\rUpdate Carrivane first?"));
+        QVERIFY2(rig.messages.shown[0].text.contains(textPart), qPrintable(rig.messages.shown[0].text));
+        QCOMPARE(rig.messages.shown[0].buttons, MsgButtons::YesNo);
+        const QString log = rig.logText();
+        QVERIFY(log.contains("UpdateInfo = 0"));
+        QVERIFY(log.contains("SR.Time = " + stampText()));
+        QVERIFY(log.contains("FirstUpdateLevelRan = False"));
+
+        // The copy checked is the copy run; the shared one is never started.
+        const QString copy = rig.platform.temp + "Carrivane update/CarrivaneInstall.exe";
+        QCOMPARE(rig.platform.started, action == u"started" ? QStringList{copy} : QStringList{});
+        QCOMPARE(rig.platform.opened, action == u"opened" ? QStringList{rig.key("Setup/")} : QStringList{});
+        if (signatures)
+            QCOMPARE(rig.platform.signatureChecks, QStringList{copy});
+        QCOMPARE(rig.stored(key), action.isEmpty() ? QStringLiteral("<none>") : stampText());
+        QCOMPARE(log.contains("Program closing due to restart (part of the auto-update process) of Carrivane"),
+                 !action.isEmpty());
+        QCOMPARE(rig.state.firstUpdateLevelRan, action.isEmpty());
+        QCOMPARE(rig.state.examinedFiles, action.isEmpty() ? 0 : 1);
+    }
+
+    // Declined, it is asked again at the next start; two installers bring one question.
+    void installerAskedOncePerStart()
+    {
+        Rig rig;
+        rig.share(QStringLiteral("A/CarrivaneInstall.exe"), "one");
+        rig.share(QStringLiteral("B/CarrivaneInstall.exe"), "two");
+        rig.share(QStringLiteral("C/Default.ldt"));
+        rig.tree.mkdir(QStringLiteral("data/C"));
+        rig.messages.fallback = MsgAnswer::No;
+
+        QVERIFY(rig.run());
+        QCOMPARE(rig.messages.shown.size(), 1);
+        QVERIFY(rig.logText().contains("FirstUpdateLevelRan = true"));
+        QCOMPARE(rig.state.updatedFiles, QStringList{"Default.ldt"});
+
+        rig.state.firstUpdateLevelRan = false;
+        QVERIFY(rig.run());
+        QCOMPARE(rig.messages.shown.size(), 2);
+
+        // Taken once, the same installer is not offered again.
+        rig.store(QStringLiteral("A/CarrivaneInstall.exe"), stampText());
+        rig.store(QStringLiteral("B/CarrivaneInstall.exe"), stampText());
+        rig.state.firstUpdateLevelRan = false;
+        QVERIFY(rig.run());
+        QCOMPARE(rig.messages.shown.size(), 2);
+    }
+
+    // Yes, but the installer cannot be started: the run goes on and asks again next time.
+    void installerThatDoesNotStart()
+    {
+        Rig rig;
+        rig.platform.signaturesChecked = true;
+        rig.platform.temp = rig.tree.path("no-such-folder/") + QString(300, u'x') + u'/';
+        rig.share(QStringLiteral("CarrivaneInstall.exe"));
+        rig.messages.fallback = MsgAnswer::Yes;
+
+        QVERIFY(rig.run());
+        QCOMPARE(rig.messages.shown.size(), 0);
+        QCOMPARE(rig.platform.started, QStringList{});
+        QCOMPARE(rig.stored(QStringLiteral("CarrivaneInstall.exe")), QStringLiteral("<none>"));
+        QVERIFY(rig.logText().contains("CarrivaneInstall not offered"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSelfUpdate)
+#include "tst_selfupdate.moc"
