@@ -1,5 +1,6 @@
 #include "transfer/TransferRig.h"
 
+#include "platform/FileOps.h"
 #include "transfer/OpenDocuments.h"
 #include "transfer/ui/OpenDocumentsController.h"
 
