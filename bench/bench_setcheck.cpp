@@ -45,11 +45,14 @@ QByteArray infoscreen(const QString &path, int background)
     for (qsizetype at = 1024; at < base64.size(); at += 1026)
         base64.insert(at, "\r\n");
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Lumedra>\r\n  <Item>\r\n    <Type>I</Type>\r\n    <ItemID>"
-           + path.toUtf8() + "</ItemID>\r\n    <Title1>Zondag</Title1>\r\n    <Folder>Liedboek</Folder>\r\n"
-           "    <Contents> &#13;[region 2]&#13; </Contents>\r\n    <FormatData>6=1&gt;7=10&gt;11=-16777056&gt;"
-           "43=Arial&gt;44=Arial&gt;55=1&gt;61=.\\Images\\Scenery\\achtergrond "
-           + QByteArray::number(background) + ".jpg&gt;62=2&gt;63=0&gt;67=2&gt;72=Fade&gt;73=Fade&gt;</FormatData>\r\n"
-           "    <Settings>10=&gt;</Settings>\r\n    <Image>" + base64 + "</Image>\r\n  </Item>\r\n</Lumedra>\r\n";
+           + path.toUtf8()
+           + "</ItemID>\r\n    <Title1>Zondag</Title1>\r\n    <Folder>Liedboek</Folder>\r\n"
+             "    <Contents> &#13;[region 2]&#13; </Contents>\r\n    <FormatData>6=1&gt;7=10&gt;11=-16777056&gt;"
+             "43=Arial&gt;44=Arial&gt;55=1&gt;61=.\\Images\\Scenery\\achtergrond "
+           + QByteArray::number(background)
+           + ".jpg&gt;62=2&gt;63=0&gt;67=2&gt;72=Fade&gt;73=Fade&gt;</FormatData>\r\n"
+             "    <Settings>10=&gt;</Settings>\r\n    <Image>"
+           + base64 + "</Image>\r\n  </Item>\r\n</Lumedra>\r\n";
 }
 
 QByteArray worshipList(const QString &data, int list)

@@ -26,9 +26,12 @@ constexpr int kBackgroundCode = 61;
 // The store's source folder of each panel, as a lookup key (SetPanelKind order).
 const std::array<QString, kSetPanelCount> &panelFolderKeys()
 {
-    static const std::array<QString, kSetPanelCount> keys{
-        QStringLiteral("admin\\worshiplists"), QStringLiteral("infoscreens"), QStringLiteral("powerpoint"),
-        QStringLiteral("media"),               QStringLiteral("documents"),   QStringLiteral("info")};
+    static const std::array<QString, kSetPanelCount> keys{QStringLiteral("admin\\worshiplists"),
+                                                          QStringLiteral("infoscreens"),
+                                                          QStringLiteral("powerpoint"),
+                                                          QStringLiteral("media"),
+                                                          QStringLiteral("documents"),
+                                                          QStringLiteral("info")};
     return keys;
 }
 
@@ -73,7 +76,8 @@ Target resolveReference(const QString &text, const QString &dataFolderWindows, b
         if (part == QLatin1String("."))
             continue;
         // Never resolved upwards, and no part that Windows would read as a drive or strip to nothing.
-        const bool dotsAndBlanks = std::all_of(part.begin(), part.end(), [](QChar c) { return c == u'.' || c == u' '; });
+        const bool dotsAndBlanks = std::all_of(part.begin(), part.end(),
+                                               [](QChar c) { return c == u'.' || c == u' '; });
         if (dotsAndBlanks || part.contains(u':'))
             return {Target::Kind::Outside, {}};
         t.parts.append(part);
@@ -288,7 +292,8 @@ private:
     static bool isPanelFolder(const QStringList &parts)
     {
         const auto &keys = panelFolderKeys();
-        return parts.size() >= 2 && std::find(keys.begin(), keys.end(), keyOf(parts.mid(0, parts.size() - 1))) != keys.end();
+        return parts.size() >= 2
+               && std::find(keys.begin(), keys.end(), keyOf(parts.mid(0, parts.size() - 1))) != keys.end();
     }
 
     bool isTicked(const QPair<int, int> &item) const

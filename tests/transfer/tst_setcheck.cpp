@@ -49,7 +49,8 @@ struct DataFolder {
             if (spec.startsWith("ldi:"))
                 bytes = infoscreenWith(spec.mid(4));
             else if (spec.startsWith("ldw:"))
-                bytes = listWith(spec.mid(4).section(u'|', 0, 0), spec.mid(4).section(u'|', 1).split(u'|', Qt::SkipEmptyParts));
+                bytes = listWith(spec.mid(4).section(u'|', 0, 0),
+                                 spec.mid(4).section(u'|', 1).split(u'|', Qt::SkipEmptyParts));
             else if (spec.startsWith("raw:"))
                 bytes = spec.mid(4).toUtf8();
             tree.write("home/LumedraData/" + rel, bytes);
@@ -116,10 +117,9 @@ void TestSetCheck::check_data()
         << QStringList{"W:*Dienst.ldw", "I:Collecte.ldi", "I:*Welkom.ldi", "I:Oud.ldi"} << QStringList()
         << QStringList{"Dienst.ldw needs Collecte.ldi (not ticked)"} << true << QStringList{"I:Collecte.ldi"} << 3;
     QTest::newRow("infoscreen background missing on this PC")
-        << QStringList{"InfoScreens/Welkom.ldi=ldi:.\\Images\\Scenery\\kerk.jpg", kruis}
-        << QStringList{"I:*Welkom.ldi"} << QStringList()
-        << QStringList{"Welkom.ldi needs Images\\Scenery\\kerk.jpg (not found on this PC)"} << true << QStringList()
-        << 1;
+        << QStringList{"InfoScreens/Welkom.ldi=ldi:.\\Images\\Scenery\\kerk.jpg", kruis} << QStringList{"I:*Welkom.ldi"}
+        << QStringList() << QStringList{"Welkom.ldi needs Images\\Scenery\\kerk.jpg (not found on this PC)"} << true
+        << QStringList() << 1;
     QTest::newRow("list header background not carried")
         << QStringList{list + ".\\Images\\Scenery\\kruis.jpg", kruis} << QStringList{"W:*Dienst.ldw"} << QStringList()
         << QStringList{"Dienst.ldw needs Images\\Scenery\\kruis.jpg (not carried by the store)"} << true

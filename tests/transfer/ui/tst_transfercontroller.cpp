@@ -91,7 +91,8 @@ QByteArray listReferring(const QString &dataFolder, const QStringList &relative)
 
 QByteArray screenWith(const QByteArray &background)
 {
-    return "<Lumedra><Item>\r\n<FormatData>61=" + background + "&gt;62=2&gt;</FormatData>\r\n<Image/></Item></Lumedra>\r\n";
+    return "<Lumedra><Item>\r\n<FormatData>61=" + background
+           + "&gt;62=2&gt;</FormatData>\r\n<Image/></Item></Lumedra>\r\n";
 }
 
 } // namespace
@@ -185,8 +186,8 @@ private Q_SLOTS:
         SetCheckAnswerer answerer(button);
         w.transfers->SpeedButton1Click();
         QCOMPARE(answerer.listed, (QStringList{"Dienst.ldw needs Collecte.ldi (not ticked)\n"
-                                                "Dienst.ldw needs intro.mp4 (not ticked)\n\n"
-                                                "Welkom.ldi needs Images\\Scenery\\kerk.jpg (not found on this PC)"}));
+                                               "Dienst.ldw needs intro.mp4 (not ticked)\n\n"
+                                               "Welkom.ldi needs Images\\Scenery\\kerk.jpg (not found on this PC)"}));
         QVERIFY(answerer.tickOffered);
         QStringList nowTicked;
         for (CheckListBox *b : w.pcBoxes)
@@ -203,7 +204,8 @@ private Q_SLOTS:
         Window w;
         const QString data = w.rig.state.dataFolder;
         writeFile(w.rig.data("Admin/WorshipLists/Dienst.ldw"),
-                  listReferring(data, {"InfoScreens\\Welkom.ldi"}) .replace("</ListItem>", "<Item><Title1>D:\\Video\\a.mp4</Title1></Item></ListItem>"));
+                  listReferring(data, {"InfoScreens\\Welkom.ldi"})
+                      .replace("</ListItem>", "<Item><Title1>D:\\Video\\a.mp4</Title1></Item></ListItem>"));
         writeFile(w.rig.data("InfoScreens/Welkom.ldi"), screenWith(".\\Images\\Scenery\\kerk.jpg"));
         writeFile(w.rig.data("Images/Scenery/kerk.jpg"), "JPEG");
         w.tick(Worship, QStringLiteral("Dienst.ldw"));
@@ -211,8 +213,7 @@ private Q_SLOTS:
         SetCheckAnswerer answerer(QStringLiteral("cancel"));
         w.transfers->SpeedButton1Click();
         QVERIFY(answerer.listed.isEmpty());
-        QCOMPARE(filesIn(w.rig.transfer()),
-                 (QStringList{"Carrivane.INI", "Dienst.ldw", "Welkom.ldi", "kerk.jpg"}));
+        QCOMPARE(filesIn(w.rig.transfer()), (QStringList{"Carrivane.INI", "Dienst.ldw", "Welkom.ldi", "kerk.jpg"}));
         QVERIFY(w.rig.logLines().contains("  Dienst.ldw needs D:\\Video\\a.mp4 (outside the data folder)"));
     }
 
@@ -224,7 +225,8 @@ private Q_SLOTS:
         w.rig.state.cleanupRecent = true;
         w.rig.state.texts = languageTable(QStringLiteral("NL"))->texts;
         const QString data = w.rig.state.dataFolder;
-        writeFile(w.rig.transfer("Dienst.ldw"), listReferring(data, {"InfoScreens\\Welkom.ldi", "InfoScreens\\Collecte.ldi"}));
+        writeFile(w.rig.transfer("Dienst.ldw"),
+                  listReferring(data, {"InfoScreens\\Welkom.ldi", "InfoScreens\\Collecte.ldi"}));
         writeFile(w.rig.data("InfoScreens/Welkom.ldi"), screenWith(""));
         w.mediumBox->addItem(QStringLiteral("Dienst.ldw"));
         w.mediumBox->setChecked(0, true);
