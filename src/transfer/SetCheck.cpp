@@ -388,6 +388,9 @@ QList<QPair<int, int>> SetCheckResult::itemsToTick() const
 
 SetCheckResult checkStoreSet(const QString &dataFolder, const SetPanels &panels)
 {
+    // Without a data folder every path would count as inside the file system's root.
+    if (!paths::isConfiguredFolder(dataFolder))
+        return {};
     Checker c(dataFolder, &panels);
     const auto &keys = panelFolderKeys();
     for (SetPanelKind kind : {SetPanelKind::Worship, SetPanelKind::InfoScreens}) {
@@ -401,6 +404,8 @@ SetCheckResult checkStoreSet(const QString &dataFolder, const SetPanels &panels)
 
 SetCheckResult checkLoadedSet(const QString &dataFolder, const QStringList &loadedNames)
 {
+    if (!paths::isConfiguredFolder(dataFolder))
+        return {};
     Checker c(dataFolder, nullptr);
     const auto &keys = panelFolderKeys();
     for (SetPanelKind kind : {SetPanelKind::Worship, SetPanelKind::InfoScreens}) {

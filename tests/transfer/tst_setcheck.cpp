@@ -91,6 +91,7 @@ private Q_SLOTS:
     void check();
     void texts_data();
     void texts();
+    void withoutDataFolder();
 };
 
 void TestSetCheck::check_data()
@@ -248,6 +249,19 @@ void TestSetCheck::texts()
     SetProblem percent{"100%1.ldw", "%2.ldi", SetProblem::Reason::NotTicked, {}, 1, 0};
     QVERIFY(problemLine(percent, t).startsWith("100%1.ldw"));
     QVERIFY(problemLine(percent, t).contains("%2.ldi"));
+}
+
+// A data folder that is not configured ("" or "/") is not the root of the file system.
+void TestSetCheck::withoutDataFolder()
+{
+    DataFolder d;
+    d.lay({"Admin/WorshipLists/Dienst.ldw=ldw:|$DInfoScreens\\Weg.ldi"});
+    const SetPanels panels = panelsOf({"W:*Dienst.ldw"});
+    QVERIFY(checkStoreSet(d.data, panels).missing());
+    for (const QString &folder : {QString(), QStringLiteral("/"), QStringLiteral("\\")}) {
+        QCOMPARE(checkStoreSet(folder, panels).documentsRead, 0);
+        QCOMPARE(checkLoadedSet(folder, {d.data + "Admin/WorshipLists/Dienst.ldw"}).documentsRead, 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSetCheck)
