@@ -2,6 +2,10 @@
 
 #include "platform/FileOps.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
 namespace carrivane::documents {
 
 namespace {
@@ -27,8 +31,10 @@ private:
 
 QByteArray replaced(const char *value, char c, const char *with)
 {
-    QByteArray v(value);
-    return v.contains(c) ? v.replace(c, with) : QByteArray();
+    // Most values (an embedded picture above all) hold no such character: no copy for them.
+    if (!std::strchr(value, c))
+        return {};
+    return QByteArray(value).replace(c, with);
 }
 
 // Whether an element without children was written "<a/>" rather than "<a></a>".
@@ -116,7 +122,7 @@ DocumentResult LumedraDocument::loadText(const QByteArray &bytes, const QString 
                            .arg(bytes.size())
                            .arg(MaximumSize)};
     const QByteArray content = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    if (content.trimmed().isEmpty())
+    if (std::all_of(content.begin(), content.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
         return {false, QStringLiteral("%1 is empty").arg(name)};
     const pugi::xml_parse_result r = m_doc.load_buffer(content.constData(), size_t(content.size()), parseOptions,
                                                        pugi::encoding_auto);

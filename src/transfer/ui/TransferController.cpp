@@ -6,6 +6,7 @@
 #include "transfer/Load.h"
 #include "transfer/Restore.h"
 #include "transfer/Store.h"
+#include "transfer/ui/SetCheckQuestion.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -97,7 +98,7 @@ TransferController::TransferController(const TransferControls &controls, const S
 void TransferController::SpeedButton1Click()
 {
     Busy busy(*this);
-    if (!busy.entered())
+    if (!busy.entered() || !askSetCheckBeforeStore(m_c.pcBoxes, m_state, m_services.log))
         return;
     StoreSelection sel;
     sel.worshipLists = m_c.pcBoxes[Worship]->checkedTexts();
@@ -130,7 +131,10 @@ void TransferController::SpeedButton2Click()
     }
     View view(*this, m_c.loadBar);
     TransferLoad load({m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log}, &view);
-    if (load.run(panel) == TransferLoad::Outcome::Loaded) {
+    const TransferLoad::Outcome outcome = load.run(panel);
+    if (outcome == TransferLoad::Outcome::Loaded || outcome == TransferLoad::Outcome::Incomplete)
+        reportSetCheckAfterLoad(m_state, m_services.log, m_c.mediumBox->window());
+    if (outcome == TransferLoad::Outcome::Loaded) {
         m_c.closeAfterLoad->setInterval(1000);
         m_c.closeAfterLoad->start();
     }

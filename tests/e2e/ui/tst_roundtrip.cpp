@@ -11,9 +11,11 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
+#include "transfer/ui/SetCheckDialog.h"
 #include "transfer/ui/TForm7.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFrame>
@@ -58,6 +60,8 @@ struct Pc {
     EventLog log;
     TForm1 form;
     TForm7 *import = nullptr;
+    QStringList setChecks; // what the set check listed; a store goes on as it is
+    QTimer setCheckAnswer;
 
     Pc(TempTree &t, const QString &name, const QString &dataFolder, bool projectionPc)
         : log(t.path(name + "/Carrivane.Log"), clock), form(Services{platform, messages, clock, log})
@@ -86,6 +90,16 @@ struct Pc {
         messages.answerFor = [](const QString &text) {
             return text == u"Cleun up work directories?" ? MsgAnswer::No : MsgAnswer::OK;
         };
+        setCheckAnswer.setInterval(5);
+        QObject::connect(&setCheckAnswer, &QTimer::timeout, [this] {
+            auto *check = qobject_cast<SetCheckDialog *>(QApplication::activeModalWidget());
+            if (!check || check->parentWidget() != &form)
+                return;
+            setChecks << check->listText();
+            auto *b = check->findChild<QPushButton *>(QStringLiteral("storeAsItIs"));
+            (b ? b : check->findChild<QPushButton *>(QStringLiteral("ok")))->click();
+        });
+        setCheckAnswer.start();
     }
 
     void useMedium(int medium)
@@ -148,6 +162,9 @@ void TestRoundTrip::homeToChurch()
     QCOMPARE(filesIn(transfer), (QStringList{"Carrivane.INI", "Dienst 2013-12-22.ldw", "Lied 12.xml", "Preek.pptx",
                                              "Psalmbord.ldi", "intro.mp4", "kruis.jpg", "mededelingen.pdf"}));
     QCOMPARE(filesIn(transfer + "backup"), filesIn(transfer));
+    // The list names a reading screen that was never made on this PC.
+    const QString agnes = QStringLiteral("Dienst 2013-12-22.ldw needs 1 Bible \u00C1gnes.ldi (not found on this PC)");
+    QCOMPARE(home.setChecks, QStringList{agnes});
     QVERIFY(home.form.ProgressBar1->isHidden());
     QVERIFY(QString::fromLatin1(read(home.log.path())).contains("Stored data to: " + root));
     // The window says the store is done, and how many of the ticked files it stored.
@@ -165,6 +182,7 @@ void TestRoundTrip::homeToChurch()
     QCOMPARE(church.messages.texts().first(), QStringLiteral("Cleun up work directories?"));
     QCOMPARE(church.messages.texts().last(), QStringLiteral("Lumidra wil automatically started!"));
     QCOMPARE(church.messages.shown.size(), 2);
+    QCOMPARE(church.setChecks, QStringList{agnes}); // and the church hears of it too
     const QByteArray here = church.form.state().dataFolder.toUtf8();
     QCOMPARE(read(church.data("Admin/WorshipLists/Dienst 2013-12-22.ldw")), listFor(here, here, "Lumedra"));
     QCOMPARE(read(church.data("InfoScreens/Psalmbord.ldi")), screenFor("Lumedra"));
@@ -230,6 +248,8 @@ void TestRoundTrip::importFromAnotherMember()
     const QByteArray here = church.form.state().dataFolder.toUtf8();
     QCOMPARE(read(church.data("Admin/WorshipLists/Dienst.ldw")), listFor(here, here, "Lumedra"));
     QVERIFY(!QFileInfo::exists(church.data("Admin/WorshipLists/Oud.ldw")));
+    QCOMPARE(church.setChecks, QStringList{"Dienst.ldw needs Psalmbord.ldi (not found on this PC)\n"
+                                           "Dienst.ldw needs 1 Bible \u00C1gnes.ldi (not found on this PC)"});
     QCOMPARE(read(t.path("Dropbox/Carrivane/Anna/Carrivane/backup/Dienst.ldw")), QByteArray("backup"));
     QVERIFY(!QFileInfo::exists(t.path("Dropbox/Carrivane/Anna/Carrivane/backup/Oud.ldw")));
     QVERIFY(church.form.CloseLDTimer->isActive());

@@ -1,8 +1,10 @@
 #include "transfer/TransferRig.h"
 
 #include "app/ui/widgets/CheckListBox.h"
+#include "transfer/ui/SetCheckDialog.h"
 #include "transfer/ui/TransferController.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -51,6 +53,47 @@ struct Window {
 };
 
 enum { Worship, InfoScreens, Powerpoint, Media, Export, Info };
+
+// Presses a button of the set check's dialog when it comes up, and keeps what it listed.
+struct SetCheckAnswerer {
+    QString button;
+    QStringList listed;
+    bool tickOffered = false;
+    std::function<void()> onShown;
+    QTimer poll;
+
+    explicit SetCheckAnswerer(const QString &b) : button(b)
+    {
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            auto *d = qobject_cast<SetCheckDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            listed << d->listText();
+            const auto *tick = d->findChild<QPushButton *>(QStringLiteral("tickAndGoOn"));
+            tickOffered = tick && tick->isVisibleTo(d);
+            if (onShown)
+                onShown();
+            d->findChild<QPushButton *>(button)->click();
+        });
+        poll.start();
+    }
+};
+
+QByteArray listReferring(const QString &dataFolder, const QStringList &relative)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Lumedra><ListItem><ListHeader/>";
+    for (const QString &r : relative)
+        out += "<Item><ItemID>I1</ItemID><Title1>" + (paths::withTrailingSeparator(dataFolder) + r).toUtf8()
+               + "</Title1></Item>";
+    return out + "</ListItem></Lumedra>\r\n";
+}
+
+QByteArray screenWith(const QByteArray &background)
+{
+    return "<Lumedra><Item>\r\n<FormatData>61=" + background
+           + "&gt;62=2&gt;</FormatData>\r\n<Image/></Item></Lumedra>\r\n";
+}
 
 } // namespace
 
@@ -105,6 +148,97 @@ private Q_SLOTS:
         w.rig.messages.fallback = MsgAnswer::Abort; // the overwrite question is declined
         w.transfers->SpeedButton1Click();
         QVERIFY(w.doneLine->isHidden());
+    }
+
+    // A list whose infoscreen and video are not ticked, beside one whose background is not on
+    // this PC: one question, and its answer decides what the store carries.
+    void storeAsksForWhatIsMissing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("ticked"); // after the question
+        QTest::addColumn<QStringList>("stored"); // in the transfer folder
+        QTest::newRow("tick and go on") << "tickAndGoOn"
+                                        << QStringList{"Dienst.ldw", "Collecte.ldi", "Welkom.ldi", "intro.mp4"}
+                                        << QStringList{"Carrivane.INI", "Collecte.ldi", "Dienst.ldw", "Welkom.ldi",
+                                                       "intro.mp4"};
+        QTest::newRow("store as it is") << "storeAsItIs" << QStringList{"Dienst.ldw", "Welkom.ldi"}
+                                        << QStringList{"Carrivane.INI", "Dienst.ldw", "Welkom.ldi"};
+        QTest::newRow("cancel") << "cancel" << QStringList{"Dienst.ldw", "Welkom.ldi"} << QStringList();
+    }
+    void storeAsksForWhatIsMissing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, ticked);
+        QFETCH(QStringList, stored);
+        Window w;
+        const QString data = w.rig.state.dataFolder;
+        writeFile(w.rig.data("Admin/WorshipLists/Dienst.ldw"),
+                  listReferring(data, {"InfoScreens\\Welkom.ldi", "InfoScreens\\Collecte.ldi", "Media\\intro.mp4"}));
+        writeFile(w.rig.data("InfoScreens/Welkom.ldi"), screenWith(".\\Images\\Scenery\\kerk.jpg"));
+        writeFile(w.rig.data("InfoScreens/Collecte.ldi"), screenWith(""));
+        writeFile(w.rig.data("InfoScreens/Oud.ldi"), screenWith(""));
+        writeFile(w.rig.data("Media/intro.mp4"), "MP4");
+        w.tick(Worship, QStringLiteral("Dienst.ldw"));
+        w.pcBoxes[InfoScreens]->addItems({QStringLiteral("Collecte.ldi"), QStringLiteral("Oud.ldi")});
+        w.tick(InfoScreens, QStringLiteral("Welkom.ldi"));
+        w.pcBoxes[Media]->addItem(QStringLiteral("intro.mp4"));
+
+        SetCheckAnswerer answerer(button);
+        w.transfers->SpeedButton1Click();
+        QCOMPARE(answerer.listed, (QStringList{"Dienst.ldw needs Collecte.ldi (not ticked)\n"
+                                               "Dienst.ldw needs intro.mp4 (not ticked)\n\n"
+                                               "Welkom.ldi needs Images\\Scenery\\kerk.jpg (not found on this PC)"}));
+        QVERIFY(answerer.tickOffered);
+        QStringList nowTicked;
+        for (CheckListBox *b : w.pcBoxes)
+            nowTicked << b->checkedTexts();
+        QCOMPARE(nowTicked, ticked);
+        QCOMPARE(filesIn(w.rig.transfer()), stored);
+        QCOMPARE(w.rig.messages.shown.isEmpty(), stored.isEmpty()); // a cancel asks nothing more
+        QCOMPARE(w.transfers->busy(), false);
+    }
+
+    // A complete set, or one that only refers outside the data folder, is stored without the question.
+    void completeSetStoredWithoutQuestion()
+    {
+        Window w;
+        const QString data = w.rig.state.dataFolder;
+        writeFile(w.rig.data("Admin/WorshipLists/Dienst.ldw"),
+                  listReferring(data, {"InfoScreens\\Welkom.ldi"})
+                      .replace("</ListItem>", "<Item><Title1>D:\\Video\\a.mp4</Title1></Item></ListItem>"));
+        writeFile(w.rig.data("InfoScreens/Welkom.ldi"), screenWith(".\\Images\\Scenery\\kerk.jpg"));
+        writeFile(w.rig.data("Images/Scenery/kerk.jpg"), "JPEG");
+        w.tick(Worship, QStringLiteral("Dienst.ldw"));
+        w.tick(InfoScreens, QStringLiteral("Welkom.ldi"));
+        SetCheckAnswerer answerer(QStringLiteral("cancel"));
+        w.transfers->SpeedButton1Click();
+        QVERIFY(answerer.listed.isEmpty());
+        QCOMPARE(filesIn(w.rig.transfer()), (QStringList{"Carrivane.INI", "Dienst.ldw", "Welkom.ldi", "kerk.jpg"}));
+        QVERIFY(w.rig.logLines().contains("  Dienst.ldw needs D:\\Video\\a.mp4 (outside the data folder)"));
+    }
+
+    // After the move the team hears what the loaded lists still miss here, before the
+    // presentation program is started.
+    void loadReportsWhatIsStillMissing()
+    {
+        Window w;
+        w.rig.state.cleanupRecent = true;
+        w.rig.state.texts = languageTable(QStringLiteral("NL"))->texts;
+        const QString data = w.rig.state.dataFolder;
+        writeFile(w.rig.transfer("Dienst.ldw"),
+                  listReferring(data, {"InfoScreens\\Welkom.ldi", "InfoScreens\\Collecte.ldi"}));
+        writeFile(w.rig.data("InfoScreens/Welkom.ldi"), screenWith(""));
+        w.mediumBox->addItem(QStringLiteral("Dienst.ldw"));
+        w.mediumBox->setChecked(0, true);
+        bool timerRanBeforeReport = false;
+        SetCheckAnswerer answerer(QStringLiteral("ok"));
+        answerer.onShown = [&] { timerRanBeforeReport = w.closeAfterLoad->isActive(); };
+        w.transfers->SpeedButton2Click();
+        QCOMPARE(answerer.listed, QStringList{"Dienst.ldw heeft Collecte.ldi nodig (niet gevonden op deze PC)"});
+        QVERIFY(!answerer.tickOffered);
+        QVERIFY(!timerRanBeforeReport);
+        QVERIFY(w.closeAfterLoad->isActive());
+        QVERIFY(QFileInfo::exists(w.rig.data("Admin/WorshipLists/Dienst.ldw")));
     }
 
     // While one transfer copies (events run), no other starts; the window hears when it ends.
