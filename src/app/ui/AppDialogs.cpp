@@ -3,6 +3,7 @@
 #include "admin/ui/AdministratorController.h"
 #include "admin/ui/TAdministratorSettings.h"
 #include "admin/ui/TPasswordDlg.h"
+#include "app/ui/StartupController.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TForm4.h"
 #include "app/ui/TForm8.h"
