@@ -12,8 +12,8 @@ namespace {
 
 // No reference expansion and no line-end normalisation: text the merge does not touch is
 // written back as it was read (see XmlText.h).
-constexpr unsigned kParseOptions =
-    pugi::parse_cdata | pugi::parse_pi | pugi::parse_comments | pugi::parse_declaration | pugi::parse_doctype;
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_pi | pugi::parse_comments | pugi::parse_declaration
+                                   | pugi::parse_doctype;
 constexpr unsigned kPrintOptions = pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
@@ -134,8 +134,8 @@ bool SettingsDocument::loadText(const QByteArray &bytes, bool keepLayout, QStrin
     m_bom = bytes.startsWith(kUtf8Bom) ? kUtf8Bom : QByteArray();
     const QByteArray content = bytes.mid(m_bom.size());
     const unsigned options = kParseOptions | (keepLayout ? pugi::parse_ws_pcdata : 0u);
-    const pugi::xml_parse_result r =
-        m_doc.load_buffer(content.constData(), size_t(content.size()), options, pugi::encoding_auto);
+    const pugi::xml_parse_result r = m_doc.load_buffer(content.constData(), size_t(content.size()), options,
+                                                       pugi::encoding_auto);
     if (!r || !m_doc.document_element()) {
         m_doc.reset();
         return fail(error, QStringLiteral("not an XML document (%1 at byte %2)")

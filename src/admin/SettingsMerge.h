@@ -31,11 +31,11 @@ public:
 
 private:
     pugi::xml_document m_doc;
-    QByteArray m_original;  // as loaded, byte order mark included
-    QByteArray m_bom;       // a UTF-8 byte order mark, when the file had one
-    QByteArray m_prolog;    // bytes before the root element (UTF-8 files)
-    QByteArray m_epilog;    // bytes after it
-    bool m_utf8 = true;     // otherwise written whole in `m_encoding`
+    QByteArray m_original; // as loaded, byte order mark included
+    QByteArray m_bom;      // a UTF-8 byte order mark, when the file had one
+    QByteArray m_prolog;   // bytes before the root element (UTF-8 files)
+    QByteArray m_epilog;   // bytes after it
+    bool m_utf8 = true;    // otherwise written whole in `m_encoding`
     pugi::xml_encoding m_encoding = pugi::encoding_utf8;
 };
 

@@ -13,9 +13,9 @@ namespace carrivane {
 
 namespace {
 
-const QString kSharedMissing =
-    QStringLiteral("Error finding default Settingsfile with central pushed settings to be synchronised in Dropbox\r"
-                   "@ Systemadmin: Read ini-file in the dropbox roor of Carrivone");
+const QString kSharedMissing = QStringLiteral(
+    "Error finding default Settingsfile with central pushed settings to be synchronised in Dropbox\r"
+    "@ Systemadmin: Read ini-file in the dropbox roor of Carrivone");
 const QString kUserMissing = QStringLiteral("Error finding default Settingsfile in <LumidraData>\\admin\\settings");
 
 // The shared defaults name a file in the shared folder; a name with a folder part would
@@ -54,11 +54,10 @@ SettingsSyncResult UpdateDefaultLDSetttings(const RunState &state, const Service
     if (sharedPath.isEmpty() || !files::isFile(sharedPath))
         return report(services, hooks, kSharedMissing, SettingsSyncResult::SharedFileMissing);
 
-    const QString userPath =
-        paths::isConfiguredFolder(state.dataFolder)
-            ? paths::resolve(userSettingsPath(state.dataFolder, services.platform.computerName(),
-                                              services.platform.userName()))
-            : QString();
+    const QString userPath = paths::isConfiguredFolder(state.dataFolder)
+                                 ? paths::resolve(userSettingsPath(state.dataFolder, services.platform.computerName(),
+                                                                   services.platform.userName()))
+                                 : QString();
     if (userPath.isEmpty() || !files::isFile(userPath))
         return report(services, hooks, kUserMissing, SettingsSyncResult::UserFileMissing);
 

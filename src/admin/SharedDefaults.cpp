@@ -112,8 +112,8 @@ AdminDefaults readAdminDefaults(const QString &path)
 {
     const IniFile ini(path);
     AdminDefaults d;
-    d.settingsToSynchronise =
-        ini.readString(kSettings, kSettingsToSynchronise, QStringLiteral("DefaultLumidraSettingsToBeSynchronised.xml"));
+    d.settingsToSynchronise = ini.readString(kSettings, kSettingsToSynchronise,
+                                             QStringLiteral("DefaultLumidraSettingsToBeSynchronised.xml"));
     d.listTemplate = ini.readString(kSettings, kTemplate);
     d.songListInfoscreen = ini.readString(kSettings, kSongList);
     d.readingInfoscreen = ini.readString(kSettings, kReading);

@@ -63,9 +63,15 @@ private slots:
         QTest::addColumn<QString>("computer");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("name");
-        QTest::newRow("PC1 and anna") << "PC1" << "anna" << "PC1-anna.xml";
-        QTest::newRow("no computer name") << "" << "anna" << "(Unknown)-anna.xml";
-        QTest::newRow("no user name") << "PC1" << "" << "PC1-(Unknown).xml";
+        QTest::newRow("PC1 and anna") << "PC1"
+                                      << "anna"
+                                      << "PC1-anna.xml";
+        QTest::newRow("no computer name") << ""
+                                          << "anna"
+                                          << "(Unknown)-anna.xml";
+        QTest::newRow("no user name") << "PC1"
+                                      << ""
+                                      << "PC1-(Unknown).xml";
     }
     void userSettingsPath()
     {
@@ -111,8 +117,8 @@ private slots:
             << QByteArray("<Options><EditMainFontSize><Deep>24</Deep></EditMainFontSize></Options>") << kUser;
         QTest::newRow("text directly in a group or the root is skipped")
             << QByteArray("stray<Options>24<X/></Options>") << kUser;
-        QTest::newRow("group names are exact") << QByteArray("<options><EditMainFontSize>24</EditMainFontSize></options>")
-                                               << kUser;
+        QTest::newRow("group names are exact")
+            << QByteArray("<options><EditMainFontSize>24</EditMainFontSize></options>") << kUser;
     }
     void merge()
     {
@@ -146,8 +152,7 @@ private slots:
         SettingsDocument user;
         SettingsDocument team;
         QVERIFY(user.loadText(original, true));
-        QVERIFY(team.loadText(shared("<Options><EditMainFontSize>24</EditMainFontSize><New>n</New></Options>"),
-                              false));
+        QVERIFY(team.loadText(shared("<Options><EditMainFontSize>24</EditMainFontSize><New>n</New></Options>"), false));
         const MergeCounts counts = mergeSettings(team.root(), user.root());
         QCOMPARE(counts.written, 1);
         QCOMPARE(counts.appended, 1);
@@ -186,8 +191,8 @@ private slots:
         mergeSettings(team.root(), user.root());
         const QByteArray out = user.text();
         QVERIFY(out.startsWith("\xFF\xFE"));
-        const QString decoded =
-            QString::fromUtf16(reinterpret_cast<const char16_t *>(out.constData() + 2), (out.size() - 2) / 2);
+        const QString decoded = QString::fromUtf16(reinterpret_cast<const char16_t *>(out.constData() + 2),
+                                                   (out.size() - 2) / 2);
         QCOMPARE(decoded, QString(text).replace(QStringLiteral(">12<"), QStringLiteral(">24<")));
     }
 
@@ -281,17 +286,20 @@ private slots:
         QTest::addColumn<QString>("removed");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("message");
-        const QString sharedMissing =
-            QStringLiteral("Error finding default Settingsfile with central pushed settings to be synchronised in "
-                           "Dropbox\r@ Systemadmin: Read ini-file in the dropbox roor of Carrivone");
-        const QString userMissing = QStringLiteral("Error finding default Settingsfile in <LumidraData>\\admin\\settings");
-        QTest::newRow("shared file missing") << "" << "Dropbox/Carrivane/DefaultLumidraSettingsToBeSynchronised.xml"
+        const QString sharedMissing = QStringLiteral(
+            "Error finding default Settingsfile with central pushed settings to be synchronised in "
+            "Dropbox\r@ Systemadmin: Read ini-file in the dropbox roor of Carrivone");
+        const QString userMissing = QStringLiteral(
+            "Error finding default Settingsfile in <LumidraData>\\admin\\settings");
+        QTest::newRow("shared file missing") << ""
+                                             << "Dropbox/Carrivane/DefaultLumidraSettingsToBeSynchronised.xml"
                                              << int(SettingsSyncResult::SharedFileMissing) << sharedMissing;
         QTest::newRow("shared name reaching outside the shared folder")
-            << "../LumedraData/admin/settings/PC1-anna.xml" << "" << int(SettingsSyncResult::SharedFileMissing)
-            << sharedMissing;
-        QTest::newRow("user file missing") << "" << "LumedraData/admin/settings/PC1-anna.xml"
-                                           << int(SettingsSyncResult::UserFileMissing) << userMissing;
+            << "../LumedraData/admin/settings/PC1-anna.xml"
+            << "" << int(SettingsSyncResult::SharedFileMissing) << sharedMissing;
+        QTest::newRow("user file missing")
+            << ""
+            << "LumedraData/admin/settings/PC1-anna.xml" << int(SettingsSyncResult::UserFileMissing) << userMissing;
     }
     void missingFiles()
     {

@@ -114,7 +114,8 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), 53);
         QCOMPARE(bytes.count('\n'), 53);
         QVERIFY(bytes.endsWith("\r\nSMLink=https://example.org/sm.exe\r\n"));
-        QVERIFY(bytes.contains("\r\nPass=Gr\xE9" "ce 1\r\n"));
+        QVERIFY(bytes.contains("\r\nPass=Gr\xE9"
+                               "ce 1\r\n"));
         QVERIFY(bytes.startsWith("; IMPORTANT\r\n;\r\n Follow"));
         QCOMPARE(readPassPhrase(path), QStringLiteral("Gr\u00E9ce 1"));
     }
@@ -178,15 +179,24 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("same") << "Quortavine" << "Quortavine" << true;
-        QTest::newRow("letter case counts") << "Quortavine" << "quortavine" << false;
-        QTest::newRow("typed a prefix") << "Quortavine" << "Quorta" << false;
-        QTest::newRow("typed more") << "Quortavine" << "Quortavine " << false;
-        QTest::newRow("empty for empty") << "" << "" << true;
-        QTest::newRow("empty typed") << "Quortavine" << "" << false;
-        QTest::newRow("typed against empty") << "" << "x" << false;
-        QTest::newRow("accented") << "Gr\u00E9ce" << "Gr\u00E9ce" << true;
-        QTest::newRow("accent differs") << "Gr\u00E9ce" << "Grece" << false;
+        QTest::newRow("same") << "Quortavine"
+                              << "Quortavine" << true;
+        QTest::newRow("letter case counts") << "Quortavine"
+                                            << "quortavine" << false;
+        QTest::newRow("typed a prefix") << "Quortavine"
+                                        << "Quorta" << false;
+        QTest::newRow("typed more") << "Quortavine"
+                                    << "Quortavine " << false;
+        QTest::newRow("empty for empty") << ""
+                                         << "" << true;
+        QTest::newRow("empty typed") << "Quortavine"
+                                     << "" << false;
+        QTest::newRow("typed against empty") << ""
+                                             << "x" << false;
+        QTest::newRow("accented") << "Gr\u00E9ce"
+                                  << "Gr\u00E9ce" << true;
+        QTest::newRow("accent differs") << "Gr\u00E9ce"
+                                        << "Grece" << false;
     }
     void passPhraseComparison()
     {

@@ -40,8 +40,7 @@ AdministratorController::AdministratorController(const Services &services, RunSt
     picker(m_settings->SpeedButton1, m_settings->DefaultLDTSelect, QStringLiteral("Lumidra Template (*.ldt)"));
     picker(m_settings->SpeedButton2, m_settings->DefaultLDISongListSelect,
            QStringLiteral("Lumidra InfoScreen (*.ldi)"));
-    picker(m_settings->SpeedButton4, m_settings->DefaultLDIReadingSelect,
-           QStringLiteral("Lumidra InfoScreen (*.ldi)"));
+    picker(m_settings->SpeedButton4, m_settings->DefaultLDIReadingSelect, QStringLiteral("Lumidra InfoScreen (*.ldi)"));
     picker(m_settings->SpeedButton3, m_settings->DefaultLDWSelect, QStringLiteral("Lumidra WorshipList (*.ldw)"));
 }
 

@@ -37,8 +37,8 @@ struct Rig {
     TPasswordDlg password;
     TAdministratorSettings settings;
     std::unique_ptr<AdministratorController> controller;
-    QString typed;                    // what the user types into the pass phrase dialog
-    bool acceptPassword = true;       // OK rather than Cancel
+    QString typed;              // what the user types into the pass phrase dialog
+    bool acceptPassword = true; // OK rather than Cancel
     int settingsResult = QDialog::Accepted;
     std::function<void()> inSettings; // the user's work in the administrator dialog
     QStringList modals;
@@ -93,12 +93,12 @@ private slots:
         QTest::addColumn<QStringList>("modals");
         const QStringList both{QStringLiteral("PasswordDlg"), QStringLiteral("AdministratorSettings")};
         const QStringList gateOnly{QStringLiteral("PasswordDlg")};
-        QTest::newRow("right pass phrase") << QByteArray() << QByteArray("Pass=Quortavine") << "Quortavine" << true
-                                           << both;
-        QTest::newRow("wrong pass phrase") << QByteArray() << QByteArray("Pass=Quortavine") << "Quortavin" << true
-                                           << gateOnly;
-        QTest::newRow("letter case counts") << QByteArray() << QByteArray("Pass=Quortavine") << "quortavine" << true
-                                            << gateOnly;
+        QTest::newRow("right pass phrase")
+            << QByteArray() << QByteArray("Pass=Quortavine") << "Quortavine" << true << both;
+        QTest::newRow("wrong pass phrase")
+            << QByteArray() << QByteArray("Pass=Quortavine") << "Quortavin" << true << gateOnly;
+        QTest::newRow("letter case counts")
+            << QByteArray() << QByteArray("Pass=Quortavine") << "quortavine" << true << gateOnly;
         QTest::newRow("cancelled with the right one")
             << QByteArray() << QByteArray("Pass=Quortavine") << "Quortavine" << false << gateOnly;
         QTest::newRow("empty Pass opens on an empty entry")
@@ -179,7 +179,8 @@ private slots:
         QCOMPARE(rig.defaultsBytes(), expected);
         QCOMPARE(rig.state.defaultTemplate, QStringLiteral("Team.ldt"));
         QCOMPARE(rig.state.defaultWorshipFile, QStringLiteral("Service.ldw"));
-        QCOMPARE(rig.state.defaultLDSettingsToBeSynchronised, QStringLiteral("DefaultLumidraSettingsToBeSynchronised.xml"));
+        QCOMPARE(rig.state.defaultLDSettingsToBeSynchronised,
+                 QStringLiteral("DefaultLumidraSettingsToBeSynchronised.xml"));
     }
 
     // A picked file goes in by its name only, wherever it was picked.
@@ -188,12 +189,21 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("settings") << "SpeedButton6" << "DefaultLDSettingsToBeSynchronised1"
+        QTest::newRow("settings") << "SpeedButton6"
+                                  << "DefaultLDSettingsToBeSynchronised1"
                                   << "Lumidra settingsfile (*.xml)";
-        QTest::newRow("template") << "SpeedButton1" << "DefaultLDTSelect" << "Lumidra Template (*.ldt)";
-        QTest::newRow("song list") << "SpeedButton2" << "DefaultLDISongListSelect" << "Lumidra InfoScreen (*.ldi)";
-        QTest::newRow("reading") << "SpeedButton4" << "DefaultLDIReadingSelect" << "Lumidra InfoScreen (*.ldi)";
-        QTest::newRow("worship list") << "SpeedButton3" << "DefaultLDWSelect" << "Lumidra WorshipList (*.ldw)";
+        QTest::newRow("template") << "SpeedButton1"
+                                  << "DefaultLDTSelect"
+                                  << "Lumidra Template (*.ldt)";
+        QTest::newRow("song list") << "SpeedButton2"
+                                   << "DefaultLDISongListSelect"
+                                   << "Lumidra InfoScreen (*.ldi)";
+        QTest::newRow("reading") << "SpeedButton4"
+                                 << "DefaultLDIReadingSelect"
+                                 << "Lumidra InfoScreen (*.ldi)";
+        QTest::newRow("worship list") << "SpeedButton3"
+                                      << "DefaultLDWSelect"
+                                      << "Lumidra WorshipList (*.ldw)";
     }
     void pickers()
     {
