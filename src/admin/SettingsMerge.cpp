@@ -32,6 +32,8 @@ private:
 // Index just past the ">" that ends the tag starting at `from`; -1 when there is none.
 qsizetype tagEnd(const QByteArray &source, qsizetype from)
 {
+    if (from < 0)
+        return -1;
     char quote = 0;
     for (qsizetype i = from; i < source.size(); ++i) {
         const char c = source.at(i);
