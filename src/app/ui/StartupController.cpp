@@ -1,5 +1,7 @@
 #include "app/ui/StartupController.h"
 
+#include "admin/SettingsSync.h"
+#include "admin/SharedDefaults.h"
 #include "app/EventLog.h"
 #include "app/IniFile.h"
 #include "app/IniMigration.h"
@@ -8,8 +10,6 @@
 #include "app/RunState.h"
 #include "app/ScreenMonkey.h"
 #include "app/SelfUpdate.h"
-#include "admin/SettingsSync.h"
-#include "admin/SharedDefaults.h"
 #include "app/StartupSettings.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TForm4.h"
