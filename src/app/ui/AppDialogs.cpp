@@ -1,7 +1,9 @@
 #include "app/ui/AppDialogs.h"
 
+#include "admin/ui/AdministratorController.h"
 #include "admin/ui/TAdministratorSettings.h"
 #include "admin/ui/TPasswordDlg.h"
+#include "app/ui/StartupController.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TForm4.h"
 #include "app/ui/TForm8.h"
@@ -9,6 +11,8 @@
 #include "transfer/ui/TForm7.h"
 #include "worship/ui/TForm3.h"
 #include "worship/ui/TForm9.h"
+
+#include <QPushButton>
 
 namespace carrivane {
 
@@ -26,6 +30,10 @@ Dialogs createDialogs(TForm1 *main)
     d.importMember = new TForm7(s, state, main);
     d.screenMonkey = new TForm8(main);
     d.form9 = new TForm9(main);
+    auto *admin = new AdministratorController(s, state, main->startup().iniPath(), d.password, d.administrator, main);
+    admin->setObjectName(QStringLiteral("AdministratorController"));
+    admin->showModal = [main](QDialog *dialog) { return main->showModal(dialog); };
+    QObject::connect(d.settings->AdvancedSettings, &QPushButton::clicked, admin, &AdministratorController::open);
     main->setDialogs(d);
     return d;
 }

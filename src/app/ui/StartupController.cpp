@@ -1,5 +1,7 @@
 #include "app/ui/StartupController.h"
 
+#include "admin/SettingsSync.h"
+#include "admin/SharedDefaults.h"
 #include "app/EventLog.h"
 #include "app/IniFile.h"
 #include "app/IniMigration.h"
@@ -8,7 +10,6 @@
 #include "app/RunState.h"
 #include "app/ScreenMonkey.h"
 #include "app/SelfUpdate.h"
-#include "app/SharedDefaults.h"
 #include "app/StartupSettings.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TForm4.h"
@@ -465,7 +466,28 @@ void StartupController::runSelfUpdate()
 
 void StartupController::synchroniseLdSettings()
 {
-    // Synchronisation of the shared presentation-program settings: not built yet.
+    SettingsSyncHooks hooks;
+    hooks.status = [this](const QString &text) {
+        if (splashShown())
+            m_splash->setStatus(text, 350);
+    };
+    hooks.beforeMessage = [this] { hideSplashForDialog(); };
+    hooks.done = [this](const QString &user) {
+        m_c.window->setWindowTitle(m_c.window->windowTitle() + QStringLiteral("  -  ") + user);
+        if (splashShown()) {
+            m_splash->Label1->setText(user);
+            m_splash->Label1->resize(125, m_splash->Label1->height());
+            m_splash->Label2->setText(m_state.memberName);
+            m_splash->Label2->resize(125, m_splash->Label2->height());
+        }
+    };
+    // The splash shows the settings' user a moment before it closes.
+    hooks.pause = [this] {
+        QEventLoop pause;
+        QTimer::singleShot(settingsPauseMs, &pause, &QEventLoop::quit);
+        pause.exec();
+    };
+    UpdateDefaultLDSetttings(m_state, m_services, hooks);
 }
 
 void StartupController::waitForPresentationProgram()

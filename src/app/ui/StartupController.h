@@ -74,6 +74,8 @@ public:
     std::function<void(int exitCode)> haltProcess;
     // How often the wait for the presentation program asks whether it still runs.
     int presentationPollMs = 250;
+    // How long the splash shows the result of the settings merge.
+    int settingsPauseMs = 2000;
 
 private:
     // FormShow's steps

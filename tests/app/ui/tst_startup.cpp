@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -46,6 +47,10 @@ using carrivane::test::TempTree;
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
+const QByteArray kUserSettings = "<?xml version=\"1.0\"?>\r\n<LumedraSettings>\r\n"
+                                 "  <Config><User>Church</User></Config>\r\n"
+                                 "  <Options><EditMainFontSize>12</EditMainFontSize></Options>\r\n"
+                                 "</LumedraSettings>\r\n";
 
 // A PC laid out in a temporary folder: the program folder with its INI and log, the fixed
 // places below home/ (a generation-4 data folder in "C:\LumedraData"), a Dropbox folder
@@ -105,6 +110,10 @@ struct Rig {
         for (const char *member : {"Anna", "Ben", "Clara"})
             tree.mkdir(QStringLiteral("Dropbox/Carrivane/") + QLatin1String(member));
         tree.mkdir(QStringLiteral("Dropbox/Lumidra databases etc"));
+        // The team's shared presentation settings, and this PC's own (CHURCHPC, anna).
+        tree.write(QStringLiteral("Dropbox/Carrivane/DefaultLumidraSettingsToBeSynchronised.xml"),
+                   "<LumedraSettings><Options><EditMainFontSize>24</EditMainFontSize></Options></LumedraSettings>");
+        tree.write(QStringLiteral("home/LumedraData/admin/settings/CHURCHPC-anna.xml"), kUserSettings);
     }
 
     void create()
@@ -119,6 +128,7 @@ struct Rig {
         };
         form->haltProcess = [this](int code) { halts << code; };
         form->startup().presentationPollMs = 5;
+        form->startup().settingsPauseMs = 0;
         form->FormCreate();
         TForm1 *f = form.get();
         dialogs = createDialogs(f);
@@ -229,7 +239,7 @@ private slots:
         QVERIFY(rig.messages.shown.isEmpty());
         QVERIFY(f.CheckListBox2->geometry().bottom() < f.RadioGroup2->y());
         QCOMPARE(f.state().defaultTemplate, QStringLiteral("Team.ldt"));
-        QCOMPARE(f.windowTitle(), QStringLiteral("Carrivane  -   Anna"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Carrivane  -  Church  -   Anna"));
     }
 
     void importNeedsTwoOtherMembers()
@@ -648,7 +658,7 @@ private slots:
         rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
         rig.start();
         QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
-        QCOMPARE(rig.form->windowHandle()->title(), QStringLiteral("Carrivane  -   Anna"));
+        QCOMPARE(rig.form->windowHandle()->title(), QStringLiteral("Carrivane  -  Church  -   Anna"));
         const QList<QPair<QDialog *, QString>> dialogs{{rig.dialogs.closeLdFirst, QStringLiteral("Carrivale")},
                                                        {rig.dialogs.settings, QStringLiteral("Settings Carrivale")}};
         for (const auto &[dialog, title] : dialogs) {
@@ -808,6 +818,69 @@ private slots:
         // OK opens the download address.
         QCOMPARE(rig.platform.opened,
                  dialog ? QStringList{QStringLiteral("https://example.org/sm.exe")} : QStringList{});
+    }
+
+    // The team's presentation settings are merged at the end of the start, shown on the
+    // splash and in the caption.
+    void teamSettingsMergedAtStart()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        QPointer<TSplashscreen> splash = new TSplashscreen(rig.platform);
+        splash->show();
+        QStringList progress;
+        QString shownUser, shownMember;
+        rig.messages.onProcessEvents = [&] {
+            if (!splash)
+                return;
+            progress << splash->SplashLabel->text();
+            shownUser = splash->Label1->text();
+            shownMember = splash->Label2->text();
+        };
+        rig.create();
+        rig.form->setSplash(splash);
+        rig.form->FormShow();
+        QVERIFY(progress.contains(QStringLiteral("Updating Default LumidraSettings....")));
+        QCOMPARE(shownUser, QStringLiteral("Church"));
+        QCOMPARE(shownMember, QStringLiteral("Anna"));
+        QCOMPARE(rig.form->windowTitle(), QStringLiteral("Carrivane  -  Church  -   Anna"));
+        QByteArray merged = kUserSettings;
+        merged.replace(">12<", ">24<");
+        QCOMPARE(rig.tree.read(QStringLiteral("home/LumedraData/admin/settings/CHURCHPC-anna.xml")), merged);
+        QVERIFY(rig.messages.shown.isEmpty());
+    }
+
+    void teamSettingsMissingIsReported()
+    {
+        Rig rig;
+        rig.withDropbox();
+        QVERIFY(QFile::remove(rig.tree.path(QStringLiteral("home/LumedraData/admin/settings/CHURCHPC-anna.xml"))));
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.start();
+        QCOMPARE(rig.messages.texts(),
+                 QStringList{QStringLiteral("Error finding default Settingsfile in <LumidraData>\\admin\\settings")});
+        QCOMPARE(rig.form->windowTitle(), QStringLiteral("Carrivane  -   Anna"));
+    }
+
+    // The settings dialog's "System Admin Options" asks for the pass phrase first.
+    void adminButtonAsksForThePassPhrase()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n");
+        rig.start();
+        rig.modals.clear();
+        rig.onModal = [&](QDialog *d) {
+            if (d == rig.dialogs.password)
+                rig.dialogs.password->Password->setText(QStringLiteral("Quortavine"));
+        };
+        IniFile(rig.dropboxFolder() + QStringLiteral("Carrivane/CarrivaneDefaults.ini"))
+            .writeString(kSettings, QStringLiteral("Pass"), QStringLiteral("Quortavine"));
+        rig.dialogs.settings->AdvancedSettings->click();
+        QCOMPARE(rig.modals, (QStringList{QStringLiteral("PasswordDlg"), QStringLiteral("AdministratorSettings")}));
+        QCOMPARE(rig.form->state().defaultTemplate, QStringLiteral("Team.ldt"));
+        QVERIFY(!rig.logTexts().join(u'\n').contains(QStringLiteral("Quortavine")));
     }
 
     void everyControlExistsWithItsStartState()

@@ -1,12 +1,21 @@
-#include "app/SharedDefaults.h"
+#include "admin/SharedDefaults.h"
 
 #include "app/IniFile.h"
+#include "app/RunState.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
+#include "platform/Paths.h"
 
 namespace carrivane {
 
 namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kSettingsToSynchronise = QStringLiteral("DefaultLDSettingsToBeSynchronised");
+const QString kTemplate = QStringLiteral("DefaultTemplate");
+const QString kSongList = QStringLiteral("DefaultInfoscreenSongList");
+const QString kReading = QStringLiteral("DefaultInfoscreenReading");
+const QString kWorshipFile = QStringLiteral("DefaultWorshipFile");
 
 // The initial pass phrase and the ScreenMonkey download address are not part of the
 // program: they come from the installation's own settings and complete the "Pass=" and
@@ -72,6 +81,11 @@ const char *const kDefaultsIniTemplate[] = {
 
 } // namespace
 
+QString sharedDefaultsPath(const QString &dropboxFolder)
+{
+    return paths::join(dropboxFolder, QStringLiteral("Carrivane\\CarrivaneDefaults.ini"));
+}
+
 QStringList sharedDefaultsLines(const IniFile &localIni)
 {
     const QString pass = localIni.readString(QStringLiteral("Installation"), QStringLiteral("InitialAdminPass"),
@@ -92,6 +106,54 @@ QStringList sharedDefaultsLines(const IniFile &localIni)
 bool writeSharedDefaults(const QString &path, const QStringList &lines)
 {
     return files::writeAtomically(path, ansiEncode(joinLinesCrLf(lines)));
+}
+
+AdminDefaults readAdminDefaults(const QString &path)
+{
+    const IniFile ini(path);
+    AdminDefaults d;
+    d.settingsToSynchronise = ini.readString(kSettings, kSettingsToSynchronise,
+                                             QStringLiteral("DefaultLumidraSettingsToBeSynchronised.xml"));
+    d.listTemplate = ini.readString(kSettings, kTemplate);
+    d.songListInfoscreen = ini.readString(kSettings, kSongList);
+    d.readingInfoscreen = ini.readString(kSettings, kReading);
+    d.worshipFile = ini.readString(kSettings, kWorshipFile);
+    return d;
+}
+
+bool writeAdminDefaults(const QString &path, const AdminDefaults &values, QString *error)
+{
+    IniFile ini(path);
+    ini.beginBatch();
+    bool ok = true;
+    QString refused;
+    const auto write = [&](const QString &key, const QString &value) {
+        if (!ini.writeString(kSettings, key, value) && ok) {
+            ok = false;
+            refused = ini.lastError();
+        }
+    };
+    write(kSettingsToSynchronise, values.settingsToSynchronise);
+    write(kTemplate, values.listTemplate);
+    write(kSongList, values.songListInfoscreen);
+    write(kReading, values.readingInfoscreen);
+    write(kWorshipFile, values.worshipFile);
+    if (!ini.commitBatch()) {
+        ok = false;
+        refused = ini.lastError();
+    }
+    if (!ok && error)
+        *error = refused;
+    return ok;
+}
+
+void applyAdminDefaults(const AdminDefaults &values, RunState &state)
+{
+    state.defaultLDSettingsToBeSynchronised = values.settingsToSynchronise;
+    state.defaultTemplate = values.listTemplate;
+    state.defaultInfoscreenSongList = values.songListInfoscreen;
+    state.defaultInfoscreenReading = values.readingInfoscreen;
+    state.defaultWorshipFile = values.worshipFile;
 }
 
 } // namespace carrivane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace carrivane {
+
+class IniFile;
+struct RunState;
+
+// The file the team's administrator keeps in the shared folder.
+QString sharedDefaultsPath(const QString &dropboxFolder);
+
+// The shared defaults file a team starts from: the lines, with this installation's initial
+// pass phrase and ScreenMonkey link (local INI, section "Installation") filled in.
+QStringList sharedDefaultsLines(const IniFile &localIni);
+
+// Writes the lines as the file is kept (ANSI, CR LF) into an existing folder. False when it
+// could not be written.
+bool writeSharedDefaults(const QString &path, const QStringList &lines);
+
+// The five file names the administrator dialog edits.
+struct AdminDefaults {
+    QString settingsToSynchronise; // DefaultLDSettingsToBeSynchronised
+    QString listTemplate;          // DefaultTemplate
+    QString songListInfoscreen;    // DefaultInfoscreenSongList
+    QString readingInfoscreen;     // DefaultInfoscreenReading
+    QString worshipFile;           // DefaultWorshipFile
+
+    bool operator==(const AdminDefaults &) const = default;
+};
+
+AdminDefaults readAdminDefaults(const QString &path);
+// One atomic write of the five keys; every other line of the file stays. False, with the
+// reason in `error`, when the file could not be written.
+bool writeAdminDefaults(const QString &path, const AdminDefaults &values, QString *error = nullptr);
+// The run takes the names at once.
+void applyAdminDefaults(const AdminDefaults &values, RunState &state);
+
+} // namespace carrivane
