@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace carrivane::bench {
 
@@ -130,6 +131,15 @@ inline long peakRssMiB()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
+}
+
+// Processor time of the calling thread, in milliseconds: on a machine whose cores other
+// programs share, the part of a wall-clock time that was this thread's own work.
+inline double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 // The median of a few timings: the machine is shared, a single run says little.

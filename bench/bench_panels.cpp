@@ -101,22 +101,28 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     const QByteArray folder = QFile::encodeName(media);
-    QList<double> refresh, walk;
+    QList<double> refresh, walk, refreshCpu, walkCpu;
     qint64 listed = 0;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
+        double cpu = threadCpuMs();
         panels.RefreshFileInfo();
         QCoreApplication::processEvents(); // the lists repaint
         refresh << t.nsecsElapsed() / 1e6;
+        refreshCpu << threadCpuMs() - cpu;
         listed = c.pcBoxes[3]->count();
         t.restart();
+        cpu = threadCpuMs();
         if (statWalk(folder) < 0)
             return 1;
         walk << t.nsecsElapsed() / 1e6;
+        walkCpu << threadCpuMs() - cpu;
     }
     const double a = median(refresh), b = median(walk);
+    const double ac = median(refreshCpu), bc = median(walkCpu);
     std::printf("media folder of %d files, %lld listed, median of %d rounds\n", fileCount, listed, rounds);
     std::printf("panel refresh %8.2f ms   stat walk %8.2f ms   ratio %6.2f   (goal <= 2.00)\n", a, b, a / b);
+    std::printf("processor time %7.2f ms   stat walk %8.2f ms   ratio %6.2f\n", ac, bc, ac / bc);
     return 0;
 }

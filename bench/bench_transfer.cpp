@@ -10,6 +10,7 @@
 
 #include "app/EventLog.h"
 #include "app/RunState.h"
+#include "panels/FilePanels.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
@@ -140,10 +141,12 @@ int main(int argc, char **argv)
     const QString transfer = stick + QStringLiteral("Carrivane/");
     QStringList setFiles;
     MediumItems panel;
-    for (const QString &n : files::entryNames(transfer, files::EntryKind::Files, true)) {
+    for (const QString &n : files::entryNames(transfer, files::EntryKind::Files))
         setFiles << transfer + n;
+    // The medium panel as the window fills it, every item ticked.
+    for (const QString &n : listUsbMedium(transfer).names) {
         panel.items << n;
-        panel.ticked << !n.endsWith(QLatin1String(".INI"));
+        panel.ticked << true;
     }
     const QString cpChurch = root + QStringLiteral("cp-church/");
     QDir().mkpath(cpChurch);

@@ -67,6 +67,7 @@ class TestFileOps : public QObject {
 private slots:
     void failedCopyLeavesNoTarget_data();
     void failedCopyLeavesNoTarget();
+    void folderEntriesFromOneRead();
     void copiesEveryByte_data();
     void copiesEveryByte();
     void replacesOnlyWhenAsked_data();
@@ -87,6 +88,37 @@ private slots:
     void linksAreNotFollowed_data();
     void linksAreNotFollowed();
 };
+
+// Kinds with links followed (a broken one is neither), hidden names, and the stored time
+// stamp, whatever the time zone.
+void TestFileOps::folderEntriesFromOneRead()
+{
+    test::TempTree t;
+    t.write("f/clip.mp4", "x");
+    t.write("f/.hidden", "x");
+    t.mkdir("f/sub");
+    t.mkdir("elsewhere");
+    QVERIFY(QFile::link(t.path("f/clip.mp4"), t.path("f/to file")));
+    QVERIFY(QFile::link(t.path("elsewhere"), t.path("f/to folder")));
+    QVERIFY(QFile::link(t.path("f/gone"), t.path("f/broken")));
+    const QDateTime stamp(QDate(2013, 12, 15), QTime(23, 30, 5, 250), Qt::UTC);
+    t.touch("f/clip.mp4", stamp);
+
+    QMap<QString, QPair<bool, bool>> kinds;
+    qint64 clipStamp = 0;
+    for (const files::FolderEntry &e : files::folderEntries(t.path("F"))) { // found without regard to case
+        kinds.insert(e.name, {e.isFile, e.isDir});
+        if (e.name == "clip.mp4")
+            clipStamp = e.modifiedMs;
+    }
+    const QMap<QString, QPair<bool, bool>> expected{{".hidden", {true, false}},   {"broken", {false, false}},
+                                                    {"clip.mp4", {true, false}},  {"sub", {false, true}},
+                                                    {"to file", {true, false}},   {"to folder", {false, true}}};
+    QCOMPARE(kinds, expected);
+    QCOMPARE(clipStamp, stamp.toMSecsSinceEpoch());
+    QVERIFY(files::folderEntries(t.path("missing")).isEmpty());
+    QVERIFY(files::folderEntries(QString()).isEmpty());
+}
 
 void TestFileOps::copiesEveryByte_data()
 {
