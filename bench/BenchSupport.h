@@ -113,7 +113,10 @@ inline double timeSync(const QString &folder)
     return files.isEmpty() ? 0.0 : timeCommand(QStringLiteral("sync"), files);
 }
 
-inline bool canDropCaches() { return ::geteuid() == 0 && QFileInfo(QStringLiteral("/proc/sys/vm/drop_caches")).isWritable(); }
+inline bool canDropCaches()
+{
+    return ::geteuid() == 0 && QFileInfo(QStringLiteral("/proc/sys/vm/drop_caches")).isWritable();
+}
 
 // Every step starts from the disk, not from memory.
 inline void dropCaches()

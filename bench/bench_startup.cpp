@@ -62,7 +62,7 @@ QDataStream &operator>>(QDataStream &s, WidgetDescription &d)
     return s >> d.kind >> d.parent >> d.geometry >> d.text >> d.iconName >> d.hidden;
 }
 
-const QStringList kKinds{"QPushButton", "QRadioButton", "QCheckBox", "QLabel",       "QListWidget", "QComboBox",
+const QStringList kKinds{"QPushButton", "QRadioButton",   "QCheckBox",    "QLabel",    "QListWidget", "QComboBox",
                          "QLineEdit",   "QPlainTextEdit", "QProgressBar", "QGroupBox", "QDialog"};
 
 QString kindOf(const QWidget *w)

@@ -37,7 +37,8 @@ QByteArray padded(const QByteArray &doc, const QByteArray &dataFolder, qint64 si
 {
     const qsizetype close = doc.lastIndexOf("</");
     QByteArray body = doc.left(close);
-    const QByteArray item = "<Item><ItemID>I2</ItemID><Title1>" + dataFolder + "InfoScreens\\extra.ldi</Title1></Item>\r\n";
+    const QByteArray item = "<Item><ItemID>I2</ItemID><Title1>" + dataFolder
+                            + "InfoScreens\\extra.ldi</Title1></Item>\r\n";
     while (body.size() + item.size() < size)
         body += item;
     return body + doc.mid(close);
@@ -78,9 +79,10 @@ int main(int argc, char **argv)
     for (int i = 0; i < screens; ++i) {
         const QString n = QStringLiteral("Scherm %1.ldi").arg(i, 3, 10, QLatin1Char('0'));
         const QByteArray picture = ".\\Images\\Scenery\\bg " + QByteArray::number(i) + ".jpg";
-        put(QStringLiteral("InfoScreens/") + n, padded(test::infoscreen("6=1&gt;55=1&gt;61=" + picture + "&gt;62=2&gt;", "Lumedra",
-                                                                  sender + "InfoScreens\\" + n.toUtf8()),
-                                                  sender, docBytes / 2));
+        put(QStringLiteral("InfoScreens/") + n,
+            padded(test::infoscreen("6=1&gt;55=1&gt;61=" + picture + "&gt;62=2&gt;", "Lumedra",
+                                    sender + "InfoScreens\\" + n.toUtf8()),
+                   sender, docBytes / 2));
         put(QStringLiteral("Images/Scenery/bg %1.jpg").arg(i), randomBytes(docBytes / 2, quint32(i)));
         sel.infoscreens << n;
     }
@@ -122,9 +124,10 @@ int main(int argc, char **argv)
     const QString cpStick = root + QStringLiteral("cp-stick/Carrivane/");
     QDir().mkpath(cpStick + QStringLiteral("backup"));
     dropCaches();
-    double cpStore = timeCommand(QStringLiteral("cp"), QStringList{QStringLiteral("-r")} + sources + QStringList{cpStick});
-    cpStore += timeCommand(QStringLiteral("cp"),
-                           QStringList{QStringLiteral("-r")} + sources + QStringList{cpStick + QStringLiteral("backup")});
+    double cpStore = timeCommand(QStringLiteral("cp"),
+                                 QStringList{QStringLiteral("-r")} + sources + QStringList{cpStick});
+    cpStore += timeCommand(QStringLiteral("cp"), QStringList{QStringLiteral("-r")} + sources
+                                                     + QStringList{cpStick + QStringLiteral("backup")});
     cpStore += timeSync(cpStick);
 
     dropCaches();
@@ -151,8 +154,8 @@ int main(int argc, char **argv)
     const QString cpChurch = root + QStringLiteral("cp-church/");
     QDir().mkpath(cpChurch);
     dropCaches();
-    const double cpLoad = timeCommand(QStringLiteral("cp"), QStringList{QStringLiteral("-r")} + setFiles
-                                                                 + QStringList{cpChurch})
+    const double cpLoad = timeCommand(QStringLiteral("cp"),
+                                      QStringList{QStringLiteral("-r")} + setFiles + QStringList{cpChurch})
                           + timeSync(cpChurch);
 
     state.dataFolder = root + QStringLiteral("church/LumedraData/");
@@ -169,8 +172,8 @@ int main(int argc, char **argv)
     std::printf("%-28s %9s %16s %7s\n", "step", "engine", "cp -r + sync", "ratio");
     std::printf("%-28s %8.2fs %15.2fs %7.2f\n", "store (each file twice)", storeSecs, cpStore, storeSecs / cpStore);
     std::printf("%-28s %8.2fs %15.2fs %7.2f\n", "load (lists rewritten)", loadSecs, cpLoad, loadSecs / cpLoad);
-    std::printf("%-28s %8.2fs %15.2fs %7.2f   (goal <= 1.10)\n", "store + load", storeSecs + loadSecs,
-                cpStore + cpLoad, (storeSecs + loadSecs) / (cpStore + cpLoad));
+    std::printf("%-28s %8.2fs %15.2fs %7.2f   (goal <= 1.10)\n", "store + load", storeSecs + loadSecs, cpStore + cpLoad,
+                (storeSecs + loadSecs) / (cpStore + cpLoad));
     std::printf("peak memory: %ld MiB\n", peakRssMiB());
     return 0;
 }

@@ -259,9 +259,9 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
     const QString part = files::temporaryNameFor(target);
     QFile out(part);
     bool writing = false;
-    bool shortWrite = false;  // a full disk shows as a short write without an error state
-    QByteArray held;          // the unchanged text so far, while it is small
-    qint64 unchanged = 0;     // its length
+    bool shortWrite = false; // a full disk shows as a short write without an error state
+    QByteArray held;         // the unchanged text so far, while it is small
+    qint64 unchanged = 0;    // its length
     bool heldWhole = true;
     QByteArray pending;
     const auto write = [&](QByteArrayView bytes) {
@@ -339,9 +339,8 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
             std::swap(stageIn, stageOut);
         }
         if (!writing) {
-            const bool changed = std::any_of(stages.begin(), stages.end(), [](const StreamReplace &st) {
-                return st.replaced();
-            });
+            const bool changed = std::any_of(stages.begin(), stages.end(),
+                                             [](const StreamReplace &st) { return st.replaced(); });
             if (!changed) {
                 unchanged += stageIn.size();
                 heldWhole = heldWhole && held.size() + stageIn.size() <= kHold;

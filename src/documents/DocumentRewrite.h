@@ -35,10 +35,10 @@ RewriteResult rewriteDataFolder(const QString &path, const QString &oldFolder, c
 
 // What a load does to a document it has put in place, all in one read of its bytes.
 struct LoadedDocumentEdit {
-    bool findImage = false;   // look for the background picture, as ExtractImageNaam
-    bool rootName = false;    // the root element name for `generation`, as UpdateLDNameinXML
+    bool findImage = false; // look for the background picture, as ExtractImageNaam
+    bool rootName = false;  // the root element name for `generation`, as UpdateLDNameinXML
     int generation = 5;
-    QString oldFolder;        // when not empty: replaced by newFolder, as rewriteDataFolder
+    QString oldFolder; // when not empty: replaced by newFolder, as rewriteDataFolder
     QString newFolder;
 };
 

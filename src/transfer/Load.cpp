@@ -3,11 +3,11 @@
 #include "app/EventLog.h"
 #include "app/IniFile.h"
 #include "app/RunState.h"
+#include "documents/DocumentRewrite.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
-#include "documents/DocumentRewrite.h"
 #include "transfer/BackgroundCopy.h"
 
 #include <algorithm>
@@ -251,7 +251,7 @@ void TransferLoad::placeImage(const QString &mediumRoot, const QString &infoscre
 }
 
 QString TransferLoad::adjustDocument(const QString &mediumRoot, const QString &target, bool rewritePaths,
-                                    bool findImage)
+                                     bool findImage)
 {
     LoadedDocumentEdit edit;
     edit.findImage = findImage;

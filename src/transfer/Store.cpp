@@ -3,10 +3,10 @@
 #include "app/EventLog.h"
 #include "app/IniFile.h"
 #include "app/RunState.h"
+#include "documents/DocumentRewrite.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
-#include "documents/DocumentRewrite.h"
 #include "transfer/BackgroundCopy.h"
 #include "transfer/FolderHelpers.h"
 

@@ -307,8 +307,8 @@ void TestDocumentRewrite::oneReadEditsAsTheSingleCalls_data()
         << QStringLiteral("D:\\Data\\");
     QTest::newRow("first change after a long text")
         << QByteArray(big + "\r\n<Lumidra>D:\\Data\\</Lumidra>") << 4 << QStringLiteral("D:\\Data\\");
-    QTest::newRow("first change after a long line") << QByteArray("<x>" + big + "D:\\DATA\\y\n") << 5
-                                                    << QStringLiteral("D:\\Data\\");
+    QTest::newRow("first change after a long line")
+        << QByteArray("<x>" + big + "D:\\DATA\\y\n") << 5 << QStringLiteral("D:\\Data\\");
     // The folder edit sees the root name as the first edit left it.
     QTest::newRow("folder ending in a root name")
         << QByteArray("<Lumidra>D:\\Data\\<Lumidra>x\n") << 4 << QStringLiteral("D:\\Data\\<Lumedra>");

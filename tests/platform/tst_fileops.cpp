@@ -111,9 +111,9 @@ void TestFileOps::folderEntriesFromOneRead()
         if (e.name == "clip.mp4")
             clipStamp = e.modifiedMs;
     }
-    const QMap<QString, QPair<bool, bool>> expected{{".hidden", {true, false}},   {"broken", {false, false}},
-                                                    {"clip.mp4", {true, false}},  {"sub", {false, true}},
-                                                    {"to file", {true, false}},   {"to folder", {false, true}}};
+    const QMap<QString, QPair<bool, bool>> expected{{".hidden", {true, false}},  {"broken", {false, false}},
+                                                    {"clip.mp4", {true, false}}, {"sub", {false, true}},
+                                                    {"to file", {true, false}},  {"to folder", {false, true}}};
     QCOMPARE(kinds, expected);
     QCOMPARE(clipStamp, stamp.toMSecsSinceEpoch());
     QVERIFY(files::folderEntries(t.path("missing")).isEmpty());

@@ -9,10 +9,10 @@
 #include "app/RunState.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Paths.h"
+#include "support/DocumentFixtures.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
-#include "support/DocumentFixtures.h"
 #include "support/TempTree.h"
 #include "transfer/TransferContext.h"
 
@@ -134,7 +134,6 @@ inline QMap<QString, QByteArray> snapshot(const QString &folder)
     }
     return out;
 }
-
 
 // Files written by this process fail beyond `bytes`, as on a nearly full disk.
 class FileSizeLimit {
