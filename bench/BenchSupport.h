@@ -24,7 +24,8 @@ namespace carrivane::bench {
 
 constexpr qint64 kMiB = 1024 * 1024;
 
-// "--name value" options and one free argument, the work folder.
+// "--name value" options, "--no-..." and "--quiet-..." flags, and one free argument, the
+// work folder.
 class Options {
 public:
     Options(int argc, char **argv)
@@ -42,7 +43,9 @@ public:
     {
         for (qsizetype i = 0; i < m_args.size(); ++i) {
             if (m_args.at(i).startsWith(QLatin1String("--"))) {
-                ++i;
+                if (!m_args.at(i).startsWith(QLatin1String("--no-"))
+                    && !m_args.at(i).startsWith(QLatin1String("--quiet-")))
+                    ++i; // its value
                 continue;
             }
             return m_args.at(i);

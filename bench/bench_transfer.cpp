@@ -4,7 +4,10 @@
 // ones do, so the load has documents to rewrite. Caches are dropped before every step when
 // run as root.
 //
-//   bench_transfer [--mib N] [--files N] [work folder]   (default 1024 MiB in 200 files)
+//   bench_transfer [--mib N] [--files N] [--no-flush] [work folder]   (default 1 GiB in 200 files)
+//
+// --no-flush leaves out the engine's flushes to the disk (every file, folder entry and INI
+// write), to show what they cost; a real store or load never runs so.
 
 #include "BenchSupport.h"
 
@@ -105,6 +108,10 @@ int main(int argc, char **argv)
     std::printf("set: %d files (%d lists, %d infoscreens with pictures, %d songs), %.0f MiB in %s\n", sel.count(),
                 lists, screens, songs, double(total) / kMiB, qPrintable(root));
     std::printf("caches %s\n", canDropCaches() ? "dropped before each step" : "kept (not root)");
+    if (opt.flag("--no-flush")) {
+        files::testing::setSyncCall([](int) { return 0; });
+        std::printf("engine flushes left out\n");
+    }
 
     FakePlatform platform;
     platform.programFolderPath = root;
