@@ -38,6 +38,7 @@ private Q_SLOTS:
     void setThatCannotFitOnARealStick();
     void namesThatCannotTravelAreFailures_data();
     void namesThatCannotTravelAreFailures();
+    void refusedKeyKeepsTheRestOfTheIni();
     void linkOnTheStickLeadsNowhere();
 };
 
@@ -485,6 +486,20 @@ void TestStore::namesThatCannotTravelAreFailures()
     QCOMPARE(filesIn(rig.transfer()), (QStringList{"Carrivane.INI", "fine.mov"}));
     QCOMPARE(filesIn(rig.backup()), (QStringList{"Carrivane.INI", "fine.mov"}));
     QCOMPARE(rig.transferIni().sectionKeys("Media"), QStringList{"fine.mov"});
+}
+
+// A refused key is the last word on the set: what the same write carried still reaches the INI.
+void TestStore::refusedKeyKeepsTheRestOfTheIni()
+{
+    Rig rig;
+    writeFile(rig.data("Media/a=b.mov"), "MEDIA");
+    StoreSelection sel;
+    sel.media = {QStringLiteral("a=b.mov")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QCOMPARE(store.failures(), QStringList{"a=b.mov"});
+    QCOMPARE(rig.transferIni().readString("DataDir", "DataDir"), rig.state.dataFolder);
+    QCOMPARE(filesIn(rig.backup()), QStringList{"Carrivane.INI"});
 }
 
 void TestStore::linkOnTheStickLeadsNowhere()
