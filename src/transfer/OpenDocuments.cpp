@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "transfer/Cleanup.h"
-#include "transfer/DocumentRewrite.h"
+#include "documents/DocumentRewrite.h"
 #include "transfer/Load.h"
 
 namespace carrivane {
