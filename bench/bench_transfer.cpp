@@ -1,13 +1,23 @@
-// Stores and loads 200 files totalling 1 GiB through the transfer engine and prints the
-// times next to `cp -r` of the same files, run on the same disk in the same run.
+// Stores and loads a set through the transfer engine and compares each step with `cp -r`
+// followed by `sync` of the same bytes, on the same disk in the same run. The set holds
+// worship lists and infoscreens that name the sender's data folder and pictures, as real
+// ones do, so the load has documents to rewrite. Caches are dropped before every step when
+// run as root.
 //
-//   bench_transfer [work folder]      (default: the system's temporary folder)
+//   bench_transfer [--mib N] [--files N] [--no-flush] [work folder]   (default 1 GiB in 200 files)
+//
+// --no-flush leaves out the engine's flushes to the disk (every file, folder entry and INI
+// write), to show what they cost; a real store or load never runs so.
+
+#include "BenchSupport.h"
 
 #include "app/EventLog.h"
 #include "app/RunState.h"
+#include "panels/FilePanels.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
+#include "support/DocumentFixtures.h"
 #include "support/FakePlatform.h"
 #include "support/ScriptedMessages.h"
 #include "transfer/Load.h"
@@ -16,60 +26,25 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
-#include <cstring>
 
 using namespace carrivane;
+using namespace carrivane::bench;
 
 namespace {
 
-constexpr qint64 kMiB = 1024 * 1024;
-
-void writeFile(const QString &path, qint64 size)
+// A document of about `size` bytes: the fixture repeated, the root element kept whole.
+QByteArray padded(const QByteArray &doc, const QByteArray &dataFolder, qint64 size)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
-    QByteArray chunk(int(std::min<qint64>(size, 4 * kMiB)), Qt::Uninitialized);
-    QRandomGenerator rng{quint32(size)};
-    for (qsizetype i = 0; i + 4 <= chunk.size(); i += 4) {
-        const quint32 v = rng.generate();
-        std::memcpy(chunk.data() + i, &v, 4);
-    }
-    for (qint64 left = size; left > 0; left -= chunk.size())
-        f.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
-}
-
-double run(const QString &program, const QStringList &args)
-{
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
-        std::exit(1);
-    }
-    return t.elapsed() / 1000.0;
-}
-
-void settle() { run(QStringLiteral("sync"), {}); }
-
-long peakRssMiB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
+    const qsizetype close = doc.lastIndexOf("</");
+    QByteArray body = doc.left(close);
+    const QByteArray item = "<Item><ItemID>I2</ItemID><Title1>" + dataFolder
+                            + "InfoScreens\\extra.ldi</Title1></Item>\r\n";
+    while (body.size() + item.size() < size)
+        body += item;
+    return body + doc.mid(close);
 }
 
 } // namespace
@@ -77,100 +52,135 @@ long peakRssMiB()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
-    QTemporaryDir work(base + QStringLiteral("/carrivane-bench-XXXXXX"));
+    const Options opt(argc, argv);
+    const qint64 totalMiB = opt.number("--mib", 1024);
+    const int fileCount = int(opt.number("--files", 200));
+    QTemporaryDir work(opt.folder() + QStringLiteral("/carrivane-bench-XXXXXX"));
     if (!work.isValid())
         return 1;
     const QString root = paths::withTrailingSeparator(work.path());
-
-    // 200 files, 1 GiB: four 200 MiB videos and 196 smaller files of every other kind.
-    struct Kind {
-        const char *folder;
-        const char *ext;
-        int count;
-        QStringList *names;
-    };
-    StoreSelection sel;
-    const Kind kinds[] = {{"Admin/WorshipLists", ".ldw", 40, &sel.worshipLists},
-                          {"InfoScreens", ".ldi", 40, &sel.infoscreens},
-                          {"Powerpoint", ".pptx", 40, &sel.powerpoints},
-                          {"Documents", ".xml", 36, &sel.exported},
-                          {"Info", ".pdf", 40, &sel.documents},
-                          {"Media", ".mp4", 4, &sel.media}};
-    const qint64 small = (1024 * kMiB - 4 * 200 * kMiB) / 196;
-    qint64 total = 0;
     const QString data = root + QStringLiteral("home/LumedraData/");
-    for (const Kind &k : kinds) {
-        for (int i = 0; i < k.count; ++i) {
-            const QString name = QStringLiteral("file %1%2").arg(i, 3, 10, QLatin1Char('0')).arg(QLatin1String(k.ext));
-            const qint64 size = k.count == 4 ? 200 * kMiB : small;
-            writeFile(data + QLatin1String(k.folder) + u'/' + name, size);
-            k.names->append(name);
-            total += size;
-        }
+    const QString stick = root + QStringLiteral("stick/");
+
+    // Four large videos carry most of the bytes; the rest are documents and pictures.
+    StoreSelection sel;
+    const int lists = fileCount / 5, screens = fileCount / 5, songs = fileCount / 5;
+    const int docs = fileCount - lists - screens - songs - 4;
+    const qint64 docBytes = 64 * 1024;
+    const qint64 videoBytes = std::max<qint64>(kMiB, (totalMiB * kMiB - qint64(fileCount - 4) * docBytes) / 4);
+    qint64 total = 0;
+    const auto put = [&](const QString &relative, const QByteArray &bytes) {
+        writeBytes(data + relative, bytes);
+        total += bytes.size();
+    };
+    const QByteArray sender = data.toUtf8(); // the storing PC's data folder, as its documents name it
+    for (int i = 0; i < lists; ++i) {
+        const QString n = QStringLiteral("Dienst %1.ldw").arg(i, 3, 10, QLatin1Char('0'));
+        put(QStringLiteral("Admin/WorshipLists/") + n, padded(test::worshipList(sender), sender, docBytes));
+        sel.worshipLists << n;
     }
-    std::printf("set: %d files, %.0f MiB in %s\n", sel.count(), double(total) / kMiB, qPrintable(root));
-    settle();
+    for (int i = 0; i < screens; ++i) {
+        const QString n = QStringLiteral("Scherm %1.ldi").arg(i, 3, 10, QLatin1Char('0'));
+        const QByteArray picture = ".\\Images\\Scenery\\bg " + QByteArray::number(i) + ".jpg";
+        put(QStringLiteral("InfoScreens/") + n,
+            padded(test::infoscreen("6=1&gt;55=1&gt;61=" + picture + "&gt;62=2&gt;", "Lumedra",
+                                    sender + "InfoScreens\\" + n.toUtf8()),
+                   sender, docBytes / 2));
+        put(QStringLiteral("Images/Scenery/bg %1.jpg").arg(i), randomBytes(docBytes / 2, quint32(i)));
+        sel.infoscreens << n;
+    }
+    for (int i = 0; i < songs; ++i) {
+        const QString n = QStringLiteral("Lied %1.xml").arg(i, 3, 10, QLatin1Char('0'));
+        put(QStringLiteral("Documents/") + n, padded(test::worshipList(sender), sender, docBytes));
+        sel.exported << n;
+    }
+    for (int i = 0; i < docs; ++i) {
+        const QString n = QStringLiteral("Info %1.pdf").arg(i, 3, 10, QLatin1Char('0'));
+        put(QStringLiteral("Info/") + n, randomBytes(docBytes, quint32(1000 + i)));
+        sel.documents << n;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QStringLiteral("Video %1.mp4").arg(i);
+        writeRandomFile(data + QStringLiteral("Media/") + n, videoBytes, quint32(i));
+        total += videoBytes;
+        sel.media << n;
+    }
+    std::printf("set: %d files (%d lists, %d infoscreens with pictures, %d songs), %.0f MiB in %s\n", sel.count(),
+                lists, screens, songs, double(total) / kMiB, qPrintable(root));
+    std::printf("caches %s\n", canDropCaches() ? "dropped before each step" : "kept (not root)");
+    if (opt.flag("--no-flush")) {
+        files::testing::setSyncCall([](int) { return 0; });
+        std::printf("engine flushes left out\n");
+    }
 
     FakePlatform platform;
     platform.programFolderPath = root;
-    ScriptedMessages messages; // answers OK to the confirmation
+    ScriptedMessages messages; // answers OK to every question
     SystemClock clock;
     EventLog log(root + QStringLiteral("Carrivane.Log"), clock);
     RunState state;
     state.dataFolder = data;
-    state.chosenDriveRoot = root + QStringLiteral("stick/");
-    state.ldGeneration = 5;
-    QDir().mkpath(state.chosenDriveRoot);
+    state.chosenDriveRoot = stick;
+    QDir().mkpath(stick);
     const TransferContext ctx{state, platform, messages, clock, log};
 
-    // Store: every file goes to the transfer folder and again into its backup.
+    // The baseline of the store: the same files copied twice (transfer folder and backup).
+    QStringList sources;
+    for (const QString &folder : files::entryNames(data, files::EntryKind::Folders))
+        sources << data + folder;
+    const QString cpStick = root + QStringLiteral("cp-stick/Carrivane/");
+    QDir().mkpath(cpStick + QStringLiteral("backup"));
+    dropCaches();
+    double cpStore = timeCommand(QStringLiteral("cp"),
+                                 QStringList{QStringLiteral("-r")} + sources + QStringList{cpStick});
+    cpStore += timeCommand(QStringLiteral("cp"), QStringList{QStringLiteral("-r")} + sources
+                                                     + QStringList{cpStick + QStringLiteral("backup")});
+    cpStore += timeSync(cpStick);
+
+    dropCaches();
     QElapsedTimer t;
     t.start();
     TransferStore store(ctx);
     store.run(sel);
-    const double storeSecs = t.elapsed() / 1000.0;
-    settle();
-    QStringList sources;
-    for (const Kind &k : kinds)
-        sources << data + QLatin1String(k.folder) + u'/' + QLatin1String("."); // contents, not the folder
-    const QString cpTarget = root + QStringLiteral("cp-stick/Carrivane/");
-    QDir().mkpath(cpTarget + QStringLiteral("backup"));
-    double cpStore = 0;
-    for (const QString &src : sources)
-        cpStore += run(QStringLiteral("cp"), {QStringLiteral("-r"), src, cpTarget});
-    for (const QString &src : sources)
-        cpStore += run(QStringLiteral("cp"), {QStringLiteral("-r"), src, cpTarget + QStringLiteral("backup")});
-    settle();
+    const double storeSecs = t.nsecsElapsed() / 1e9;
     if (!store.failures().isEmpty())
         std::printf("store failures: %s\n", qPrintable(store.failures().join(u' ')));
 
-    // Load on a projection PC with another data folder.
-    state.dataFolder = root + QStringLiteral("church/LumedraData/");
-    QDir().mkpath(state.dataFolder);
+    // The load, on a PC with another data folder and the newer presentation program: every
+    // list, infoscreen and song is rewritten. Its baseline leaves the backup folder alone.
+    const QString transfer = stick + QStringLiteral("Carrivane/");
+    QStringList setFiles;
     MediumItems panel;
-    for (const QString &n :
-         files::entryNames(state.chosenDriveRoot + QStringLiteral("Carrivane"), files::EntryKind::Files, true)) {
+    for (const QString &n : files::entryNames(transfer, files::EntryKind::Files))
+        setFiles << transfer + n;
+    // The medium panel as the window fills it, every item ticked.
+    for (const QString &n : listUsbMedium(transfer).names) {
         panel.items << n;
-        panel.ticked << !n.endsWith(QLatin1String(".INI"));
+        panel.ticked << true;
     }
-    const QString cpLoadSource = root + QStringLiteral("cp-stick/Carrivane/.");
-    const QString cpLoadTarget = root + QStringLiteral("cp-church/");
-    QDir().mkpath(cpLoadTarget);
+    const QString cpChurch = root + QStringLiteral("cp-church/");
+    QDir().mkpath(cpChurch);
+    dropCaches();
+    const double cpLoad = timeCommand(QStringLiteral("cp"),
+                                      QStringList{QStringLiteral("-r")} + setFiles + QStringList{cpChurch})
+                          + timeSync(cpChurch);
+
+    state.dataFolder = root + QStringLiteral("church/LumedraData/");
+    state.ldGeneration = 5;
+    QDir().mkpath(state.dataFolder);
+    dropCaches();
     t.restart();
     TransferLoad load(ctx);
     load.run(panel);
-    const double loadSecs = t.elapsed() / 1000.0;
-    settle();
-    const double cpLoad = run(QStringLiteral("cp"), {QStringLiteral("-r"), cpLoadSource, cpLoadTarget});
+    const double loadSecs = t.nsecsElapsed() / 1e9;
     if (!load.failures().isEmpty())
         std::printf("load failures: %s\n", qPrintable(load.failures().join(u' ')));
 
-    const double mib = double(total) / kMiB;
-    std::printf("store (each file copied twice)  %7.2f s  %7.0f MiB/s   cp -r twice  %7.2f s  %7.0f MiB/s\n", storeSecs,
-                2 * mib / storeSecs, cpStore, 2 * mib / cpStore);
-    std::printf("load  (each file moved)         %7.2f s  %7.0f MiB/s   cp -r        %7.2f s  %7.0f MiB/s\n", loadSecs,
-                mib / loadSecs, cpLoad, mib / cpLoad);
-    std::printf("peak memory of the engine: %ld MiB\n", peakRssMiB());
+    std::printf("%-28s %9s %16s %7s\n", "step", "engine", "cp -r + sync", "ratio");
+    std::printf("%-28s %8.2fs %15.2fs %7.2f\n", "store (each file twice)", storeSecs, cpStore, storeSecs / cpStore);
+    std::printf("%-28s %8.2fs %15.2fs %7.2f\n", "load (lists rewritten)", loadSecs, cpLoad, loadSecs / cpLoad);
+    std::printf("%-28s %8.2fs %15.2fs %7.2f   (goal <= 1.10)\n", "store + load", storeSecs + loadSecs, cpStore + cpLoad,
+                (storeSecs + loadSecs) / (cpStore + cpLoad));
+    std::printf("peak memory: %ld MiB\n", peakRssMiB());
     return 0;
 }

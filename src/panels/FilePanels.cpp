@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -137,8 +138,13 @@ bool isPortableFileName(const QString &name) { return paths::isWindowsFileName(n
 
 PanelListing listFolder(const QString &folder, const QStringList &masks, bool filesOnly)
 {
+    return listFolder(folder, files::folderEntries(folder), masks, filesOnly);
+}
+
+PanelListing listFolder(const QString &folder, const QList<files::FolderEntry> &entries, const QStringList &masks,
+                        bool filesOnly)
+{
     PanelListing out;
-    const QFileInfoList entries = files::entries(folder, filesOnly ? files::EntryKind::Files : files::EntryKind::All);
     if (entries.isEmpty()) {
         const QString problem = unreadableProblem(folder);
         if (!problem.isEmpty())
@@ -146,8 +152,10 @@ PanelListing listFolder(const QString &folder, const QStringList &masks, bool fi
         return out;
     }
     out.names.reserve(entries.size());
-    for (const QFileInfo &fi : entries) {
-        const QString name = fi.fileName();
+    for (const files::FolderEntry &entry : entries) {
+        if (filesOnly && entry.isDir)
+            continue;
+        const QString &name = entry.name;
         if (files::isTemporaryName(name))
             continue; // a copy in progress, or one a killed run left behind
         bool matched = false;
@@ -173,6 +181,20 @@ PanelListing listPcPanel(const QString &dataFolder, PcPanel panel)
 {
     const PcPanelSource &s = pcPanelSource(panel);
     return listFolder(paths::join(dataFolder, s.folder), s.masks, s.filesOnly);
+}
+
+PcPanelRead readPcPanel(const QString &dataFolder, PcPanel panel)
+{
+    const PcPanelSource &s = pcPanelSource(panel);
+    const QString folder = paths::join(dataFolder, s.folder);
+    const QString weekFolder = pcPanelWeekFolder(dataFolder, panel);
+    PcPanelRead read;
+    const QList<files::FolderEntry> entries = files::folderEntries(folder);
+    read.listing = listFolder(folder, entries, s.masks, s.filesOnly);
+    if (!weekFolder.isEmpty())
+        read.weekEntries = paths::resolve(weekFolder) == paths::resolve(folder) ? entries
+                                                                                : files::folderEntries(weekFolder);
+    return read;
 }
 
 QString upperExtension(const QString &name)
@@ -295,10 +317,11 @@ bool restoreButtonShown(const QString &transferFolder)
 
 namespace {
 
-// Compared as wall-clock times: seven calendar days back, whatever the clock change.
-QDateTime wallClock(const QDateTime &t, bool wholeSeconds)
+// Compared as wall-clock times: seven calendar days back, whatever the clock change. The
+// zone is read once per selection, not once per file.
+QDateTime wallClock(const QDateTime &t, const QTimeZone &zone, bool wholeSeconds)
 {
-    const QDateTime local = t.toLocalTime();
+    const QDateTime local = t.toTimeZone(zone);
     QTime tm = local.time();
     if (wholeSeconds)
         tm = QTime(tm.hour(), tm.minute(), tm.second());
@@ -309,6 +332,14 @@ QDateTime wallClock(const QDateTime &t, bool wholeSeconds)
 
 QList<Tick> selectionTicks(int selection, const QString &folder, const QStringList &items, const QDateTime &now)
 {
+    if (selection != SelectWeek || folder.isEmpty())
+        return selectionTicks(selection, QList<files::FolderEntry>{}, items, now);
+    return selectionTicks(selection, files::folderEntries(folder), items, now);
+}
+
+QList<Tick> selectionTicks(int selection, const QList<files::FolderEntry> &entries, const QStringList &items,
+                           const QDateTime &now)
+{
     QList<Tick> out;
     out.reserve(items.size());
     if (selection != SelectWeek) {
@@ -317,20 +348,19 @@ QList<Tick> selectionTicks(int selection, const QString &folder, const QStringLi
             out.append(t);
         return out;
     }
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     QHash<QString, QDateTime> exact;
     QHash<QString, QDateTime> folded;
-    if (!folder.isEmpty()) {
-        for (const QFileInfo &fi : files::entries(folder, files::EntryKind::Files)) {
-            if (!fi.isFile())
-                continue;
-            const QDateTime stamp = wallClock(fi.lastModified(), true);
-            exact.insert(fi.fileName(), stamp);
-            const QString key = fi.fileName().toCaseFolded();
-            if (!folded.contains(key))
-                folded.insert(key, stamp);
-        }
+    for (const files::FolderEntry &entry : entries) {
+        if (!entry.isFile)
+            continue;
+        const QDateTime stamp = wallClock(QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC), zone, true);
+        exact.insert(entry.name, stamp);
+        const QString key = entry.name.toCaseFolded();
+        if (!folded.contains(key))
+            folded.insert(key, stamp);
     }
-    const QDateTime limit = wallClock(now, false).addDays(-7);
+    const QDateTime limit = wallClock(now, zone, false).addDays(-7);
     for (const QString &item : items) {
         const QDateTime stamp = exact.contains(item) ? exact.value(item) : folded.value(item.toCaseFolded());
         if (!stamp.isValid() || !paths::isBareFileName(item))

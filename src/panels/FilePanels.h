@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileOps.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -45,7 +47,18 @@ struct PanelListing {
 // Entries of `folder` matching any of `masks`; one directory read. Names Windows cannot
 // store are listed too (the store refuses them by name), each with a log line.
 PanelListing listFolder(const QString &folder, const QStringList &masks, bool filesOnly);
+// The same over entries already read from `folder`.
+PanelListing listFolder(const QString &folder, const QList<files::FolderEntry> &entries, const QStringList &masks,
+                        bool filesOnly);
 PanelListing listPcPanel(const QString &dataFolder, PcPanel panel);
+
+// A PC panel's listing and the entries its week selection looks at, with each folder read
+// once: the listing's folder is the week's folder but for letter case.
+struct PcPanelRead {
+    PanelListing listing;
+    QList<files::FolderEntry> weekEntries;
+};
+PcPanelRead readPcPanel(const QString &dataFolder, PcPanel panel);
 
 // The extension with its dot, upper-cased; empty when the name has none.
 QString upperExtension(const QString &name);
@@ -79,6 +92,9 @@ enum class Tick { Keep, On, Off };
 enum Selection { SelectAll = 0, SelectWeek = 1, SelectNone = 2 };
 // One entry per item; a selection outside 0..2 keeps every tick.
 QList<Tick> selectionTicks(int selection, const QString &folder, const QStringList &items, const QDateTime &now);
+// The same over the entries of the folder, already read.
+QList<Tick> selectionTicks(int selection, const QList<files::FolderEntry> &entries, const QStringList &items,
+                           const QDateTime &now);
 // The folder the week selection looks in for the items of a PC panel.
 QString pcPanelWeekFolder(const QString &dataFolder, PcPanel panel);
 

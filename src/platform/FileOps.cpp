@@ -17,6 +17,7 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +109,38 @@ QFileInfoList entries(const QString &folder, EntryKind kind, bool sorted)
     return dir.entryInfoList(filtersFor(kind), sorted ? (QDir::Name | QDir::IgnoreCase) : QDir::NoSort);
 }
 
+QList<FolderEntry> folderEntries(const QString &folder)
+{
+    QList<FolderEntry> out;
+    if (folder.isEmpty())
+        return out;
+    const QString r = resolve(folder);
+#ifdef Q_OS_WIN
+    for (const QFileInfo &fi : QDir(r).entryInfoList(filtersFor(EntryKind::All), QDir::NoSort))
+        out.append({fi.fileName(), fi.isFile(), fi.isDir(), fi.lastModified().toMSecsSinceEpoch()});
+#else
+    DIR *dir = ::opendir(QFile::encodeName(r).constData());
+    if (!dir)
+        return out;
+    const int fd = ::dirfd(dir);
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        FolderEntry entry;
+        entry.name = QFile::decodeName(e->d_name);
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, 0) == 0 || ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.isFile = S_ISREG(st.st_mode);
+            entry.isDir = S_ISDIR(st.st_mode);
+            entry.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        }
+        out.append(std::move(entry));
+    }
+    ::closedir(dir);
+#endif
+    return out;
+}
+
 bool readAll(const QString &path, QByteArray &out)
 {
     QFile f(resolve(path));
@@ -118,7 +151,12 @@ bool readAll(const QString &path, QByteArray &out)
 }
 
 namespace {
-constexpr qint64 kChunk = 4 * 1024 * 1024;
+// Big enough for the disk to stream, small enough to stay in the processor's cache.
+constexpr qint64 kChunk = 1024 * 1024;
+#ifdef Q_OS_LINUX
+// Per call of the kernel's copy: progress and a stop still come a few times a second.
+constexpr qint64 kKernelChunk = 8 * 1024 * 1024;
+#endif
 constexpr qsizetype kNameMax = 255; // bytes per name on every file system a medium uses
 const QLatin1String kPartSuffix(".carrivane-part");
 
@@ -132,6 +170,7 @@ int systemSync(int fd)
 }
 
 testing::SyncCall g_sync = nullptr;
+testing::ChunkHook g_chunkHook = nullptr;
 
 int syncFd(int fd) { return g_sync ? g_sync(fd) : systemSync(fd); }
 
@@ -157,6 +196,47 @@ QString tempPathBeside(const QString &target)
 {
     const QFileInfo fi(target);
     return fi.absolutePath() + u'/' + temporaryFileName(fi.fileName());
+}
+
+// Opens a copy's source without following a link put there after it was looked at; the
+// errno value of the failure, else 0. ELOOP: the source is a link.
+int openSource(QFile &in, const QString &path)
+{
+#ifdef Q_OS_WIN
+    in.setFileName(path);
+    errno = 0;
+    return in.open(QIODevice::ReadOnly) ? 0 : (errno != 0 ? errno : EIO);
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    const bool statOk = ::fstat(fd, &st) == 0;
+    if (!statOk || !S_ISREG(st.st_mode)) {
+        const int err = statOk ? EINVAL : errno; // not a file any more since it was looked at
+        ::close(fd);
+        return err;
+    }
+#ifdef Q_OS_LINUX
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    if (in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return 0;
+    ::close(fd);
+    return EIO;
+#endif
+}
+
+qint64 currentSize(const QFile &in, const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(in);
+    return QFileInfo(path).size();
+#else
+    Q_UNUSED(path);
+    struct stat st {};
+    return ::fstat(in.handle(), &st) == 0 ? qint64(st.st_size) : -1;
+#endif
 }
 
 // Opens a fresh temporary file; a file or link of that name left by an earlier run is
@@ -264,6 +344,7 @@ bool isTemporaryName(const QString &fileName)
 
 namespace testing {
 void setSyncCall(SyncCall call) { g_sync = call; }
+void setChunkHook(ChunkHook hook) { g_chunkHook = hook; }
 } // namespace testing
 
 bool writeAtomically(const QString &path, const QByteArray &bytes)
@@ -313,10 +394,10 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
         res.error = QStringLiteral("source and target are the same file: %1").arg(from);
         return res;
     }
-    QFile in(src);
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly)) {
-        res.error = QStringLiteral("cannot read %1: %2").arg(from, failureCause(errno));
+    QFile in;
+    if (int err = openSource(in, src); err != 0) {
+        res.error = err == ELOOP ? QStringLiteral("%1 is a link, not followed").arg(from)
+                                 : QStringLiteral("cannot read %1: %2").arg(from, failureCause(err));
         return res;
     }
     const qint64 total = in.size();
@@ -327,11 +408,42 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
         res.error = QStringLiteral("cannot write %1: %2").arg(to, failureCause(err));
         return res;
     }
-    QByteArray buf;
-    buf.resize(static_cast<qsizetype>(std::min(kChunk, std::max<qint64>(total, 1))));
     qint64 done = 0;
     bool failed = false;
-    while (true) {
+    const auto advanced = [&](qint64 n) {
+        done += n;
+        if (g_chunkHook)
+            g_chunkHook(done);
+        if (progress && !progress(done, total)) {
+            res.error = QStringLiteral("copy of %1 stopped").arg(from);
+            failed = true;
+        }
+    };
+#ifdef Q_OS_LINUX
+    // The kernel's own copy where the two file systems allow it, as cp does: the bytes never
+    // pass through this process. Anything it cannot do (other volumes, old kernels, an error)
+    // the loop below goes on with from where it stopped, and reports in its own words.
+    loff_t inOff = 0;
+    loff_t outOff = 0;
+    while (!failed) {
+        const ssize_t n = ::copy_file_range(in.handle(), &inOff, out.handle(), &outOff, size_t(kKernelChunk), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        advanced(n);
+    }
+    if (!failed && done > 0 && (!in.seek(done) || !out.seek(done))) {
+        res.error = QStringLiteral("read error in %1: %2").arg(from, in.errorString());
+        failed = true;
+    }
+#endif
+    QByteArray buf;
+    if (!failed && done < total)
+        buf.resize(static_cast<qsizetype>(std::min(kChunk, std::max<qint64>(total - done, 1))));
+    else
+        buf.resize(1); // only to see the end of the file
+    while (!failed) {
         errno = 0;
         const qint64 n = in.read(buf.data(), buf.size());
         if (n < 0) {
@@ -347,19 +459,15 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
             failed = true;
             break;
         }
-        done += n;
-        if (progress && !progress(done, total)) {
-            res.error = QStringLiteral("copy of %1 stopped").arg(from);
-            failed = true;
-            break;
-        }
+        advanced(n);
     }
-    if (!failed && (done != total || QFileInfo(part).size() != total)) {
+    // A source that changed size while it was read (a download still going on) is not copied.
+    if (!failed && (done != total || QFileInfo(part).size() != total || currentSize(in, src) != total)) {
         res.error = QStringLiteral("incomplete copy of %1 (%2 of %3 bytes)").arg(from).arg(done).arg(total);
         failed = true;
     }
     if (!failed) {
-        out.setPermissions(in.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        out.setPermissions(srcInfo.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
         // Keep the source's time stamp, as a Windows copy does; the week selection reads it.
         out.setFileTime(srcInfo.lastModified(), QFileDevice::FileModificationTime);
         if (syncFd(out.handle()) != 0) {

@@ -34,6 +34,18 @@ QStringList entryNames(const QString &folder, EntryKind kind = EntryKind::All, b
 // As entryNames, with the information of each entry (one directory read).
 QFileInfoList entries(const QString &folder, EntryKind kind = EntryKind::All, bool sorted = false);
 
+// An entry of a folder with what a listing of thousands of files needs: links followed for
+// the kind (a broken link is neither file nor folder), the time stamp as it is stored.
+struct FolderEntry {
+    QString name;
+    bool isFile = false;
+    bool isDir = false;
+    qint64 modifiedMs = 0; // since 1970 UTC
+};
+// Every entry of a folder ("." and ".." left out), from one read of it and without a
+// time-zone conversion per entry; empty when it cannot be read.
+QList<FolderEntry> folderEntries(const QString &folder);
+
 // Reads a whole (small) file; false when it cannot be read.
 [[nodiscard]] bool readAll(const QString &path, QByteArray &out);
 // Writes a whole file through a temporary file renamed into place, so a crash or a full
@@ -86,6 +98,10 @@ namespace testing {
 // that fails. nullptr puts the system's call back.
 using SyncCall = int (*)(int fd);
 void setSyncCall(SyncCall call);
+// Called on the copying thread after each piece a copy has written, with the bytes done so
+// far; a test slows the copy down to a stick's pace with it. nullptr: nothing is called.
+using ChunkHook = void (*)(qint64 done);
+void setChunkHook(ChunkHook hook);
 } // namespace testing
 
 } // namespace carrivane::files

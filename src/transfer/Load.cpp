@@ -3,11 +3,12 @@
 #include "app/EventLog.h"
 #include "app/IniFile.h"
 #include "app/RunState.h"
+#include "documents/DocumentRewrite.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
-#include "transfer/DocumentRewrite.h"
+#include "transfer/BackgroundCopy.h"
 
 #include <algorithm>
 
@@ -133,13 +134,15 @@ void TransferLoad::MoveItem1(const QString &mediumRoot, const QString &name)
     QString target;
     if (is({".ldw"})) {
         if (moveTo(mediumRoot, name, QStringLiteral("Admin\\worshiplists\\"), &target))
-            adjustDocument(mediumRoot, target, true);
+            adjustDocument(mediumRoot, target, true, false);
         handled.append(name);
     }
     if (is({".ldi"})) {
-        placeImage(mediumRoot, name);
+        // The picture is named in the infoscreen's own bytes, read while it is adjusted.
         if (moveTo(mediumRoot, name, QStringLiteral("infoscreens\\"), &target))
-            adjustDocument(mediumRoot, target, true);
+            placeImage(mediumRoot, name, adjustDocument(mediumRoot, target, true, true));
+        else
+            placeImage(mediumRoot, name, ExtractImageNaam(transferFolder(mediumRoot) + name));
         handled.append(name);
     }
     if (is({".ppt", ".pptx"})) {
@@ -159,7 +162,7 @@ void TransferLoad::MoveItem1(const QString &mediumRoot, const QString &name)
     }
     if (is({".xml"})) {
         if (moveTo(mediumRoot, name, QStringLiteral("documents\\"), &target))
-            adjustDocument(mediumRoot, target, false);
+            adjustDocument(mediumRoot, target, false, false);
         handled.append(name);
     }
     if (is({".mp4", ".mp3", ".wmv", ".wma"})) {
@@ -214,10 +217,9 @@ bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const 
     return true;
 }
 
-void TransferLoad::placeImage(const QString &mediumRoot, const QString &infoscreen)
+void TransferLoad::placeImage(const QString &mediumRoot, const QString &infoscreen, const QString &value)
 {
     const QString transfer = transferFolder(mediumRoot);
-    const QString value = ExtractImageNaam(transfer + infoscreen);
     if (value.isEmpty())
         return;
     const QString relative = value.mid(2);
@@ -248,22 +250,26 @@ void TransferLoad::placeImage(const QString &mediumRoot, const QString &infoscre
         failed(imageName, r.error);
 }
 
-void TransferLoad::adjustDocument(const QString &mediumRoot, const QString &target, bool rewritePaths)
+QString TransferLoad::adjustDocument(const QString &mediumRoot, const QString &target, bool rewritePaths,
+                                     bool findImage)
 {
-    const QString name = paths::fileNameOf(target);
-    const QString notAdjusted = name + QStringLiteral(" (not adjusted to this PC)");
-    const RewriteResult r = UpdateLDNameinXML(target, m_ctx.state.ldGeneration);
+    LoadedDocumentEdit edit;
+    edit.findImage = findImage;
+    edit.rootName = true;
+    edit.generation = m_ctx.state.ldGeneration;
+    if (rewritePaths) {
+        const QString oldFolder = setIni(mediumRoot).readString(QStringLiteral("DataDir"), QStringLiteral("DataDir"));
+        const QString newFolder = paths::withTrailingSeparator(m_ctx.state.dataFolder);
+        if (!oldFolder.isEmpty() && oldFolder != newFolder) {
+            edit.oldFolder = oldFolder;
+            edit.newFolder = newFolder;
+        }
+    }
+    LoadedDocumentResult r;
+    runWithEvents(m_ctx.messages, [&] { r = editLoadedDocument(target, edit); });
     if (!r.ok)
-        failed(notAdjusted, r.error);
-    if (!rewritePaths)
-        return;
-    const QString oldFolder = setIni(mediumRoot).readString(QStringLiteral("DataDir"), QStringLiteral("DataDir"));
-    const QString newFolder = paths::withTrailingSeparator(m_ctx.state.dataFolder);
-    if (oldFolder.isEmpty() || oldFolder == newFolder)
-        return;
-    const RewriteResult p = rewriteDataFolder(target, oldFolder, newFolder);
-    if (!p.ok)
-        failed(notAdjusted, p.error);
+        failed(paths::fileNameOf(target) + QStringLiteral(" (not adjusted to this PC)"), r.error);
+    return r.image;
 }
 
 void TransferLoad::moveSetMedia(const QString &mediumRoot)
@@ -300,14 +306,16 @@ const IniFile &TransferLoad::setIni(const QString &mediumRoot)
 
 files::CopyResult TransferLoad::copy(const QString &from, const QString &to, bool move, const QString &label)
 {
-    const auto progress = [&](qint64 done, qint64 total) {
-        m_ctx.messages.progress(label, done, total);
-        if (m_view)
-            m_view->progressPosition(m_step, done, total);
-        m_ctx.messages.processEvents();
-        return true;
-    };
-    return move ? files::moveVerified(from, to, true, progress) : files::copyVerified(from, to, true, progress);
+    return copyInBackground(
+        m_ctx.messages,
+        [&](const files::CopyProgress &p) {
+            return move ? files::moveVerified(from, to, true, p) : files::copyVerified(from, to, true, p);
+        },
+        [&](qint64 done, qint64 total) {
+            m_ctx.messages.progress(label, done, total);
+            if (m_view)
+                m_view->progressPosition(m_step, done, total);
+        });
 }
 
 bool TransferLoad::enoughSpace(const QString &mediumRoot, const QStringList &ticked)

@@ -49,8 +49,9 @@ public:
 
 private:
     bool moveTo(const QString &mediumRoot, const QString &name, const QString &targetFolder, QString *target);
-    void placeImage(const QString &mediumRoot, const QString &infoscreen);
-    void adjustDocument(const QString &mediumRoot, const QString &target, bool rewritePaths);
+    void placeImage(const QString &mediumRoot, const QString &infoscreen, const QString &value);
+    // The document made fit for this PC; the background picture it names, when asked for.
+    QString adjustDocument(const QString &mediumRoot, const QString &target, bool rewritePaths, bool findImage);
     void moveSetMedia(const QString &mediumRoot);
     const IniFile &setIni(const QString &mediumRoot);
     files::CopyResult copy(const QString &from, const QString &to, bool move, const QString &label);

@@ -2,13 +2,13 @@
 
 #include "app/EventLog.h"
 #include "app/RunState.h"
+#include "documents/DocumentRewrite.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "transfer/Cleanup.h"
-#include "transfer/DocumentRewrite.h"
 #include "transfer/Load.h"
 
 namespace carrivane {

@@ -3,10 +3,11 @@
 #include "app/EventLog.h"
 #include "app/IniFile.h"
 #include "app/RunState.h"
+#include "documents/DocumentRewrite.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
-#include "transfer/DocumentRewrite.h"
+#include "transfer/BackgroundCopy.h"
 #include "transfer/FolderHelpers.h"
 
 #include <QDirIterator>
@@ -249,7 +250,9 @@ bool TransferStore::storeImage(const QString &mediumRoot, const QString &infoscr
         return false;
     }
     IniFile &ini = setIni(mediumRoot);
+    ini.beginBatch();
     bool ok = ini.writeString(imageName, imageName, relative);
+    runWithEvents(m_ctx.messages, [&] { ok = ini.commitBatch() && ok; });
     if (!ok)
         failed(paths::fileNameOf(ini.path()), ini.lastError());
     return CopyBackupItem1(imageName, transfer, backupFolder(mediumRoot)) && ok;
@@ -273,6 +276,7 @@ bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QStr
         // Without its key the file never travels: a name the INI cannot hold is a failure.
         if (!ini.writeString(QStringLiteral("Media"), name, name)) {
             failed(name, ini.lastError(), m_ctx.state.texts.reasonIniKey);
+            runWithEvents(m_ctx.messages, [&] { ini.commitBatch(); }); // what went before stays
             if (!files::removeFile(transferFolder(mediumRoot) + name))
                 m_ctx.log.WriteLog(QStringLiteral("Could not remove ") + transferFolder(mediumRoot) + name);
             return false;
@@ -284,7 +288,10 @@ bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QStr
     case IniKeys::None:
         break;
     }
-    if (ini.commitBatch())
+    // The write forces the medium, which a busy disk makes slow: the window runs meanwhile.
+    bool committed = false;
+    runWithEvents(m_ctx.messages, [&] { committed = ini.commitBatch(); });
+    if (committed)
         return true;
     failed(paths::fileNameOf(ini.path()), ini.lastError());
     return false;
@@ -301,13 +308,13 @@ IniFile &TransferStore::setIni(const QString &mediumRoot)
 
 files::CopyResult TransferStore::copy(const QString &from, const QString &to, const QString &label)
 {
-    return files::copyVerified(from, to, true, [&](qint64 done, qint64 total) {
-        m_ctx.messages.progress(label, done, total);
-        if (m_view)
-            m_view->progressPosition(m_step, done, total);
-        m_ctx.messages.processEvents();
-        return true;
-    });
+    return copyInBackground(
+        m_ctx.messages, [&](const files::CopyProgress &p) { return files::copyVerified(from, to, true, p); },
+        [&](qint64 done, qint64 total) {
+            m_ctx.messages.progress(label, done, total);
+            if (m_view)
+                m_view->progressPosition(m_step, done, total);
+        });
 }
 
 bool TransferStore::checkName(const QString &name)

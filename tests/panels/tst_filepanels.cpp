@@ -301,6 +301,35 @@ private Q_SLOTS:
         QVERIFY(pcPanelWeekFolder(QString(), PcPanel::Media).isEmpty());
     }
 
+    // One read of a panel's folder gives the listing and the week's ticks that reading
+    // the folder for each would give; the listing's folder and the week's differ in case.
+    void panelReadOnceServesListingAndWeek()
+    {
+        TempTree t;
+        t.write("InfoScreens/new.ldi");
+        t.touch("InfoScreens/new.ldi", kNow.addDays(-2));
+        t.write("InfoScreens/old.LDI");
+        t.touch("InfoScreens/old.LDI", kNow.addDays(-8));
+        t.write("Admin/WorshipLists/Dienst.ldw");
+        t.touch("Admin/WorshipLists/Dienst.ldw", kNow.addSecs(-7 * 24 * 3600 + 2));
+        t.write("Media/clip.mp4");
+        t.mkdir("Media/folder.mp4");
+        t.write("Info/a.pdf");
+        for (const PcPanelSource &s : pcPanelSources()) {
+            const PcPanelRead read = readPcPanel(t.root(), s.panel);
+            const PanelListing listing = listPcPanel(t.root(), s.panel);
+            QCOMPARE(read.listing.names, listing.names);
+            QCOMPARE(read.listing.problems, listing.problems);
+            const QString week = pcPanelWeekFolder(t.root(), s.panel);
+            QCOMPARE(selectionTicks(SelectWeek, read.weekEntries, listing.names, kNow),
+                     selectionTicks(SelectWeek, week, listing.names, kNow));
+        }
+        const PcPanelRead screens = readPcPanel(t.root(), PcPanel::InfoScreens);
+        QCOMPARE(screens.listing.names, (QStringList{"new.ldi", "old.LDI"}));
+        QCOMPARE(selectionTicks(SelectWeek, screens.weekEntries, screens.listing.names, kNow),
+                 (QList<Tick>{Tick::On, Tick::Off}));
+    }
+
     // A stick that still holds the folder of older versions.
     void legacyMigration()
     {

@@ -67,6 +67,9 @@ class TestFileOps : public QObject {
 private slots:
     void failedCopyLeavesNoTarget_data();
     void failedCopyLeavesNoTarget();
+    void folderEntriesFromOneRead();
+    void copiesEveryByte_data();
+    void copiesEveryByte();
     void replacesOnlyWhenAsked_data();
     void replacesOnlyWhenAsked();
     void moveKeepsContentAndTimeStamp();
@@ -85,6 +88,81 @@ private slots:
     void linksAreNotFollowed_data();
     void linksAreNotFollowed();
 };
+
+// Kinds with links followed (a broken one is neither), hidden names, and the stored time
+// stamp, whatever the time zone.
+void TestFileOps::folderEntriesFromOneRead()
+{
+    test::TempTree t;
+    t.write("f/clip.mp4", "x");
+    t.write("f/.hidden", "x");
+    t.mkdir("f/sub");
+    t.mkdir("elsewhere");
+    QVERIFY(QFile::link(t.path("f/clip.mp4"), t.path("f/to file")));
+    QVERIFY(QFile::link(t.path("elsewhere"), t.path("f/to folder")));
+    QVERIFY(QFile::link(t.path("f/gone"), t.path("f/broken")));
+    const QDateTime stamp(QDate(2013, 12, 15), QTime(23, 30, 5, 250), Qt::UTC);
+    t.touch("f/clip.mp4", stamp);
+
+    QMap<QString, QPair<bool, bool>> kinds;
+    qint64 clipStamp = 0;
+    for (const files::FolderEntry &e : files::folderEntries(t.path("F"))) { // found without regard to case
+        kinds.insert(e.name, {e.isFile, e.isDir});
+        if (e.name == "clip.mp4")
+            clipStamp = e.modifiedMs;
+    }
+    const QMap<QString, QPair<bool, bool>> expected{{".hidden", {true, false}},  {"broken", {false, false}},
+                                                    {"clip.mp4", {true, false}}, {"sub", {false, true}},
+                                                    {"to file", {true, false}},  {"to folder", {false, true}}};
+    QCOMPARE(kinds, expected);
+    QCOMPARE(clipStamp, stamp.toMSecsSinceEpoch());
+    QVERIFY(files::folderEntries(t.path("missing")).isEmpty());
+    QVERIFY(files::folderEntries(QString()).isEmpty());
+}
+
+void TestFileOps::copiesEveryByte_data()
+{
+    // Around the sizes where the copy hands over from the kernel's copy to its own chunks,
+    // onto the same volume and onto another one (where the kernel may not copy).
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("otherVolume");
+    constexpr qsizetype MiB = 1024 * 1024;
+    for (const bool other : {false, true})
+        for (const qsizetype size : {qsizetype(0), qsizetype(1), MiB - 1, MiB + 1, 8 * MiB, 8 * MiB + 3, 17 * MiB + 5})
+            QTest::addRow("%lld bytes%s", qint64(size), other ? ", other volume" : "") << size << other;
+}
+
+void TestFileOps::copiesEveryByte()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(bool, otherVolume);
+    test::TempTree t;
+    std::optional<test::ScratchVolume> volume;
+    QString to = t.path("dst/Song.mp4");
+    if (otherVolume) {
+        volume.emplace(64 * 1024 * 1024);
+        if (!volume->isValid())
+            QSKIP("cannot mount a second volume here");
+        to = volume->root() + "Song.mp4";
+    }
+    QVERIFY(files::makePath(QFileInfo(to).path()));
+    const QByteArray content = pattern(size);
+    const QString from = t.write("src/Song.mp4", content);
+    qint64 last = 0;
+    bool ordered = true;
+    const files::CopyResult r = files::copyVerified(from, to, true, [&](qint64 done, qint64 total) {
+        ordered = ordered && done > last && done <= total && total == size;
+        last = done;
+        return true;
+    });
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(ordered);
+    QCOMPARE(last, qint64(size));
+    QFile copy(to);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.readAll() == content);
+    QCOMPARE(QDir(QFileInfo(to).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Song.mp4"});
+}
 
 void TestFileOps::failedCopyLeavesNoTarget_data()
 {

@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 using namespace carrivane;
 using namespace carrivane::test;
 
@@ -35,6 +38,7 @@ private Q_SLOTS:
     void setThatCannotFitOnARealStick();
     void namesThatCannotTravelAreFailures_data();
     void namesThatCannotTravelAreFailures();
+    void refusedKeyKeepsTheRestOfTheIni();
     void linkOnTheStickLeadsNowhere();
 };
 
@@ -368,15 +372,18 @@ void TestStore::undeletableBackupIsReported()
 void TestStore::largeFileReportsProgressWithinTheFile()
 {
     Rig rig;
-    writeFile(rig.data("Media/big.avi"), QByteArray(10 << 20, 'x'));
+    writeFile(rig.data("Media/big.avi"), QByteArray(20 << 20, 'x'));
     StoreSelection sel;
     sel.media = {QStringLiteral("big.avi")};
     TransferStore store(rig.ctx(), &rig.view);
-    QVERIFY(store.run(sel));
-    // Several chunks each way, with the window's events run between them.
+    // A stick's pace: the bar moves and the window's events run while each copy goes on.
+    files::testing::setChunkHook([](qint64) { std::this_thread::sleep_for(std::chrono::milliseconds(60)); });
+    const bool ran = store.run(sel);
+    files::testing::setChunkHook(nullptr);
+    QVERIFY(ran);
     QVERIFY2(rig.view.withinFile >= 2, qPrintable(QString::number(rig.view.withinFile)));
     QVERIFY(rig.messages.eventRuns >= 6);
-    QCOMPARE(QFileInfo(rig.backup("big.avi")).size(), qint64(10 << 20));
+    QCOMPARE(QFileInfo(rig.backup("big.avi")).size(), qint64(20 << 20));
 }
 
 void TestStore::setThatCannotFitIsRefusedFirst_data()
@@ -479,6 +486,20 @@ void TestStore::namesThatCannotTravelAreFailures()
     QCOMPARE(filesIn(rig.transfer()), (QStringList{"Carrivane.INI", "fine.mov"}));
     QCOMPARE(filesIn(rig.backup()), (QStringList{"Carrivane.INI", "fine.mov"}));
     QCOMPARE(rig.transferIni().sectionKeys("Media"), QStringList{"fine.mov"});
+}
+
+// A refused key is the last word on the set: what the same write carried still reaches the INI.
+void TestStore::refusedKeyKeepsTheRestOfTheIni()
+{
+    Rig rig;
+    writeFile(rig.data("Media/a=b.mov"), "MEDIA");
+    StoreSelection sel;
+    sel.media = {QStringLiteral("a=b.mov")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QCOMPARE(store.failures(), QStringList{"a=b.mov"});
+    QCOMPARE(rig.transferIni().readString("DataDir", "DataDir"), rig.state.dataFolder);
+    QCOMPARE(filesIn(rig.backup()), QStringList{"Carrivane.INI"});
 }
 
 void TestStore::linkOnTheStickLeadsNowhere()

@@ -375,8 +375,11 @@ bool StartupController::settleDataFolder()
     if (!paths::isConfiguredFolder(st.dataFolder))
         st.dataFolder = discoverDataFolder(m_services.platform);
     {
+        // Written only when it changed: a write forces the disk, and the window waits for it.
         IniFile w(iniPath());
-        w.writeString(kSettings, QStringLiteral("DataDir"), st.dataFolder);
+        if (!w.sectionKeys(kSettings).contains(QStringLiteral("DataDir"), Qt::CaseInsensitive)
+            || w.readString(kSettings, QStringLiteral("DataDir")) != st.dataFolder)
+            w.writeString(kSettings, QStringLiteral("DataDir"), st.dataFolder);
     }
     if (st.dataFolder.isEmpty()) {
         hideSplashForDialog();

@@ -2,6 +2,7 @@
 
 #include "app/EventLog.h"
 #include "app/RunState.h"
+#include "app/ui/StandardIcons.h"
 #include "dropbox/DropboxStatusLines.h"
 #include "platform/Platform.h"
 
@@ -23,7 +24,7 @@ TAboutBox::TAboutBox(const Services &services, const RunState &state, QWidget *p
 
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
-    icon->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
+    icon->setPixmap(standardIcon(style(), QStyle::SP_DriveNetIcon).pixmap(48, 48));
     ProductName = new QLabel(QStringLiteral("Carrivane"), this);
     ProductName->setObjectName(QStringLiteral("ProductName"));
     QFont f = ProductName->font();

@@ -1,5 +1,6 @@
 #include "app/ui/TForm1.h"
 
+#include "app/ui/StandardIcons.h"
 #include "app/ui/StartupController.h"
 #include "app/ui/TSplashscreen.h"
 #include "app/ui/widgets/CheckListBox.h"
@@ -63,7 +64,7 @@ QPushButton *iconButton(QWidget *parent, const char *name, QStyle::StandardPixma
                         int w = 22, int h = 20)
 {
     auto *b = place<QPushButton>(parent, name, x, y, w, h);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(standardIcon(parent->style(), icon));
     b->setToolTip(QString::fromUtf8(hint));
     return b;
 }
@@ -172,10 +173,10 @@ void TForm1::buildControls()
     // Middle column: the actions between the PC side and the medium side.
     constexpr int midX = 464, midW = 120;
     SpeedButton1 = button(c, "SpeedButton1", QStringLiteral("Kopieer"), midX, 96, midW, 40);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    SpeedButton1->setIcon(standardIcon(style(), QStyle::SP_ArrowRight));
     SpeedButton1->setEnabled(false);
     SpeedButton2 = button(c, "SpeedButton2", QStringLiteral("Verplaats"), midX, 142, midW, 40);
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    SpeedButton2->setIcon(standardIcon(style(), QStyle::SP_ArrowLeft));
     SpeedButton2->setEnabled(false);
     Panel5 = place<QFrame>(c, "Panel5", midX, 190, midW, 2);
     Panel5->setFrameShape(QFrame::HLine);
@@ -188,10 +189,10 @@ void TForm1::buildControls()
     OpenDoc1 = button(c, "OpenDoc1", lines("Open\rdeze documenten\ren kopieer\rmaterial\rnaar LD"), midX, 324, midW,
                       88);
     SpeedButton3 = button(c, "SpeedButton3", QString(), midX, 420, midW, 28);
-    SpeedButton3->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    SpeedButton3->setIcon(standardIcon(style(), QStyle::SP_BrowserReload));
     SpeedButton3->hide();
     BitBtn1 = button(c, "BitBtn1", QStringLiteral("&Afsluiten"), midX, 648, midW, 36);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1->setIcon(standardIcon(style(), QStyle::SP_DialogCloseButton));
 
     // Medium side.
     constexpr int medX = 593, medW = 213;

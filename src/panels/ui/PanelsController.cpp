@@ -55,12 +55,13 @@ void PanelsController::RefreshFileInfo()
         RefreshDropBoxFileInfo();
     else
         RefreshUSBFileInfo();
-    RadioGroup1Click();
+    applyPcSelection(); // from the folders just read
     RadioGroup2Click();
 }
 
 void PanelsController::RefreshLocalFileInfo()
 {
+    m_weekEntries.reset();
     for (CheckListBox *box : m_c.pcBoxes) {
         box->clearItems();
         box->setSorted(false);
@@ -73,10 +74,12 @@ void PanelsController::RefreshLocalFileInfo()
     }
     if (!files::isDir(m_state.dataFolder))
         m_services.log.WriteLog(QStringLiteral("Data folder not found: ") + m_state.dataFolder);
+    m_weekEntries.emplace();
     for (const PcPanelSource &source : pcPanelSources()) {
-        const PanelListing l = listPcPanel(m_state.dataFolder, source.panel);
-        m_c.pcBoxes[size_t(source.panel)]->addItems(l.names);
-        logProblems(l.problems);
+        PcPanelRead read = readPcPanel(m_state.dataFolder, source.panel);
+        m_c.pcBoxes[size_t(source.panel)]->addItems(read.listing.names);
+        logProblems(read.listing.problems);
+        (*m_weekEntries)[size_t(source.panel)] = std::move(read.weekEntries);
     }
     for (CheckListBox *box : m_c.pcBoxes)
         box->setSorted(true);
@@ -125,13 +128,23 @@ void PanelsController::RefreshDropBoxFileInfo()
 
 void PanelsController::RadioGroup1Click()
 {
+    m_weekEntries.reset(); // a click looks at the folders as they are now
+    applyPcSelection();
+}
+
+void PanelsController::applyPcSelection()
+{
     const int selection = m_c.pcSelection->itemIndex();
     const QDateTime now = m_services.clock.now();
     for (const PcPanelSource &source : pcPanelSources()) {
         CheckListBox *box = m_c.pcBoxes[size_t(source.panel)];
-        applyTicks(box, selectionTicks(selection, pcPanelWeekFolder(m_state.dataFolder, source.panel), box->itemTexts(),
-                                       now));
+        const QStringList items = box->itemTexts();
+        if (m_weekEntries)
+            applyTicks(box, selectionTicks(selection, (*m_weekEntries)[size_t(source.panel)], items, now));
+        else
+            applyTicks(box, selectionTicks(selection, pcPanelWeekFolder(m_state.dataFolder, source.panel), items, now));
     }
+    m_weekEntries.reset();
 }
 
 void PanelsController::RadioGroup2Click()

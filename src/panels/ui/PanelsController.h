@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/Services.h"
+#include "platform/FileOps.h"
 
 #include <QObject>
 
 #include <array>
+#include <optional>
 
 class QWidget;
 
@@ -48,7 +50,10 @@ public:
 private:
     void logProblems(const QStringList &lines);
     void offerRestore(const QString &transferFolder);
+    void applyPcSelection();
 
+    // What the refresh read of each week folder, for the selection right after it.
+    std::optional<std::array<QList<files::FolderEntry>, 6>> m_weekEntries;
     PanelsControls m_c;
     Services m_services;
     RunState &m_state;

@@ -1,9 +1,11 @@
-#include "transfer/DocumentRewrite.h"
+#include "documents/DocumentRewrite.h"
 
-#include "TransferRig.h"
+#include "support/DocumentFixtures.h"
+#include "support/TempTree.h"
 
 #include <QTest>
 
+#include <csignal>
 #include <functional>
 
 #include <sys/resource.h>
@@ -28,9 +30,29 @@ private Q_SLOTS:
     void matchesAcrossBlocks_data();
     void matchesAcrossBlocks();
     void hugeOneLineDocumentInFlatMemory();
+    void oneReadEditsAsTheSingleCalls_data();
+    void oneReadEditsAsTheSingleCalls();
+    void oneReadFailureKeepsTheFile();
 };
 
 namespace {
+
+// Lets files grow to `bytes` at most while it lives, as a nearly full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit l = m_old;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
 
 // Runs `work` in a child process whose address space may grow by `headroom` bytes at most;
 // its exit code, or 100 + the signal that ended it.
@@ -268,6 +290,84 @@ void TestDocumentRewrite::hugeOneLineDocumentInFlatMemory()
     QCOMPARE(bytesAt(doc, newHead.size() + gap / 2, 4), QByteArray(4, '\0'));
     QCOMPARE(bytesAt(doc, size - newTail.size(), newTail.size()), newTail);
     QCOMPARE(t.files(QString()), (QStringList{QStringLiteral("Lied.xml"), QStringLiteral("s.ldi")}));
+}
+
+void TestDocumentRewrite::oneReadEditsAsTheSingleCalls_data()
+{
+    QTest::addColumn<QByteArray>("doc");
+    QTest::addColumn<int>("generation");
+    QTest::addColumn<QString>("oldFolder");
+    const QByteArray big(3 * 1024 * 1024 + 17, 'x'); // more than is held before a first change
+    const QByteArray list = worshipList("D:\\Data\\", "Lumidra");
+    QTest::newRow("list: root and folder") << list << 4 << QStringLiteral("d:\\data\\");
+    QTest::newRow("list: folder only") << list << 5 << QStringLiteral("D:\\Data\\");
+    QTest::newRow("list: nothing to do") << list << 5 << QStringLiteral("E:\\Other\\");
+    QTest::newRow("infoscreen with picture")
+        << infoscreen("6=1&gt;55=1&gt;61=.\\Images\\a.jpg&gt;62=2&gt;", "Lumedra", "D:\\Data\\InfoScreens\\x.ldi") << 5
+        << QStringLiteral("D:\\Data\\");
+    QTest::newRow("first change after a long text")
+        << QByteArray(big + "\r\n<Lumidra>D:\\Data\\</Lumidra>") << 4 << QStringLiteral("D:\\Data\\");
+    QTest::newRow("first change after a long line")
+        << QByteArray("<x>" + big + "D:\\DATA\\y\n") << 5 << QStringLiteral("D:\\Data\\");
+    // The folder edit sees the root name as the first edit left it.
+    QTest::newRow("folder ending in a root name")
+        << QByteArray("<Lumidra>D:\\Data\\<Lumidra>x\n") << 4 << QStringLiteral("D:\\Data\\<Lumedra>");
+}
+
+// One read does what the root-name and data-folder calls one after the other do, byte for
+// byte, and finds the picture in the bytes as they were.
+void TestDocumentRewrite::oneReadEditsAsTheSingleCalls()
+{
+    QFETCH(QByteArray, doc);
+    QFETCH(int, generation);
+    QFETCH(QString, oldFolder);
+    const QString newFolder = QStringLiteral("C:\\Lumedra Data\\");
+    TempTree t;
+    const QString single = t.write(QStringLiteral("single/a.ldi"), doc);
+    const QString image = ExtractImageNaam(single);
+    QVERIFY(UpdateLDNameinXML(single, generation).ok);
+    QVERIFY(rewriteDataFolder(single, oldFolder, newFolder).ok);
+    const QByteArray expected = t.read(QStringLiteral("single/a.ldi"));
+
+    const QString once = t.write(QStringLiteral("once/a.ldi"), doc);
+    const QDateTime stamp(QDate(2013, 12, 1), QTime(9, 0));
+    t.touch(QStringLiteral("once/a.ldi"), stamp);
+    LoadedDocumentEdit edit;
+    edit.findImage = true;
+    edit.rootName = true;
+    edit.generation = generation;
+    edit.oldFolder = oldFolder;
+    edit.newFolder = newFolder;
+    const LoadedDocumentResult r = editLoadedDocument(once, edit);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.image, image);
+    QVERIFY(t.read(QStringLiteral("once/a.ldi")) == expected);
+    QCOMPARE(r.changed, expected != doc);
+    if (!r.changed)
+        QCOMPARE(QFileInfo(once).lastModified(), stamp); // not written at all
+    QCOMPARE(t.files(QStringLiteral("once")), QStringList{QStringLiteral("a.ldi")});
+}
+
+void TestDocumentRewrite::oneReadFailureKeepsTheFile()
+{
+    // The disk fills up while the new text is written, after more than is held in memory.
+    TempTree t;
+    const QByteArray doc = withImage(".\\Images\\b.png") + QByteArray(3 << 20, ' ') + "\r\n</Lumedra>\r\n";
+    const QString path = t.write(QStringLiteral("a.ldi"), doc);
+    LoadedDocumentEdit edit;
+    edit.findImage = true;
+    edit.rootName = true;
+    edit.generation = 5;
+    LoadedDocumentResult r;
+    {
+        FileSizeLimit diskNearlyFull(1 << 20);
+        r = editLoadedDocument(path, edit);
+    }
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(r.image, QStringLiteral(".\\Images\\b.png"));
+    QVERIFY(t.read(QStringLiteral("a.ldi")) == doc);
+    QCOMPARE(t.files(QString()), QStringList{QStringLiteral("a.ldi")});
 }
 
 QTEST_GUILESS_MAIN(TestDocumentRewrite)

@@ -33,4 +33,22 @@ RewriteResult UpdateLDNameinXML(const QString &path, int generation);
 // Replaces the data folder of the storing PC by this PC's in every line of a document.
 RewriteResult rewriteDataFolder(const QString &path, const QString &oldFolder, const QString &newFolder);
 
+// What a load does to a document it has put in place, all in one read of its bytes.
+struct LoadedDocumentEdit {
+    bool findImage = false; // look for the background picture, as ExtractImageNaam
+    bool rootName = false;  // the root element name for `generation`, as UpdateLDNameinXML
+    int generation = 5;
+    QString oldFolder; // when not empty: replaced by newFolder, as rewriteDataFolder
+    QString newFolder;
+};
+
+struct LoadedDocumentResult : RewriteResult {
+    QString image; // the background picture, read from the bytes as they were
+};
+
+// The edits of `edit` with the same result, byte for byte, as the single calls one after
+// the other (root name, then data folder); the file is written once, and only when
+// something changed.
+LoadedDocumentResult editLoadedDocument(const QString &path, const LoadedDocumentEdit &edit);
+
 } // namespace carrivane
