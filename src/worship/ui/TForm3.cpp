@@ -95,11 +95,11 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
     QLabel **previewSlots[] = {&DefaultLDImagePlaceHolder, &DefaultSongListImagePlaceHolder,
                                &DefaultReadingsImagePlaceHolder, &DefaultInfoSceeenImagePLaceHolder};
     for (int i = 0; i < 4; ++i) {
-        auto *caption = place(new QLabel(QString::fromLatin1(captions[i]), this), "", 8 + 80 * i, 216, 76, 30);
+        auto *caption = place(new QLabel(QString::fromLatin1(captions[i]), this), "", 8 + 80 * i, 214, 76, 48);
         caption->setObjectName(QStringLiteral("Label%1").arg(3 + i));
         caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        QLabel *preview = place(new QLabel(this), previewNames[i], 8 + 80 * i, 250, 76, 57);
+        QLabel *preview = place(new QLabel(this), previewNames[i], 8 + 80 * i, 264, 76, 57);
         preview->setScaledContents(true);
         preview->setFrameShape(QFrame::Box);
         *previewSlots[i] = preview;

@@ -128,8 +128,8 @@ void TestNewWorshipListController::initTestCase()
 void TestNewWorshipListController::init()
 {
     QFile::remove(ini());
-    m_t.mkdir(QStringLiteral("data/infoscreens"));
-    m_t.mkdir(QStringLiteral("data/Admin/worshiplists"));
+    m_t.mkdir(QStringLiteral("data/InfoScreens"));
+    m_t.mkdir(QStringLiteral("data/Admin/WorshipLists"));
     m_state = {};
     m_state.dataFolder = m_t.path(QStringLiteral("data/"));
     m_t.mkdir(QStringLiteral("Dropbox"));
@@ -425,9 +425,9 @@ void TestNewWorshipListController::buildsTheList()
                          "Psalmbord voor de 09_00  uur dienst is klaargezet\r"
                          "Aankondiging schriftlezing(en) voor de 09_00  uur dienst is klaargezet"});
     const QString stamp = QStringLiteral("2013-12-25  09_00  uur");
-    QCOMPARE(m_t.files(QStringLiteral("data/infoscreens")),
+    QCOMPARE(m_t.files(QStringLiteral("data/InfoScreens")),
              QStringList({"1 Bible " + stamp + ".ldi", "1e Kerstdag " + stamp + ".ldi", "2 Bible " + stamp + ".ldi"}));
-    const QByteArray list = m_t.read(QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + stamp + ".ldw");
+    const QByteArray list = m_t.read(QStringLiteral("data/Admin/WorshipLists/1e Kerstdag ") + stamp + ".ldw");
     QVERIFY(list.contains("B23:1-23:6;NBV.mdb;;19;23;1;23;6;"));
     QVERIFY(list.contains("B03:16-3:18;NBV.mdb;;43;3;16;3;18;"));
     QVERIFY(m_t.read(QStringLiteral("Carrivane.Log")).contains("Started creating new LumidraItems (worshiplist)"));
@@ -446,10 +446,10 @@ void TestNewWorshipListController::cancelWritesNothing()
 
 void TestNewWorshipListController::bibleErrorDuringGeneration()
 {
-    QDir(m_t.path(QStringLiteral("data/infoscreens"))).removeRecursively();
-    QDir(m_t.path(QStringLiteral("data/Admin/worshiplists"))).removeRecursively();
-    m_t.mkdir(QStringLiteral("data/infoscreens"));
-    m_t.mkdir(QStringLiteral("data/Admin/worshiplists"));
+    QDir(m_t.path(QStringLiteral("data/InfoScreens"))).removeRecursively();
+    QDir(m_t.path(QStringLiteral("data/Admin/WorshipLists"))).removeRecursively();
+    m_t.mkdir(QStringLiteral("data/InfoScreens"));
+    m_t.mkdir(QStringLiteral("data/Admin/WorshipLists"));
     m_c->showModal = [this](QDialog *) {
         m_c->FormShow();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000); }();
@@ -465,8 +465,8 @@ void TestNewWorshipListController::bibleErrorDuringGeneration()
     QCOMPARE(m_messages.shown.size(), 1);
     QCOMPARE(m_messages.shown.first().kind, MsgKind::Error);
     QVERIFY2(m_messages.shown.first().text.contains(QStringLiteral("Weg.mdb")), qPrintable(m_messages.texts()[0]));
-    QVERIFY(m_t.files(QStringLiteral("data/infoscreens")).isEmpty());
-    QVERIFY(m_t.files(QStringLiteral("data/Admin/worshiplists")).isEmpty());
+    QVERIFY(m_t.files(QStringLiteral("data/InfoScreens")).isEmpty());
+    QVERIFY(m_t.files(QStringLiteral("data/Admin/WorshipLists")).isEmpty());
     QCOMPARE(m_refreshes, 0);
 }
 
