@@ -173,8 +173,8 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
         return out;
     }
     out.serviceTime = serviceTimeText(request.timeSlot);
-    const GeneratedFileNames names =
-        generatedFileNames(setup.dataFolder, setup.language, date, request.timeSlot, setup.holidays);
+    const GeneratedFileNames names = generatedFileNames(setup.dataFolder, setup.language, date, request.timeSlot,
+                                                        setup.holidays);
     const QString title = longDateTitle(holidayPrefix(setup.language, date, setup.holidays), date, setup.locale);
 
     // The list header of the team's template.
@@ -187,8 +187,8 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
     }
 
     LumedraDocument list;
-    if (!loadOrBuiltIn(list, sharedDocument(setup.sharedFolder, setup.defaultWorshipFile),
-                       BuiltInTemplate::WorshipList, out.error))
+    if (!loadOrBuiltIn(list, sharedDocument(setup.sharedFolder, setup.defaultWorshipFile), BuiltInTemplate::WorshipList,
+                       out.error))
         return out;
     const Liturgie::TXMLListItemType listItem = Liturgie::TXMLLumedraType(list).ListItem();
     if (!header.isEmpty())
@@ -210,16 +210,18 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
     const LastVerseLookup lastVerse = [&](int book, int chapter) -> BibleResult<std::optional<int>> {
         // The version's file name comes from the Bible list; it names a file in HolyBibles only.
         if (!paths::isBareFileName(request.bibleFileName))
-            return {{}, BibleReadError{BibleReadError::Kind::Missing, QDir::toNativeSeparators(bibleFile),
-                                       QStringLiteral("not a file name")}};
+            return {{},
+                    BibleReadError{BibleReadError::Kind::Missing, QDir::toNativeSeparators(bibleFile),
+                                   QStringLiteral("not a file name")}};
         return bibles.lastVerse(bibleFile, book, chapter);
     };
     for (size_t k = 0; k < 3; ++k) {
         const ReadingEntry &entry = request.readings[k];
         if (!readingGiven(entry.passage))
             continue;
-        const auto parsed = parseReading(
-            {entry.passage, request.bibleName, request.bibleFileName, entry.bookNumber, entry.bookName}, lastVerse);
+        const auto parsed = parseReading({entry.passage, request.bibleName, request.bibleFileName, entry.bookNumber,
+                                          entry.bookName},
+                                         lastVerse);
         if (parsed.error) {
             out.bibleError = parsed.error;
             out.error = parsed.error->text();

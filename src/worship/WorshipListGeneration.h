@@ -59,7 +59,7 @@ struct WorshipListResult {
     std::optional<BibleReadError> bibleError;
     QString serviceTime; // the slot as file names carry it
     QString listFile;
-    QString songListFile; // empty when no songlist infoscreen was made
+    QString songListFile;                // empty when no songlist infoscreen was made
     std::array<QString, 3> readingFiles; // empty for a reading not given
     QStringList written;                 // every file put in place
 };

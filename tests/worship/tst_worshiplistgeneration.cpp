@@ -142,8 +142,11 @@ void TestWorshipListGeneration::titleAndNames_data()
     QTest::addColumn<QString>("songListName");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("NL on Christmas Day") << "NL" << "1e Kerstdag " + kStamp + ".ldi" << "1e Kerstdag  2013";
-    QTest::newRow("UK: the long date") << "UK" << kStamp + ".ldi" << "Wednesday, 25 December 2013";
+    QTest::newRow("NL on Christmas Day") << "NL"
+                                         << "1e Kerstdag " + kStamp + ".ldi"
+                                         << "1e Kerstdag  2013";
+    QTest::newRow("UK: the long date") << "UK" << kStamp + ".ldi"
+                                       << "Wednesday, 25 December 2013";
 }
 
 void TestWorshipListGeneration::titleAndNames()
@@ -195,10 +198,13 @@ void TestWorshipListGeneration::songListLines_data()
     twelve.insert(8, region);
     QTest::newRow("twelve songs: no padding") << 12 << QList<int>{} << twelve;
 
-    QStringList seven = songs(7) << b << region << b << "R1" << "R2" << "R3";
+    QStringList seven = songs(7) << b << region << b << "R1"
+                                 << "R2"
+                                 << "R3";
     QTest::newRow("seven songs and three readings") << 7 << QList<int>{1, 2, 3} << seven;
 
-    QStringList two = songs(2) << b << b << b << b << b << b << region << b << b << b << "R1" << "R2";
+    QStringList two = songs(2) << b << b << b << b << b << b << region << b << b << b << "R1"
+                               << "R2";
     QTest::newRow("readings 1 and 2") << 2 << QList<int>{1, 2} << two;
 
     QStringList one = songs(9);
@@ -211,7 +217,9 @@ void TestWorshipListGeneration::songListLines_data()
 
     QStringList many = songs(9);
     many.insert(8, region);
-    many << b << "R1" << "R2" << "R3";
+    many << b << "R1"
+         << "R2"
+         << "R3";
     QTest::newRow("nine songs and three readings") << 9 << QList<int>{1, 2, 3} << many;
 }
 
@@ -268,10 +276,10 @@ void TestWorshipListGeneration::sevenSongsThreeReadings()
     const QStringList lines = screenItem(doc, r.songListFile).Contents().split(u'\r');
     QCOMPARE(lines.size(), 14); // each line ends in a carriage return
     QCOMPARE(lines.first(), QStringLiteral("Psalm 1: 1, 2"));
-    QCOMPARE(lines.mid(6), QStringList({QStringLiteral("Psalm 7: 1, 2"), QStringLiteral(" "),
-                                        QStringLiteral("[region 2]"), QStringLiteral(" "),
-                                        QStringLiteral("Johannes 3:16-  3:18"), QStringLiteral("Psalmen 23"),
-                                        QStringLiteral("Johannes 1:1"), QString()}));
+    QCOMPARE(lines.mid(6),
+             QStringList({QStringLiteral("Psalm 7: 1, 2"), QStringLiteral(" "), QStringLiteral("[region 2]"),
+                          QStringLiteral(" "), QStringLiteral("Johannes 3:16-  3:18"), QStringLiteral("Psalmen 23"),
+                          QStringLiteral("Johannes 1:1"), QString()}));
 }
 
 void TestWorshipListGeneration::nothingButTheList()
@@ -365,8 +373,7 @@ void TestWorshipListGeneration::sharedDefaults()
     QVERIFY2(outside.ok, qPrintable(outside.error));
     QVERIFY(list.load(outside.listFile).ok);
     QVERIFY(Liturgie::TXMLLumedraType(list).ListItem().ListHeader().Notes().isEmpty());
-    QCOMPARE(Liturgie::TXMLLumedraType(list).ListItem().ListHeader().FormatData(),
-             documents::listHeaderFormatData());
+    QCOMPARE(Liturgie::TXMLLumedraType(list).ListItem().ListHeader().FormatData(), documents::listHeaderFormatData());
 }
 
 void TestWorshipListGeneration::failureLeavesPreviousRun_data()
@@ -408,7 +415,8 @@ void TestWorshipListGeneration::failureLeavesPreviousRun()
     QCOMPARE(m_tree.files(QStringLiteral("data/infoscreens")), QStringList{"1e Kerstdag " + kStamp + ".ldi"});
     QCOMPARE(m_tree.read(QStringLiteral("data/infoscreens/1e Kerstdag ") + kStamp + ".ldi"), songList);
     if (failure != u"folder")
-        QCOMPARE(m_tree.files(QStringLiteral("data/Admin/worshiplists")), QStringList{"1e Kerstdag " + kStamp + ".ldw"});
+        QCOMPARE(m_tree.files(QStringLiteral("data/Admin/worshiplists")),
+                 QStringList{"1e Kerstdag " + kStamp + ".ldw"});
     if (failure != u"folder")
         QCOMPARE(m_tree.read(QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + kStamp + ".ldw"), list);
 }
@@ -447,10 +455,14 @@ void TestWorshipListGeneration::bibleErrorTexts_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("word");
-    QTest::newRow("NL") << "NL" << "onvolledig";
-    QTest::newRow("UK") << "UK" << "incomplete";
-    QTest::newRow("DE") << "DE" << "unvollständig";
-    QTest::newRow("unknown code") << "FR" << "incomplete";
+    QTest::newRow("NL") << "NL"
+                        << "onvolledig";
+    QTest::newRow("UK") << "UK"
+                        << "incomplete";
+    QTest::newRow("DE") << "DE"
+                        << "unvollständig";
+    QTest::newRow("unknown code") << "FR"
+                                  << "incomplete";
 }
 
 void TestWorshipListGeneration::bibleErrorTexts()

@@ -359,20 +359,22 @@ void TForm1::setDialogs(const Dialogs &d)
 {
     m_dialogs = d;
     m_startup->setDialogs(d);
-    if (TForm7 *import = d.importMember) {
-        import->caption = [this] { return Importfromteammember1->text(); };
+    // Not named "import": the formatter takes that for a module import.
+    if (TForm7 *importDialog = d.importMember) {
+        importDialog->caption = [this] { return Importfromteammember1->text(); };
         // The imported set is shown on the own Dropbox medium, then loaded.
-        connect(import, &TForm7::importedSetCopied, this, [this] {
+        connect(importDialog, &TForm7::importedSetCopied, this, [this] {
             RadioGroup3->setItemIndex(1);
             RadioGroup3Click();
             SpeedButton3Click();
         });
-        connect(import, &TForm7::importedSetReady, this, &TForm1::SpeedButton2Click);
+        connect(importDialog, &TForm7::importedSetReady, this, &TForm1::SpeedButton2Click);
     }
     if (d.newWorshipList && !m_newWorshipList) {
-        auto *c = new NewWorshipListController(
-            d.newWorshipList, m_services, m_state,
-            std::make_shared<BibleReaderClient>(BibleReaderClient::installedReader()), this);
+        auto *c = new NewWorshipListController(d.newWorshipList, m_services, m_state,
+                                               std::make_shared<BibleReaderClient>(
+                                                   BibleReaderClient::installedReader()),
+                                               this);
         c->showModal = [this](QDialog *dialog) { return modal(dialog); };
         c->iniPath = [this] { return iniPath(); };
         c->dateLabel = [this] { return Label9->text(); };

@@ -185,7 +185,8 @@ void NewWorshipListController::FormShow()
     if (!t.dateHeading.isEmpty() && date.startsWith(t.dateHeading))
         date.remove(0, t.dateHeading.size());
     f.DateEdit->setText(date);
-    if (m_state.dropboxFolderDefined && parseServiceDate(date).isValid() && paths::isBareFileName(t.serviceDatesFolder)) {
+    if (m_state.dropboxFolderDefined && parseServiceDate(date).isValid()
+        && paths::isBareFileName(t.serviceDatesFolder)) {
         const QString folder = paths::join(paths::join(m_state.dropboxFolder, t.serviceDatesFolder), date);
         if (!files::isDir(folder) && !files::makePath(folder))
             m_services.log.WriteLog(QStringLiteral("Cannot create ") + folder);
@@ -280,43 +281,45 @@ void NewWorshipListController::openBible(const QString &fileName)
     }
     auto bibles = m_bibles;
     const QString file = bibleFile(fileName);
-    inBackground<BibleResult<QList<BibleBook>>>(
-        [bibles, file] { return bibles->books(file); },
-        [this, ticket, fileName](const BibleResult<QList<BibleBook>> &r) {
-            if (ticket != m_booksTicket || !m_form)
-                return;
-            if (!r.ok()) {
-                readerFailed(*r.error);
-                return;
-            }
-            m_books = r.value;
-            m_booksFile = fileName;
-            m_form->ReaderStatus->clear();
-            for (size_t k = 0; k < 3; ++k) {
-                QComboBox *box = m_form->bookBoxes()[k];
-                const QString text = box->currentText();
-                const QSignalBlocker block(box);
-                box->clear();
-                for (const BibleBook &b : std::as_const(m_books))
-                    box->addItem(b.name);
-                box->setEditText(text);
-                // A book chosen before the list came keeps its number in this version.
-                for (const BibleBook &b : std::as_const(m_books))
-                    if (b.name == text) {
-                        m_form->bookNumbers()[k]->setText(QString::number(b.number));
-                        break;
-                    }
-            }
-        });
+    inBackground<BibleResult<QList<BibleBook>>>([bibles, file] { return bibles->books(file); },
+                                                [this, ticket, fileName](const BibleResult<QList<BibleBook>> &r) {
+                                                    if (ticket != m_booksTicket || !m_form)
+                                                        return;
+                                                    if (!r.ok()) {
+                                                        readerFailed(*r.error);
+                                                        return;
+                                                    }
+                                                    m_books = r.value;
+                                                    m_booksFile = fileName;
+                                                    m_form->ReaderStatus->clear();
+                                                    for (size_t k = 0; k < 3; ++k) {
+                                                        QComboBox *box = m_form->bookBoxes()[k];
+                                                        const QString text = box->currentText();
+                                                        const QSignalBlocker block(box);
+                                                        box->clear();
+                                                        for (const BibleBook &b : std::as_const(m_books))
+                                                            box->addItem(b.name);
+                                                        box->setEditText(text);
+                                                        // A book chosen before the list came keeps its number in this
+                                                        // version.
+                                                        for (const BibleBook &b : std::as_const(m_books))
+                                                            if (b.name == text) {
+                                                                m_form->bookNumbers()[k]->setText(
+                                                                    QString::number(b.number));
+                                                                break;
+                                                            }
+                                                    }
+                                                });
 }
 
 void NewWorshipListController::showPreviews()
 {
     TForm3 &f = *m_form;
     const QString shared = m_state.dropboxFolderDefined ? m_state.sharedFolder() : QString();
-    const documents::DefaultImageNames names = documents::ReadDefaultImageNames(
-        shared, m_state.dataFolder,
-        {m_state.defaultTemplate, m_state.defaultInfoscreenSongList, m_state.defaultInfoscreenReading});
+    const documents::DefaultImageNames names = documents::ReadDefaultImageNames(shared, m_state.dataFolder,
+                                                                                {m_state.defaultTemplate,
+                                                                                 m_state.defaultInfoscreenSongList,
+                                                                                 m_state.defaultInfoscreenReading});
     if (!names.error.isEmpty())
         m_services.log.WriteLog(names.error);
     const QString pictures[] = {names.worshipList, names.songList, names.readings, names.infoscreen};
@@ -337,8 +340,8 @@ void NewWorshipListController::showPreviews()
     documents::LumedraDocument doc;
     if (!files::isFile(songList) || !doc.load(songList).ok)
         return;
-    const QByteArray picture =
-        QByteArray::fromBase64(documents::infoscreen::TXMLLumedraType(doc).Item().Image().toLatin1());
+    const QByteArray picture = QByteArray::fromBase64(
+        documents::infoscreen::TXMLLumedraType(doc).Item().Image().toLatin1());
     const QString tempBin = paths::join(m_services.platform.tempFolder(), QStringLiteral("temp.bin"));
     QImage image;
     if (!picture.isEmpty() && files::writeAtomically(tempBin, picture) && documents::DetectImage(tempBin, image))

@@ -43,8 +43,8 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
     DateEdit->setReadOnly(true);
     RadioGroup1 = place(new RadioGroup(this), "RadioGroup1", 8, 34, 200, 118);
     RadioGroup1->setTitle(QStringLiteral("Tijdstip van de dienst"));
-    ExtendedFeatures = place(new QCheckBox(QStringLiteral("Extended features"), this), "ExtendedFeatures", 8, 160,
-                             200, 22);
+    ExtendedFeatures = place(new QCheckBox(QStringLiteral("Extended features"), this), "ExtendedFeatures", 8, 160, 200,
+                             22);
 
     // Songs and readings.
     CreateWorshipinfoscreen = place(new QCheckBox(QStringLiteral("Create new WorshipInfoscreen"), this),

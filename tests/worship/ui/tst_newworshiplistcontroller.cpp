@@ -113,9 +113,10 @@ void TestNewWorshipListController::initTestCase()
 {
     m_log = std::make_unique<EventLog>(m_t.path(QStringLiteral("Carrivane.Log")), m_clock);
     m_log->ensureExists();
-    QVERIFY(writeBibleList(m_t.write(QStringLiteral("data/Admin/Database/LdBiblesList.mdb")), {{QStringLiteral("Groot"), QStringLiteral("Groot.mdb"), QStringLiteral("GB")},
-                                         {QStringLiteral("NBV"), QStringLiteral("NBV.mdb"), QStringLiteral("NBV21")},
-                                         {QStringLiteral("HSV"), QStringLiteral("HSV.mdb"), QStringLiteral("HSV")}}));
+    QVERIFY(writeBibleList(m_t.write(QStringLiteral("data/Admin/Database/LdBiblesList.mdb")),
+                           {{QStringLiteral("Groot"), QStringLiteral("Groot.mdb"), QStringLiteral("GB")},
+                            {QStringLiteral("NBV"), QStringLiteral("NBV.mdb"), QStringLiteral("NBV21")},
+                            {QStringLiteral("HSV"), QStringLiteral("HSV.mdb"), QStringLiteral("HSV")}}));
     QVERIFY(writeBible(m_t.write(QStringLiteral("data/HolyBibles/Groot.mdb")), smallBibleBooks()));
     QList<int> psalms(23, 10);
     psalms[22] = 6;
@@ -157,9 +158,9 @@ void TestNewWorshipListController::timeSlots_data()
     QTest::newRow("TimeSlots 0") << QByteArray("[Settings]\r\nTimeSlots=0\r\n") << "" << defaults << -1;
     QTest::newRow("second service folder chosen") << QByteArray() << "2e dienst" << defaults << 1;
     QTest::newRow("service folder in other case") << QByteArray() << "MIDDAG DIENST" << defaults << 2;
-    QTest::newRow("own slots kept")
-        << QByteArray("[Settings]\r\nTimeSlots=2\r\nTime1=08:30 uur\r\nTime2=19:00:00 uur\r\n") << "1e dienst"
-        << QStringList{"08:30 uur", "19:00:00 uur"} << 0;
+    QTest::newRow("own slots kept") << QByteArray(
+        "[Settings]\r\nTimeSlots=2\r\nTime1=08:30 uur\r\nTime2=19:00:00 uur\r\n")
+                                    << "1e dienst" << QStringList{"08:30 uur", "19:00:00 uur"} << 0;
     QTest::newRow("folder of no slot") << QByteArray() << "Extra dienst" << defaults << -1;
 }
 
@@ -192,9 +193,20 @@ void TestNewWorshipListController::bibleVersion_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("firstBook");
 
-    QTest::newRow("no key: NBV") << "-" << "NBV" << "NBV.mdb" << "NBV21" << "Psalmen";
-    QTest::newRow("listed version") << "HSV" << "HSV" << "HSV.mdb" << "HSV" << "Genèse";
-    QTest::newRow("a version no longer listed") << "Statenvertaling" << "Statenvertaling" << "Groot.mdb" << "GB"
+    QTest::newRow("no key: NBV") << "-"
+                                 << "NBV"
+                                 << "NBV.mdb"
+                                 << "NBV21"
+                                 << "Psalmen";
+    QTest::newRow("listed version") << "HSV"
+                                    << "HSV"
+                                    << "HSV.mdb"
+                                    << "HSV"
+                                    << "Genèse";
+    QTest::newRow("a version no longer listed") << "Statenvertaling"
+                                                << "Statenvertaling"
+                                                << "Groot.mdb"
+                                                << "GB"
                                                 << "Genèse";
 }
 
@@ -267,7 +279,8 @@ void TestNewWorshipListController::readerFailureKeepsDialogUsable()
         expectedFile = QDir::toNativeSeparators(m_t.path(QStringLiteral("empty/Admin/Database/LdBiblesList.mdb")));
     } else if (broken == u"bible") {
         const QByteArray good = m_t.read(QStringLiteral("data/HolyBibles/NBV.mdb"));
-        m_t.write(QStringLiteral("broken/Admin/Database/LdBiblesList.mdb"), m_t.read(QStringLiteral("data/Admin/Database/LdBiblesList.mdb")));
+        m_t.write(QStringLiteral("broken/Admin/Database/LdBiblesList.mdb"),
+                  m_t.read(QStringLiteral("data/Admin/Database/LdBiblesList.mdb")));
         m_t.write(QStringLiteral("broken/HolyBibles/NBV.mdb"), good.left(good.size() / 2 / 4096 * 4096));
         m_state.dataFolder = m_t.path(QStringLiteral("broken/"));
         expectedFile = QDir::toNativeSeparators(m_t.path(QStringLiteral("broken/HolyBibles/NBV.mdb")));
@@ -280,7 +293,8 @@ void TestNewWorshipListController::readerFailureKeepsDialogUsable()
     QCOMPARE(m_messages.shown.size(), 1);
     const QString text = m_messages.shown.first().text;
     QCOMPARE(m_messages.shown.first().kind, MsgKind::Error);
-    QVERIFY2(text.contains(expectedFile) && text.startsWith(broken == u"reader" ? "De database" : ""), qPrintable(text));
+    QVERIFY2(text.contains(expectedFile) && text.startsWith(broken == u"reader" ? "De database" : ""),
+             qPrintable(text));
     QCOMPARE(m_form->ReaderStatus->text(), text);
 
     // The rest of the dialog works: a time and OK close it.
@@ -420,10 +434,9 @@ void TestNewWorshipListController::buildsTheList()
     QCOMPARE(m_blinkStops, 1);
     QCOMPARE(m_cleanups, 1);
     QCOMPARE(m_refreshes, 1);
-    QCOMPARE(m_messages.texts(),
-             QStringList{"Liturgielijst voor de 09_00  uur dienst is klaargezet\r"
-                         "Psalmbord voor de 09_00  uur dienst is klaargezet\r"
-                         "Aankondiging schriftlezing(en) voor de 09_00  uur dienst is klaargezet"});
+    QCOMPARE(m_messages.texts(), QStringList{"Liturgielijst voor de 09_00  uur dienst is klaargezet\r"
+                                             "Psalmbord voor de 09_00  uur dienst is klaargezet\r"
+                                             "Aankondiging schriftlezing(en) voor de 09_00  uur dienst is klaargezet"});
     const QString stamp = QStringLiteral("2013-12-25  09_00  uur");
     QCOMPARE(m_t.files(QStringLiteral("data/InfoScreens")),
              QStringList({"1 Bible " + stamp + ".ldi", "1e Kerstdag " + stamp + ".ldi", "2 Bible " + stamp + ".ldi"}));
