@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace carrivane {
 
@@ -129,7 +130,9 @@ QString TForm3::passageText(const QLineEdit *field)
 void TForm3::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    emit shown();
+    // Not when the window system merely restores it: each showing re-reads the settings.
+    if (!event->spontaneous())
+        emit shown();
 }
 
 void TForm3::done(int result)
