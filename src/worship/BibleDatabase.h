@@ -36,8 +36,9 @@ struct BibleReadError {
     QString file;   // as given, with native separators
     QString detail; // what was found, in English
 
-    // A message for the user and the log; it always names the file.
-    QString text() const;
+    // A message for the user and the log; it always names the file. The language is "NL",
+    // "UK" or "DE"; any other gives English. The detail stays as found.
+    QString text(const QString &language = QStringLiteral("UK")) const;
 };
 
 template <typename T>

@@ -15,6 +15,9 @@
 #include "transfer/ui/OpenDocumentsController.h"
 #include "transfer/ui/TForm7.h"
 #include "transfer/ui/TransferController.h"
+#include "worship/BibleReaderClient.h"
+#include "worship/ui/NewWorshipListController.h"
+#include "worship/ui/TForm3.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -278,6 +281,7 @@ void TForm1::connectHandlers()
     connect(CloseLDTimer, &QTimer::timeout, this, &TForm1::CloseLDTimerTimer);
 
     connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(StartNewWSL, &QPushButton::clicked, this, &TForm1::StartNewWSLClick);
     connect(SpeedButton2, &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(RestoreBackup, &QPushButton::clicked, this, &TForm1::RestoreBackupClick);
@@ -356,18 +360,38 @@ void TForm1::setDialogs(const Dialogs &d)
 {
     m_dialogs = d;
     m_startup->setDialogs(d);
-    if (TForm7 *import = d.importMember) {
-        import->caption = [this] { return Importfromteammember1->text();
-    };
-    // The imported set is shown on the own Dropbox medium, then loaded.
-    connect(import, &TForm7::importedSetCopied, this, [this] {
-        RadioGroup3->setItemIndex(1);
-        RadioGroup3Click();
-        SpeedButton3Click();
-    });
-    connect(import, &TForm7::importedSetReady, this, &TForm1::SpeedButton2Click);
+    // Not named "import": the formatter takes that for a module import.
+    if (TForm7 *importDialog = d.importMember) {
+        importDialog->caption = [this] { return Importfromteammember1->text(); };
+        // The imported set is shown on the own Dropbox medium, then loaded.
+        connect(importDialog, &TForm7::importedSetCopied, this, [this] {
+            RadioGroup3->setItemIndex(1);
+            RadioGroup3Click();
+            SpeedButton3Click();
+        });
+        connect(importDialog, &TForm7::importedSetReady, this, &TForm1::SpeedButton2Click);
+    }
+    if (d.newWorshipList && !m_newWorshipList) {
+        auto *c = new NewWorshipListController(d.newWorshipList, m_services, m_state,
+                                               std::make_shared<BibleReaderClient>(
+                                                   BibleReaderClient::installedReader()),
+                                               this);
+        c->showModal = [this](QDialog *dialog) { return modal(dialog); };
+        c->iniPath = [this] { return iniPath(); };
+        c->dateLabel = [this] { return Label9->text(); };
+        c->selectedServiceFolder = [this] { return m_serviceDates->selectedServiceFolder(); };
+        c->askCleanup = [this] { return AskCleanupBeforeLoad(); };
+        c->refreshPanels = [this] { DriveList(); };
+        c->stopBlinking = [this] { NewWSLTimer->stop(); };
+        m_newWorshipList = c;
+    }
 }
-} // namespace carrivane
+
+void TForm1::StartNewWSLClick()
+{
+    if (m_newWorshipList)
+        m_newWorshipList->StartNewWSLClick();
+}
 
 void TForm1::setSplash(TSplashscreen *s) { m_startup->setSplash(s); }
 

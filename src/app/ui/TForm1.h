@@ -26,6 +26,7 @@ class CheckListBox;
 class DropboxLedController;
 class ListBox;
 class MediumController;
+class NewWorshipListController;
 class OpenDocumentsController;
 class PanelsController;
 class RadioGroup;
@@ -65,6 +66,8 @@ public:
     DropboxLedController &dropboxLeds() { return *m_dropboxLeds; }
     TransferController &transfers() { return *m_transfers; }
     OpenDocumentsController &openDocuments() { return *m_openDocs; }
+    // Null until the dialogs are set.
+    NewWorshipListController *newWorshipList() { return m_newWorshipList; }
 
     // Fixed layout of the client area (see docs/main-window-layout.md).
     static constexpr int kClientWidth = 809;
@@ -149,6 +152,9 @@ public Q_SLOTS:
     void Importfromteammember1Click();
     void OpenDoc1Click();
 
+    // new worship list (worship)
+    void StartNewWSLClick();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -170,6 +176,7 @@ private:
     TransferController *m_transfers = nullptr;
     OpenDocumentsController *m_openDocs = nullptr;
     StartupController *m_startup = nullptr;
+    NewWorshipListController *m_newWorshipList = nullptr;
 };
 
 } // namespace carrivane

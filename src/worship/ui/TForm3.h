@@ -2,21 +2,62 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace carrivane {
 
-// The new worship list dialog.
+class RadioGroup;
+
+// The new worship list dialog: the controls only; NewWorshipListController drives them.
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm3(QWidget *parent = nullptr);
 
-    QCheckBox *CreateWorshipinfoscreen;
-    QLabel *Label1;
+    static constexpr QSize kExtendedSize{920, 385};
+    static constexpr QSize kSmallSize{327, 192};
+    // Sizes the dialog and moves OK and Cancel for the full or the small view.
+    void showExtended(bool extended);
+
+    // A passage field as it reads: blanks where no digit was typed.
+    static QString passageText(const QLineEdit *field);
+
+    QLineEdit *DateEdit;
+    RadioGroup *RadioGroup1;
+    QCheckBox *ExtendedFeatures, *CreateWorshipinfoscreen;
+    QLabel *Label1, *SongsLabel;
+    QPlainTextEdit *Liedlijst;
+    QComboBox *BijbelversieCombo, *BijbelboekCombo1, *BijbelboekCombo2, *BijbelboekCombo3;
+    QLineEdit *Schriftlezing1, *Schriftlezing2, *Schriftlezing3;
+    QLabel *BibleFileName, *BibleName, *Boek1Nr, *Boek2NR, *Boek3Nr;
+    QLabel *DefaultLDImagePlaceHolder, *DefaultSongListImagePlaceHolder, *DefaultReadingsImagePlaceHolder,
+        *DefaultInfoSceeenImagePLaceHolder;
+    QLabel *ReaderStatus; // what the Bible reader is doing or why it failed
     QPushButton *BitBtn1, *BitBtn2;
+
+    std::array<QComboBox *, 3> bookBoxes() const { return {BijbelboekCombo1, BijbelboekCombo2, BijbelboekCombo3}; }
+    std::array<QLabel *, 3> bookNumbers() const { return {Boek1Nr, Boek2NR, Boek3Nr}; }
+    std::array<QLineEdit *, 3> passages() const { return {Schriftlezing1, Schriftlezing2, Schriftlezing3}; }
+    std::array<QLabel *, 4> previews() const
+    {
+        return {DefaultLDImagePlaceHolder, DefaultSongListImagePlaceHolder, DefaultReadingsImagePlaceHolder,
+                DefaultInfoSceeenImagePLaceHolder};
+    }
+
+Q_SIGNALS:
+    void shown();
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
 };
 
 } // namespace carrivane

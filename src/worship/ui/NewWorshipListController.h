@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/Services.h"
+#include "worship/BibleDatabase.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QThread;
+
+namespace carrivane {
+
+struct RunState;
+class TForm3;
+
+// The new worship list: fills and reads the dialog, and builds the list after OK. The Bible
+// reader runs on threads of its own, so a slow or failing database never holds the window.
+class NewWorshipListController : public QObject {
+    Q_OBJECT
+public:
+    NewWorshipListController(TForm3 *form, const Services &services, RunState &state,
+                             std::shared_ptr<const BibleDatabase> bibles, QObject *parent = nullptr);
+    ~NewWorshipListController() override;
+
+    // What the main window lends: its INI, its date label, the chosen service folder, the
+    // cleanup question, the panel refresh and the end of the button's blinking.
+    std::function<int(QDialog *)> showModal;
+    std::function<QString()> iniPath;
+    std::function<QString()> dateLabel;
+    std::function<QString()> selectedServiceFolder;
+    std::function<bool()> askCleanup;
+    std::function<void()> refreshPanels;
+    std::function<void()> stopBlinking;
+
+    void StartNewWSLClick();
+
+    // The dialog's handlers.
+    void FormShow();
+    void ExtendedFeaturesClick();
+    void BijbelversieComboClick();
+    void BijbelboekComboChange(int box); // 0..2
+    void BitBtn1Click();
+    void FormClose();
+
+    // Whether a question to the Bible reader is still out.
+    bool readerBusy() const { return m_pending > 0; }
+    // The Bible list as last read.
+    const QList<BibleVersion> &versions() const { return m_versions; }
+    QString bibleListFile() const;
+    QString bibleFile(const QString &fileName) const;
+
+Q_SIGNALS:
+    void readerIdle();
+
+private:
+    template <typename R>
+    void inBackground(std::function<R()> work, std::function<void(const R &)> done);
+    void readBibleList();
+    void openBible(const QString &fileName);
+    void readerFailed(const BibleReadError &error);
+    void showPreviews();
+    QString language() const;
+
+    QPointer<TForm3> m_form;
+    Services m_services;
+    RunState &m_state;
+    std::shared_ptr<const BibleDatabase> m_bibles;
+    QList<BibleVersion> m_versions;
+    QList<BibleBook> m_books;
+    QString m_booksFile; // the Bible whose books the boxes list
+    int m_pending = 0;
+    unsigned m_listTicket = 0, m_booksTicket = 0; // only the latest answer counts
+    QList<QThread *> m_threads;
+};
+
+} // namespace carrivane

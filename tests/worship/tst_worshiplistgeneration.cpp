@@ -1,0 +1,481 @@
+#include "documents/FormatDataStrings.h"
+#include "documents/Infoscreen.h"
+#include "documents/LiturgieXML.h"
+#include "documents/LumedraDocument.h"
+#include "panels/Calendar.h"
+#include "platform/FileOps.h"
+#include "worship/BibleReaderClient.h"
+#include "worship/WorshipListGeneration.h"
+
+#include "support/BibleFixtures.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace carrivane;
+using namespace carrivane::test;
+namespace Liturgie = carrivane::documents::LiturgieXML;
+namespace Screen = carrivane::documents::infoscreen;
+
+namespace {
+
+const QString kSlot = QStringLiteral("09:00  uur");
+const QString kStamp = QStringLiteral("2013-12-25  09_00  uur");
+
+QStringList songs(int count)
+{
+    QStringList s;
+    for (int i = 1; i <= count; ++i)
+        s << QStringLiteral("Psalm %1: 1, 2").arg(i);
+    return s;
+}
+
+struct ListEntry {
+    QString id, title, folder, formatData;
+};
+
+QList<ListEntry> entriesOf(const QString &listFile)
+{
+    documents::LumedraDocument doc;
+    if (!doc.load(listFile).ok)
+        return {};
+    const auto items = Liturgie::TXMLLumedraType(doc).ListItem().Item();
+    QList<ListEntry> out;
+    for (int i = 0; i < items.count(); ++i) {
+        const auto e = items.item(i);
+        out.append({e.ItemID(), e.Title1(), e.Folder(), e.FormatData()});
+    }
+    return out;
+}
+
+Screen::TXMLItemType screenItem(documents::LumedraDocument &doc, const QString &file)
+{
+    if (!doc.load(file).ok)
+        return Screen::TXMLItemType();
+    return Screen::TXMLLumedraType(doc).Item();
+}
+
+} // namespace
+
+class TestWorshipListGeneration : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void titleAndNames_data();
+    void titleAndNames();
+    void secondColonStays();
+    void songListLines_data();
+    void songListLines();
+
+    void sevenSongsThreeReadings();
+    void nothingButTheList();
+    void readingTwoWithoutReadingOne();
+    void secondRunOverwrites();
+    void withoutSongListScreen();
+    void sharedDefaults();
+    void failureLeavesPreviousRun_data();
+    void failureLeavesPreviousRun();
+
+    void declarationRepair_data();
+    void declarationRepair();
+    void bibleErrorTexts_data();
+    void bibleErrorTexts();
+
+private:
+    WorshipListResult run(const WorshipListRequest &request) const
+    {
+        return generateWorshipList(request, m_setup, m_bibles);
+    }
+    WorshipListRequest request(int songCount, std::array<bool, 3> given) const;
+    QString data(const QString &relative) const { return m_tree.path(QStringLiteral("data/") + relative); }
+
+    TempTree m_tree;
+    WorshipListSetup m_setup;
+    BibleReaderClient m_bibles{QStringLiteral(CARRIVANE_BIBLE_READER)};
+};
+
+void TestWorshipListGeneration::initTestCase()
+{
+    QList<int> psalms(23, 10);
+    psalms[22] = 6;
+    QVERIFY(writeBible(m_tree.write(QStringLiteral("data/HolyBibles/NBV.mdb")),
+                       {{QStringLiteral("Psalmen"), 19, psalms}, {QStringLiteral("Johannes"), 43, {51, 25, 36}}}));
+}
+
+void TestWorshipListGeneration::init()
+{
+    QDir(m_tree.path(QStringLiteral("data/infoscreens"))).removeRecursively();
+    QDir(m_tree.path(QStringLiteral("data/Admin"))).removeRecursively();
+    m_tree.mkdir(QStringLiteral("data/infoscreens"));
+    m_tree.mkdir(QStringLiteral("data/Admin/worshiplists"));
+    m_tree.mkdir(QStringLiteral("shared"));
+    m_setup = {};
+    m_setup.dataFolder = m_tree.path(QStringLiteral("data/"));
+    m_setup.sharedFolder = m_tree.path(QStringLiteral("shared/"));
+    m_setup.language = QStringLiteral("NL");
+    m_setup.holidays = holidayTable(2013);
+    m_setup.locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+WorshipListRequest TestWorshipListGeneration::request(int songCount, std::array<bool, 3> given) const
+{
+    WorshipListRequest r;
+    r.serviceDate = QStringLiteral("2013-12-25");
+    r.timeSlot = kSlot;
+    r.songs = songs(songCount);
+    r.bibleFileName = QStringLiteral("NBV.mdb");
+    r.bibleName = QStringLiteral("NBV");
+    const std::array<ReadingEntry, 3> readings{{{QStringLiteral("  3:16-  3:18"), QStringLiteral("Johannes"), "43"},
+                                                {QStringLiteral("23 :  -   :   "), QStringLiteral("Psalmen"), "19"},
+                                                {QStringLiteral("  1:1 -   :   "), QStringLiteral("Johannes"), "43"}}};
+    for (size_t k = 0; k < 3; ++k)
+        r.readings[k] = given[k] ? readings[k] : ReadingEntry{QString::fromUtf16(kEmptyPassage), {}, "0"};
+    return r;
+}
+
+void TestWorshipListGeneration::titleAndNames_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("songListName");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("NL on Christmas Day") << "NL"
+                                         << "1e Kerstdag " + kStamp + ".ldi"
+                                         << "1e Kerstdag  2013";
+    QTest::newRow("UK: the long date") << "UK" << kStamp + ".ldi"
+                                       << "Wednesday, 25 December 2013";
+}
+
+void TestWorshipListGeneration::titleAndNames()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, songListName);
+    QFETCH(QString, title);
+    m_setup.language = language;
+    m_setup.locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
+
+    const WorshipListResult r = run(request(0, {false, false, false}));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.serviceTime, QStringLiteral("09_00  uur"));
+    QCOMPARE(r.songListFile, data(QStringLiteral("infoscreens/") + songListName));
+    QCOMPARE(r.listFile, data(QStringLiteral("Admin/worshiplists/") + songListName.chopped(4) + ".ldw"));
+    QVERIFY(QFileInfo::exists(r.songListFile));
+    QVERIFY(QFileInfo::exists(r.listFile));
+
+    documents::LumedraDocument doc;
+    const auto item = screenItem(doc, r.songListFile);
+    QCOMPARE(item.Title1(), title);
+    // The screen's own ID carries no holiday and the folder's other spelling.
+    QCOMPARE(item.ItemID(), data(QStringLiteral("InfoScreens/") + kStamp + ".ldi"));
+}
+
+void TestWorshipListGeneration::secondColonStays()
+{
+    WorshipListRequest req = request(1, {false, false, false});
+    req.timeSlot = QStringLiteral("10:45:30 uur");
+    const WorshipListResult r = run(req);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.serviceTime, QStringLiteral("10_45:30 uur"));
+    QVERIFY(r.listFile.endsWith(QStringLiteral("2013-12-25  10_45:30 uur.ldw")));
+}
+
+void TestWorshipListGeneration::songListLines_data()
+{
+    QTest::addColumn<int>("songCount");
+    QTest::addColumn<QList<int>>("readings"); // which are given, 1..3
+    QTest::addColumn<QStringList>("expected");
+
+    const QString b = QStringLiteral(" ");
+    const QString region = QStringLiteral("[region 2]");
+    QStringList none(11, b);
+    none.insert(8, region);
+    QTest::newRow("no songs, no readings") << 0 << QList<int>{} << none;
+
+    QStringList twelve = songs(12);
+    twelve.insert(8, region);
+    QTest::newRow("twelve songs: no padding") << 12 << QList<int>{} << twelve;
+
+    QStringList seven = songs(7) << b << region << b << "R1"
+                                 << "R2"
+                                 << "R3";
+    QTest::newRow("seven songs and three readings") << 7 << QList<int>{1, 2, 3} << seven;
+
+    QStringList two = songs(2) << b << b << b << b << b << b << region << b << b << b << "R1"
+                               << "R2";
+    QTest::newRow("readings 1 and 2") << 2 << QList<int>{1, 2} << two;
+
+    QStringList one = songs(9);
+    one.insert(8, region);
+    one << b << b << b << b << "R1";
+    QTest::newRow("reading 1 alone") << 9 << QList<int>{1} << one;
+
+    QStringList second = songs(3) << b << b << b << b << b << region << b << b;
+    QTest::newRow("reading 2 without 1: no reading lines") << 3 << QList<int>{2} << second;
+
+    QStringList many = songs(9);
+    many.insert(8, region);
+    many << b << "R1"
+         << "R2"
+         << "R3";
+    QTest::newRow("nine songs and three readings") << 9 << QList<int>{1, 2, 3} << many;
+}
+
+void TestWorshipListGeneration::songListLines()
+{
+    QFETCH(int, songCount);
+    QFETCH(QList<int>, readings);
+    QFETCH(QStringList, expected);
+    std::array<std::optional<QString>, 3> shortTexts;
+    for (int k : readings)
+        shortTexts[size_t(k - 1)] = QStringLiteral("R%1").arg(k);
+    QCOMPARE(carrivane::songListLines(songs(songCount), shortTexts), expected);
+}
+
+void TestWorshipListGeneration::sevenSongsThreeReadings()
+{
+    const WorshipListResult r = run(request(7, {true, true, true}));
+    QVERIFY2(r.ok, qPrintable(r.error));
+
+    // The list begins with the declaration that names its encoding.
+    const QByteArray listText = m_tree.read(QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + kStamp + ".ldw");
+    QVERIFY(listText.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    QVERIFY(listText.contains("7=11&gt;"));
+
+    const QList<ListEntry> entries = entriesOf(r.listFile);
+    QCOMPARE(entries.size(), 9 + 3 * 2);
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(entries[i].id, QStringLiteral("I1"));
+        QCOMPARE(entries[i].title, r.songListFile);
+        QVERIFY(entries[i].folder.isEmpty() && entries[i].formatData.isEmpty());
+    }
+    const QStringList references{QStringLiteral("B03:16-3:18;NBV.mdb;;43;3;16;3;18;"),
+                                 QStringLiteral("B23:1-23:6;NBV.mdb;;19;23;1;23;6;"),
+                                 QStringLiteral("B01:1-1:;NBV.mdb;;43;1;1;1;;")};
+    const QStringList display{QStringLiteral("Johannes 3:16-  3:18 (NBV)"), QStringLiteral("Psalmen 23 (NBV)"),
+                              QStringLiteral("Johannes 1:1 (NBV)")};
+    for (int k = 0; k < 3; ++k) {
+        const ListEntry &screen = entries[9 + 2 * k];
+        const ListEntry &bible = entries[10 + 2 * k];
+        QCOMPARE(screen.id, QStringLiteral("I1"));
+        QCOMPARE(screen.title, r.readingFiles[size_t(k)]);
+        QCOMPARE(r.readingFiles[size_t(k)], data(QStringLiteral("infoscreens/%1 Bible ").arg(k + 1) + kStamp + ".ldi"));
+        QCOMPARE(bible.id, references[k]);
+        QCOMPARE(bible.title, display[k]);
+        QCOMPARE(bible.formatData, documents::bibleEntryFormatData());
+
+        documents::LumedraDocument doc;
+        const auto item = screenItem(doc, r.readingFiles[size_t(k)]);
+        QCOMPARE(item.ItemID(), r.readingFiles[size_t(k)]);
+        QCOMPARE(item.Contents(), "\r \r" + display[k] + "\r\r");
+    }
+
+    documents::LumedraDocument doc;
+    const QStringList lines = screenItem(doc, r.songListFile).Contents().split(u'\r');
+    QCOMPARE(lines.size(), 14); // each line ends in a carriage return
+    QCOMPARE(lines.first(), QStringLiteral("Psalm 1: 1, 2"));
+    QCOMPARE(lines.mid(6),
+             QStringList({QStringLiteral("Psalm 7: 1, 2"), QStringLiteral(" "), QStringLiteral("[region 2]"),
+                          QStringLiteral(" "), QStringLiteral("Johannes 3:16-  3:18"), QStringLiteral("Psalmen 23"),
+                          QStringLiteral("Johannes 1:1"), QString()}));
+}
+
+void TestWorshipListGeneration::nothingButTheList()
+{
+    const WorshipListResult r = run(request(0, {false, false, false}));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(entriesOf(r.listFile).size(), 2);
+    QCOMPARE(r.written.size(), 2);
+    for (const QString &f : r.readingFiles)
+        QVERIFY(f.isEmpty());
+    QCOMPARE(m_tree.files(QStringLiteral("data/infoscreens")), QStringList{"1e Kerstdag " + kStamp + ".ldi"});
+}
+
+void TestWorshipListGeneration::readingTwoWithoutReadingOne()
+{
+    const WorshipListResult r = run(request(1, {false, true, false}));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(r.readingFiles[0].isEmpty() && r.readingFiles[2].isEmpty());
+    QVERIFY(QFileInfo::exists(r.readingFiles[1]));
+    const QList<ListEntry> entries = entriesOf(r.listFile);
+    QCOMPARE(entries.size(), 3 + 2);
+    QCOMPARE(entries[3].title, r.readingFiles[1]);
+    QCOMPARE(entries[4].id, QStringLiteral("B23:1-23:6;NBV.mdb;;19;23;1;23;6;"));
+
+    documents::LumedraDocument doc;
+    QVERIFY(!screenItem(doc, r.songListFile).Contents().contains(QStringLiteral("Psalmen")));
+}
+
+void TestWorshipListGeneration::secondRunOverwrites()
+{
+    QVERIFY(run(request(7, {true, true, true})).ok);
+    const WorshipListResult r = run(request(2, {true, false, false}));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(entriesOf(r.listFile).size(), 4 + 2);
+    documents::LumedraDocument doc;
+    QCOMPARE(screenItem(doc, r.songListFile).Contents().count(u'\r'), 15);
+    // The readings of the first run stay as they were: this run did not name them.
+    QVERIFY(m_tree.exists(QStringLiteral("data/infoscreens/2 Bible ") + kStamp + ".ldi"));
+    for (const QString &name : m_tree.files(QStringLiteral("data/infoscreens")))
+        QVERIFY2(!files::isTemporaryName(name), qPrintable(name));
+}
+
+void TestWorshipListGeneration::withoutSongListScreen()
+{
+    WorshipListRequest req = request(3, {true, false, false});
+    req.songListScreen = false;
+    const WorshipListResult r = run(req);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(r.songListFile.isEmpty());
+    QCOMPARE(m_tree.files(QStringLiteral("data/infoscreens")), QStringList{"1 Bible " + kStamp + ".ldi"});
+    // No entries that point at a screen nobody made.
+    const QList<ListEntry> entries = entriesOf(r.listFile);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].title, r.readingFiles[0]);
+}
+
+void TestWorshipListGeneration::sharedDefaults()
+{
+    const QByteArray worshipFile = "<?xml version=\"1.0\"?>\r\n<Lumedra><ListItem><ListHeader><FormatData>1=a&gt;"
+                                   "</FormatData><Notes>team</Notes></ListHeader></ListItem></Lumedra>\r\n";
+    m_tree.write(QStringLiteral("shared/Team.ldw"), worshipFile);
+    m_tree.write(QStringLiteral("shared/Team.ldt"),
+                 "<Lumedra><ListItem><ListHeader><FormatData>61=x.jpg&gt;</FormatData></ListHeader></ListItem>"
+                 "</Lumedra>");
+    m_tree.write(QStringLiteral("shared/Songs.ldi"),
+                 "<Lumedra><Item><ItemID>old</ItemID><Title1>old</Title1><Contents>x</Contents><Image>QUJD</Image>"
+                 "</Item></Lumedra>");
+    m_setup.defaultWorshipFile = QStringLiteral("Team.ldw");
+    m_setup.defaultTemplate = QStringLiteral("Team.ldt");
+    m_setup.defaultInfoscreenSongList = QStringLiteral("Songs.ldi");
+
+    const WorshipListResult r = run(request(1, {false, false, false}));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    documents::LumedraDocument list;
+    QVERIFY(list.load(r.listFile).ok);
+    const auto header = Liturgie::TXMLLumedraType(list).ListItem().ListHeader();
+    QCOMPARE(header.FormatData(), QStringLiteral("61=x.jpg>"));
+    QCOMPARE(header.Notes(), QStringLiteral("team"));
+    QVERIFY(m_tree.read(QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + kStamp + ".ldw")
+                .startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    documents::LumedraDocument doc;
+    const auto item = screenItem(doc, r.songListFile);
+    QCOMPARE(item.Image(), QStringLiteral("QUJD"));
+    QCOMPARE(item.Title1(), QStringLiteral("1e Kerstdag  2013"));
+
+    // A name that leads out of the shared folder is not followed: the built-in list is used.
+    m_tree.write(QStringLiteral("elsewhere.ldw"), worshipFile);
+    m_setup.defaultWorshipFile = QStringLiteral("../elsewhere.ldw");
+    m_setup.defaultTemplate = m_tree.path(QStringLiteral("shared/Team.ldt"));
+    const WorshipListResult outside = run(request(1, {false, false, false}));
+    QVERIFY2(outside.ok, qPrintable(outside.error));
+    QVERIFY(list.load(outside.listFile).ok);
+    QVERIFY(Liturgie::TXMLLumedraType(list).ListItem().ListHeader().Notes().isEmpty());
+    QCOMPARE(Liturgie::TXMLLumedraType(list).ListItem().ListHeader().FormatData(), documents::listHeaderFormatData());
+}
+
+void TestWorshipListGeneration::failureLeavesPreviousRun_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("damaged Bible") << "bible";
+    QTest::newRow("Bible file name leads elsewhere") << "name";
+    QTest::newRow("worship list folder missing") << "folder";
+    QTest::newRow("shared list not a document") << "shared";
+}
+
+void TestWorshipListGeneration::failureLeavesPreviousRun()
+{
+    QFETCH(QString, failure);
+    QVERIFY(run(request(2, {false, false, false})).ok);
+    const QByteArray list = m_tree.read(QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + kStamp + ".ldw");
+    const QByteArray songList = m_tree.read(QStringLiteral("data/infoscreens/1e Kerstdag ") + kStamp + ".ldi");
+
+    WorshipListRequest req = request(7, {true, true, false});
+    if (failure == u"bible") {
+        const QByteArray good = m_tree.read(QStringLiteral("data/HolyBibles/NBV.mdb"));
+        m_tree.write(QStringLiteral("data/HolyBibles/Kapot.mdb"), good.left(good.size() / 2 / 4096 * 4096));
+        req.bibleFileName = QStringLiteral("Kapot.mdb");
+    } else if (failure == u"name") {
+        req.bibleFileName = QStringLiteral("../HolyBibles/NBV.mdb");
+    } else if (failure == u"folder") {
+        QVERIFY(QDir(m_tree.path(QStringLiteral("data/Admin/worshiplists"))).removeRecursively());
+    } else {
+        m_tree.write(QStringLiteral("shared/Team.ldw"), "not a list");
+        m_setup.defaultWorshipFile = QStringLiteral("Team.ldw");
+    }
+
+    const WorshipListResult r = run(req);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(r.written.isEmpty());
+    if (failure == u"bible" || failure == u"name")
+        QVERIFY2(r.bibleError && r.error.contains(QStringLiteral("HolyBibles")), qPrintable(r.error));
+    QCOMPARE(m_tree.files(QStringLiteral("data/infoscreens")), QStringList{"1e Kerstdag " + kStamp + ".ldi"});
+    QCOMPARE(m_tree.read(QStringLiteral("data/infoscreens/1e Kerstdag ") + kStamp + ".ldi"), songList);
+    if (failure != u"folder")
+        QCOMPARE(m_tree.files(QStringLiteral("data/Admin/worshiplists")),
+                 QStringList{"1e Kerstdag " + kStamp + ".ldw"});
+    if (failure != u"folder")
+        QCOMPARE(m_tree.read(QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + kStamp + ".ldw"), list);
+}
+
+void TestWorshipListGeneration::declarationRepair_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray body = "<Lumedra>\r\n  <ListItem/>\r\n</Lumedra>\r\n";
+    const QByteArray bare = "<?xml version=\"1.0\"?>\r\n";
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+    QTest::newRow("declaration without encoding") << "a.ldw" << bare + body << utf8 + body;
+    QTest::newRow("extension in capitals") << "b.LDW" << bare + body << utf8 + body;
+    QTest::newRow("line feeds only") << "c.ldw" << QByteArray(bare).replace("\r", "") + "<a/>\n"
+                                     << QByteArray(utf8).replace("\r", "") + "<a/>\n";
+    QTest::newRow("already right") << "d.ldw" << utf8 + body << utf8 + body;
+    QTest::newRow("an infoscreen is left alone") << "e.ldi" << bare + body << bare + body;
+}
+
+void TestWorshipListGeneration::declarationRepair()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const QString file = m_tree.write(QStringLiteral("repair/") + name, before);
+    QVERIFY(UpdateLDWFile(file));
+    QCOMPARE(m_tree.read(QStringLiteral("repair/") + name), after);
+    QCOMPARE(m_tree.files(QStringLiteral("repair")), QStringList{name});
+    QVERIFY(QFile::remove(file));
+    QVERIFY(UpdateLDWFile(file)); // a missing list: nothing to do
+}
+
+void TestWorshipListGeneration::bibleErrorTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("NL") << "NL"
+                        << "onvolledig";
+    QTest::newRow("UK") << "UK"
+                        << "incomplete";
+    QTest::newRow("DE") << "DE"
+                        << "unvollständig";
+    QTest::newRow("unknown code") << "FR"
+                                  << "incomplete";
+}
+
+void TestWorshipListGeneration::bibleErrorTexts()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, word);
+    const BibleReadError e{BibleReadError::Kind::Truncated, QStringLiteral("C:\\HolyBibles\\%1.mdb"),
+                           QStringLiteral("3 of 9 rows")};
+    const QString text = e.text(language);
+    QVERIFY2(text.contains(word) && text.contains(e.file) && text.contains(e.detail), qPrintable(text));
+    const BibleReadError missing{BibleReadError::Kind::Missing, QStringLiteral("x.mdb"), {}};
+    QVERIFY(missing.text(language).contains(QStringLiteral("\"x.mdb\"")));
+}
+
+QTEST_GUILESS_MAIN(TestWorshipListGeneration)
+#include "tst_worshiplistgeneration.moc"

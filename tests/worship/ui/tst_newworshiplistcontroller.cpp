@@ -1,0 +1,487 @@
+#include "app/EventLog.h"
+#include "app/IniFile.h"
+#include "app/Languages.h"
+#include "app/RunState.h"
+#include "app/ui/widgets/RadioGroup.h"
+#include "panels/Calendar.h"
+#include "worship/BibleReaderClient.h"
+#include "worship/ui/NewWorshipListController.h"
+#include "worship/ui/TForm3.h"
+
+#include "support/BibleFixtures.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempTree.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace carrivane;
+using namespace carrivane::test;
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kReader = QStringLiteral(CARRIVANE_BIBLE_READER);
+
+QStringList comboItems(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+} // namespace
+
+// The new worship list dialog over a data folder with a Bible list and two Bibles, read by
+// the real reader program.
+class TestNewWorshipListController : public QObject {
+    Q_OBJECT
+
+    TempTree m_t;
+    FakePlatform m_platform;
+    ScriptedMessages m_messages;
+    FixedClock m_clock{QDate(2013, 12, 18)};
+    std::unique_ptr<EventLog> m_log;
+    RunState m_state;
+    std::unique_ptr<TForm3> m_form;
+    std::unique_ptr<NewWorshipListController> m_c;
+    QString m_serviceFolder;
+    int m_refreshes = 0, m_cleanups = 0, m_blinkStops = 0;
+
+    QString ini() const { return m_t.path(QStringLiteral("Carrivane.INI")); }
+
+    void makeController(const QString &reader = kReader)
+    {
+        m_c.reset();
+        m_form = std::make_unique<TForm3>();
+        const Services services{m_platform, m_messages, m_clock, *m_log};
+        m_c = std::make_unique<NewWorshipListController>(m_form.get(), services, m_state,
+                                                         std::make_shared<BibleReaderClient>(reader));
+        m_c->iniPath = [this] { return ini(); };
+        m_c->dateLabel = [this] { return m_state.texts.dateHeading + QStringLiteral("2013-12-25"); };
+        m_c->selectedServiceFolder = [this] { return m_serviceFolder; };
+        m_c->askCleanup = [this] {
+            ++m_cleanups;
+            return true;
+        };
+        m_c->refreshPanels = [this] { ++m_refreshes; };
+        m_c->stopBlinking = [this] { ++m_blinkStops; };
+    }
+
+    // Shows the dialog's contents as a showing would, and waits for the reader.
+    void show()
+    {
+        m_c->FormShow();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000);
+    }
+
+    QString bibleList() const { return m_t.path(QStringLiteral("data/Admin/Database/LdBiblesList.mdb")); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void timeSlots_data();
+    void timeSlots();
+    void bibleVersion_data();
+    void bibleVersion();
+    void bookNumbers();
+    void readerFailureKeepsDialogUsable_data();
+    void readerFailureKeepsDialogUsable();
+    void slowReaderLeavesWindowFree();
+    void okButton();
+    void extendedSizes_data();
+    void extendedSizes();
+    void previews();
+
+    void buildsTheList();
+    void cancelWritesNothing();
+    void bibleErrorDuringGeneration();
+};
+
+void TestNewWorshipListController::initTestCase()
+{
+    m_log = std::make_unique<EventLog>(m_t.path(QStringLiteral("Carrivane.Log")), m_clock);
+    m_log->ensureExists();
+    QVERIFY(writeBibleList(m_t.write(QStringLiteral("data/Admin/Database/LdBiblesList.mdb")),
+                           {{QStringLiteral("Groot"), QStringLiteral("Groot.mdb"), QStringLiteral("GB")},
+                            {QStringLiteral("NBV"), QStringLiteral("NBV.mdb"), QStringLiteral("NBV21")},
+                            {QStringLiteral("HSV"), QStringLiteral("HSV.mdb"), QStringLiteral("HSV")}}));
+    QVERIFY(writeBible(m_t.write(QStringLiteral("data/HolyBibles/Groot.mdb")), smallBibleBooks()));
+    QList<int> psalms(23, 10);
+    psalms[22] = 6;
+    QVERIFY(writeBible(m_t.write(QStringLiteral("data/HolyBibles/NBV.mdb")),
+                       {{QStringLiteral("Psalmen"), 19, psalms}, {QStringLiteral("Johannes"), 43, {51, 25, 36}}}));
+    QVERIFY(writeBible(m_t.write(QStringLiteral("data/HolyBibles/HSV.mdb")),
+                       {{QStringLiteral("Römer"), 45, {32}}, {QStringLiteral("Genèse"), 1, {31}}}));
+}
+
+void TestNewWorshipListController::init()
+{
+    QFile::remove(ini());
+    m_t.mkdir(QStringLiteral("data/InfoScreens"));
+    m_t.mkdir(QStringLiteral("data/Admin/WorshipLists"));
+    m_state = {};
+    m_state.dataFolder = m_t.path(QStringLiteral("data/"));
+    m_t.mkdir(QStringLiteral("Dropbox"));
+    m_state.dropboxFolder = m_t.path(QStringLiteral("Dropbox/"));
+    m_state.dropboxFolderDefined = true;
+    m_state.language = QStringLiteral("NL");
+    m_state.texts = languageTable(QStringLiteral("NL"))->texts;
+    m_state.holidays = holidayTable(2013);
+    m_state.cleanupRecent = true;
+    m_serviceFolder.clear();
+    m_messages.shown.clear();
+    m_refreshes = m_cleanups = m_blinkStops = 0;
+    makeController();
+}
+
+void TestNewWorshipListController::timeSlots_data()
+{
+    QTest::addColumn<QByteArray>("iniText");
+    QTest::addColumn<QString>("serviceFolder");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("chosen");
+
+    const QStringList defaults{"09:00  uur", "10:45 uur", "17:00 uur"};
+    QTest::newRow("first use: no TimeSlots") << QByteArray("[Settings]\r\nID=anna\r\n") << "" << defaults << -1;
+    QTest::newRow("TimeSlots 0") << QByteArray("[Settings]\r\nTimeSlots=0\r\n") << "" << defaults << -1;
+    QTest::newRow("second service folder chosen") << QByteArray() << "2e dienst" << defaults << 1;
+    QTest::newRow("service folder in other case") << QByteArray() << "MIDDAG DIENST" << defaults << 2;
+    QTest::newRow("own slots kept") << QByteArray(
+        "[Settings]\r\nTimeSlots=2\r\nTime1=08:30 uur\r\nTime2=19:00:00 uur\r\n")
+                                    << "1e dienst" << QStringList{"08:30 uur", "19:00:00 uur"} << 0;
+    QTest::newRow("folder of no slot") << QByteArray() << "Extra dienst" << defaults << -1;
+}
+
+void TestNewWorshipListController::timeSlots()
+{
+    QFETCH(QByteArray, iniText);
+    QFETCH(QString, serviceFolder);
+    QFETCH(QStringList, items);
+    QFETCH(int, chosen);
+    if (!iniText.isEmpty())
+        m_t.write(QStringLiteral("Carrivane.INI"), iniText);
+    m_serviceFolder = serviceFolder;
+
+    show();
+    QCOMPARE(m_form->RadioGroup1->items(), items);
+    QCOMPARE(m_form->RadioGroup1->itemIndex(), chosen);
+    QCOMPARE(m_form->DateEdit->text(), QStringLiteral("2013-12-25"));
+    QVERIFY(QFileInfo(m_t.path(QStringLiteral("Dropbox/Komende Zondagen/2013-12-25"))).isDir());
+    const IniFile written(ini());
+    QCOMPARE(written.readInteger(kSettings, QStringLiteral("TimeSlots"), -1), items.size());
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(written.readString(kSettings, QStringLiteral("Time%1").arg(i + 1)), items[i]);
+}
+
+void TestNewWorshipListController::bibleVersion_data()
+{
+    QTest::addColumn<QString>("defaultBible"); // "-" leaves the key out
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("firstBook");
+
+    QTest::newRow("no key: NBV") << "-"
+                                 << "NBV"
+                                 << "NBV.mdb"
+                                 << "NBV21"
+                                 << "Psalmen";
+    QTest::newRow("listed version") << "HSV"
+                                    << "HSV"
+                                    << "HSV.mdb"
+                                    << "HSV"
+                                    << "Genèse";
+    QTest::newRow("a version no longer listed") << "Statenvertaling"
+                                                << "Statenvertaling"
+                                                << "Groot.mdb"
+                                                << "GB"
+                                                << "Genèse";
+}
+
+void TestNewWorshipListController::bibleVersion()
+{
+    QFETCH(QString, defaultBible);
+    QFETCH(QString, shown);
+    QFETCH(QString, fileName);
+    QFETCH(QString, name);
+    QFETCH(QString, firstBook);
+    if (defaultBible != u"-")
+        QVERIFY(IniFile(ini()).writeString(kSettings, QStringLiteral("DefaultBible"), defaultBible));
+
+    show();
+    QVERIFY2(m_messages.shown.isEmpty(), qPrintable(m_messages.texts().join(u'\n')));
+    QCOMPARE(comboItems(m_form->BijbelversieCombo), QStringList({"Groot", "NBV", "HSV"}));
+    QCOMPARE(m_form->BijbelversieCombo->currentText(), shown);
+    QCOMPARE(m_form->BibleFileName->text(), fileName);
+    QCOMPARE(m_form->BibleName->text(), name);
+    for (QComboBox *box : m_form->bookBoxes()) {
+        QVERIFY(box->count() > 0);
+        QCOMPARE(box->itemText(0), firstBook);
+        QCOMPARE(box->currentText(), QStringLiteral("Bijbelboek"));
+    }
+
+    // Closing remembers the version as the box shows it.
+    m_form->BijbelversieCombo->setEditText(QStringLiteral("HSV"));
+    m_form->reject();
+    QCOMPARE(IniFile(ini()).readString(kSettings, QStringLiteral("DefaultBible")), QStringLiteral("HSV"));
+}
+
+void TestNewWorshipListController::bookNumbers()
+{
+    show();
+    // NBV: Psalmen 19, Johannes 43; a second box works while the first shows its placeholder.
+    m_form->BijbelboekCombo2->setCurrentText(QStringLiteral("Psalmen"));
+    QCOMPARE(m_form->Boek2NR->text(), QStringLiteral("19"));
+    QCOMPARE(m_form->Boek1Nr->text(), QStringLiteral("0"));
+    m_form->BijbelboekCombo3->setEditText(QStringLiteral("Jona"));
+    QCOMPARE(m_form->Boek3Nr->text(), QStringLiteral("43")); // no such book: the last one
+    m_form->BijbelboekCombo3->setEditText(QStringLiteral("Bijbelboek"));
+    QCOMPARE(m_form->Boek3Nr->text(), QStringLiteral("43"));
+
+    // Another version: its own books, and a chosen book keeps its name with the new number.
+    m_form->BijbelboekCombo1->setEditText(QStringLiteral("Römer"));
+    m_form->BijbelversieCombo->setCurrentIndex(2);
+    m_c->BijbelversieComboClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000);
+    QCOMPARE(comboItems(m_form->BijbelboekCombo1), QStringList({"Genèse", "Römer"}));
+    QCOMPARE(m_form->BijbelboekCombo1->currentText(), QStringLiteral("Römer"));
+    QCOMPARE(m_form->Boek1Nr->text(), QStringLiteral("45"));
+    QCOMPARE(m_form->BijbelboekCombo2->currentText(), QStringLiteral("Psalmen"));
+}
+
+void TestNewWorshipListController::readerFailureKeepsDialogUsable_data()
+{
+    QTest::addColumn<QString>("broken");
+    QTest::newRow("Bible list missing") << "list";
+    QTest::newRow("Bible damaged") << "bible";
+    QTest::newRow("reader program missing") << "reader";
+}
+
+void TestNewWorshipListController::readerFailureKeepsDialogUsable()
+{
+    QFETCH(QString, broken);
+    QString expectedFile;
+    if (broken == u"list") {
+        m_t.mkdir(QStringLiteral("empty"));
+        m_state.dataFolder = m_t.path(QStringLiteral("empty/"));
+        expectedFile = QDir::toNativeSeparators(m_t.path(QStringLiteral("empty/Admin/Database/LdBiblesList.mdb")));
+    } else if (broken == u"bible") {
+        const QByteArray good = m_t.read(QStringLiteral("data/HolyBibles/NBV.mdb"));
+        m_t.write(QStringLiteral("broken/Admin/Database/LdBiblesList.mdb"),
+                  m_t.read(QStringLiteral("data/Admin/Database/LdBiblesList.mdb")));
+        m_t.write(QStringLiteral("broken/HolyBibles/NBV.mdb"), good.left(good.size() / 2 / 4096 * 4096));
+        m_state.dataFolder = m_t.path(QStringLiteral("broken/"));
+        expectedFile = QDir::toNativeSeparators(m_t.path(QStringLiteral("broken/HolyBibles/NBV.mdb")));
+    } else {
+        makeController(m_t.path(QStringLiteral("no-such-reader")));
+        expectedFile = QDir::toNativeSeparators(bibleList());
+    }
+
+    show();
+    QCOMPARE(m_messages.shown.size(), 1);
+    const QString text = m_messages.shown.first().text;
+    QCOMPARE(m_messages.shown.first().kind, MsgKind::Error);
+    QVERIFY2(text.contains(expectedFile) && text.startsWith(broken == u"reader" ? "De database" : ""),
+             qPrintable(text));
+    QCOMPARE(m_form->ReaderStatus->text(), text);
+
+    // The rest of the dialog works: a time and OK close it.
+    m_form->RadioGroup1->setItemIndex(0);
+    m_c->BitBtn1Click();
+    QCOMPARE(m_form->result(), int(QDialog::Accepted));
+}
+
+void TestNewWorshipListController::slowReaderLeavesWindowFree()
+{
+    const QString slow = m_t.write(QStringLiteral("slow-reader.sh"),
+                                   QByteArray("#!/bin/sh\nsleep 1\nexec '") + kReader.toUtf8() + "' \"$@\"\n");
+    QVERIFY(QFile::setPermissions(slow, QFile::permissions(slow) | QFileDevice::ExeOwner));
+    makeController(slow);
+
+    m_c->FormShow();
+    // Back from the showing while the reader still works; the window's events run meanwhile.
+    QVERIFY(m_c->readerBusy());
+    QCOMPARE(m_form->BijbelversieCombo->count(), 0);
+    QCOMPARE(m_form->RadioGroup1->items().size(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000);
+    QCOMPARE(m_form->BijbelversieCombo->count(), 3);
+    QCOMPARE(m_form->BijbelboekCombo1->itemText(0), QStringLiteral("Psalmen"));
+}
+
+void TestNewWorshipListController::okButton()
+{
+    show();
+    QCOMPARE(TForm3::passageText(m_form->Schriftlezing2), QStringLiteral("   :  -   :   "));
+    m_form->Liedlijst->setPlainText(QStringLiteral("  Psalm 1 \n\n   \nLied 23\n \t\nOpwekking 7  "));
+
+    // No time: asked for one, and the dialog stays.
+    m_c->BitBtn1Click();
+    QCOMPARE(m_messages.texts(), QStringList{"Svp Tijdstip kiezen"});
+    QCOMPARE(m_form->result(), 0);
+    QCOMPARE(m_form->Liedlijst->toPlainText(), QStringLiteral("  Psalm 1 \nLied 23\nOpwekking 7  "));
+
+    // The version as typed decides the Bible of the list; an unknown one gives the first.
+    m_form->RadioGroup1->setItemIndex(2);
+    m_form->BijbelversieCombo->setEditText(QStringLiteral("Onbekend"));
+    m_c->BitBtn1Click();
+    QCOMPARE(m_form->result(), int(QDialog::Accepted));
+    QCOMPARE(m_form->BibleFileName->text(), QStringLiteral("Groot.mdb"));
+    QCOMPARE(m_form->BibleName->text(), QStringLiteral("GB"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000);
+    QCOMPARE(m_form->BijbelboekCombo1->itemText(0), QStringLiteral("Genèse"));
+}
+
+void TestNewWorshipListController::extendedSizes_data()
+{
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("cancel");
+    QTest::addColumn<QPoint>("ok");
+    QTest::newRow("ticked") << true << QSize(920, 385) << QPoint(741, 316) << QPoint(821, 316);
+    QTest::newRow("not ticked") << false << QSize(327, 192) << QPoint(220, 83) << QPoint(220, 114);
+}
+
+void TestNewWorshipListController::extendedSizes()
+{
+    QFETCH(bool, extended);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, cancel);
+    QFETCH(QPoint, ok);
+
+    m_state.extendedFeatures = !extended;
+    show();
+    m_form->ExtendedFeatures->click();
+    QCOMPARE(m_state.extendedFeatures, extended);
+    QCOMPARE(m_form->size(), size);
+    QCOMPARE(m_form->BitBtn2->pos(), cancel);
+    QCOMPARE(m_form->BitBtn1->pos(), ok);
+    // In the small view only date, slots, the switch and the buttons are inside.
+    const QRect inside(QPoint(0, 0), size);
+    QCOMPARE(inside.contains(m_form->Liedlijst->geometry()), extended);
+    QCOMPARE(inside.contains(m_form->DefaultLDImagePlaceHolder->geometry()), extended);
+    QVERIFY(inside.contains(m_form->RadioGroup1->geometry()));
+    QVERIFY(inside.contains(m_form->ExtendedFeatures->geometry()));
+    QVERIFY(inside.contains(m_form->BitBtn1->geometry()) && inside.contains(m_form->BitBtn2->geometry()));
+
+    // The next showing takes the stored state.
+    m_c->FormShow();
+    QCOMPARE(m_form->ExtendedFeatures->isChecked(), extended);
+    QCOMPARE(m_form->size(), size);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000);
+}
+
+void TestNewWorshipListController::previews()
+{
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    m_t.mkdir(QStringLiteral("data/Images/Scenery"));
+    QVERIFY(red.save(m_t.path(QStringLiteral("data/Images/Scenery/kruis.png")), "PNG"));
+    QImage blue(5, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        QVERIFY(blue.save(&b, "PNG"));
+    }
+    m_t.write(QStringLiteral("Dropbox/Carrivane/Team.ldt"),
+              "<Lumedra><ListItem><ListHeader><FormatData>61=.\\Images\\Scenery\\kruis.png&gt;62=2&gt;</FormatData>"
+              "</ListHeader></ListItem></Lumedra>");
+    m_t.write(QStringLiteral("Dropbox/Carrivane/Songs.ldi"),
+              "<Lumedra><Item><FormatData>61=.\\Images\\Scenery\\none.jpg&gt;</FormatData><Image>" + png.toBase64()
+                  + "</Image></Item></Lumedra>");
+    m_state.defaultTemplate = QStringLiteral("Team.ldt");
+    m_state.defaultInfoscreenSongList = QStringLiteral("Songs.ldi");
+    m_platform.temp = m_t.mkdir(QStringLiteral("tmp"));
+
+    show();
+    QCOMPARE(m_form->DefaultLDImagePlaceHolder->pixmap().size(), QSize(8, 6));
+    QCOMPARE(m_form->DefaultInfoSceeenImagePLaceHolder->pixmap().size(), QSize(8, 6));
+    QCOMPARE(m_form->DefaultSongListImagePlaceHolder->pixmap().toImage().pixelColor(0, 0), QColor(Qt::blue));
+    QVERIFY(m_form->DefaultReadingsImagePlaceHolder->pixmap().isNull());
+    QCOMPARE(m_t.read(QStringLiteral("tmp/temp.bin")), png);
+}
+
+void TestNewWorshipListController::buildsTheList()
+{
+    m_state.cleanupRecent = false;
+    m_c->showModal = [this](QDialog *) {
+        m_c->FormShow();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000); }();
+        m_form->RadioGroup1->setItemIndex(0);
+        m_form->Liedlijst->setPlainText(QStringLiteral("Psalm 100\n\nLied 413"));
+        m_form->BijbelboekCombo1->setEditText(QStringLiteral("Psalmen"));
+        m_form->Schriftlezing1->setText(QStringLiteral("23"));
+        m_form->BijbelboekCombo2->setEditText(QStringLiteral("Johannes"));
+        m_form->Schriftlezing2->setText(QStringLiteral("  3:16-  3:18"));
+        m_c->BitBtn1Click();
+        return m_form->result();
+    };
+    m_c->StartNewWSLClick();
+
+    QCOMPARE(m_blinkStops, 1);
+    QCOMPARE(m_cleanups, 1);
+    QCOMPARE(m_refreshes, 1);
+    QCOMPARE(m_messages.texts(), QStringList{"Liturgielijst voor de 09_00  uur dienst is klaargezet\r"
+                                             "Psalmbord voor de 09_00  uur dienst is klaargezet\r"
+                                             "Aankondiging schriftlezing(en) voor de 09_00  uur dienst is klaargezet"});
+    const QString stamp = QStringLiteral("2013-12-25  09_00  uur");
+    QCOMPARE(m_t.files(QStringLiteral("data/InfoScreens")),
+             QStringList({"1 Bible " + stamp + ".ldi", "1e Kerstdag " + stamp + ".ldi", "2 Bible " + stamp + ".ldi"}));
+    const QByteArray list = m_t.read(QStringLiteral("data/Admin/WorshipLists/1e Kerstdag ") + stamp + ".ldw");
+    QVERIFY(list.contains("B23:1-23:6;NBV.mdb;;19;23;1;23;6;"));
+    QVERIFY(list.contains("B03:16-3:18;NBV.mdb;;43;3;16;3;18;"));
+    QVERIFY(m_t.read(QStringLiteral("Carrivane.Log")).contains("Started creating new LumidraItems (worshiplist)"));
+}
+
+void TestNewWorshipListController::cancelWritesNothing()
+{
+    const QByteArray logBefore = m_t.read(QStringLiteral("Carrivane.Log"));
+    m_c->showModal = [](QDialog *) { return int(QDialog::Rejected); };
+    m_c->StartNewWSLClick();
+    QCOMPARE(m_blinkStops, 1);
+    QVERIFY(m_messages.shown.isEmpty());
+    QCOMPARE(m_t.read(QStringLiteral("Carrivane.Log")), logBefore);
+    QCOMPARE(m_refreshes, 0);
+}
+
+void TestNewWorshipListController::bibleErrorDuringGeneration()
+{
+    QDir(m_t.path(QStringLiteral("data/InfoScreens"))).removeRecursively();
+    QDir(m_t.path(QStringLiteral("data/Admin/WorshipLists"))).removeRecursively();
+    m_t.mkdir(QStringLiteral("data/InfoScreens"));
+    m_t.mkdir(QStringLiteral("data/Admin/WorshipLists"));
+    m_c->showModal = [this](QDialog *) {
+        m_c->FormShow();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000); }();
+        m_form->RadioGroup1->setItemIndex(1);
+        m_form->BibleFileName->setText(QStringLiteral("Weg.mdb")); // gone since the dialog read the list
+        m_form->BijbelboekCombo1->setEditText(QStringLiteral("Psalmen"));
+        m_form->Boek1Nr->setText(QStringLiteral("19"));
+        m_form->Schriftlezing1->setText(QStringLiteral("23"));
+        m_form->accept();
+        return m_form->result();
+    };
+    m_c->StartNewWSLClick();
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown.first().kind, MsgKind::Error);
+    QVERIFY2(m_messages.shown.first().text.contains(QStringLiteral("Weg.mdb")), qPrintable(m_messages.texts()[0]));
+    QVERIFY(m_t.files(QStringLiteral("data/InfoScreens")).isEmpty());
+    QVERIFY(m_t.files(QStringLiteral("data/Admin/WorshipLists")).isEmpty());
+    QCOMPARE(m_refreshes, 0);
+}
+
+QTEST_MAIN(TestNewWorshipListController)
+#include "tst_newworshiplistcontroller.moc"
