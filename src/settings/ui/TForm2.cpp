@@ -116,7 +116,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     bottom->addWidget(BitBtn1);
     grid->addLayout(bottom, row++, 0, 1, 2);
     grid->setColumnStretch(0, 1);
-    setMinimumWidth(440);
+    setMinimumWidth(520); // room for a data-structure path in the Dropbox
 
     // Enter in the name edit accepts the name; no button of the dialog is pressed by it.
     for (QPushButton *b : findChildren<QPushButton *>())
