@@ -329,6 +329,21 @@ private slots:
         QCOMPARE(f.form.NaamCombo->currentText(), QStringLiteral("Anna"));
     }
 
+    // A shared folder the member's folder cannot be made in: said so, and the dialog closes.
+    void memberFolderNotMade()
+    {
+        Fixture f;
+        f.state.memberName = QStringLiteral("Dirk");
+        f.state.projectionPC = false;
+        if (!f.t.writeProtect(QStringLiteral("Dropbox/Carrivane")))
+            QSKIP("cannot write-protect a folder here");
+        f.form.show();
+        f.form.BitBtn1->click();
+        QCOMPARE(f.messages.texts(), QStringList{"Oeps! dropbox folder voor de gebruiker is niet aangemaakt"});
+        QCOMPARE(f.form.result(), int(QDialog::Accepted));
+        QCOMPARE(f.ini(QStringLiteral("ID")), QStringLiteral("Dirk"));
+    }
+
     // Importing needs two other members to choose from.
     void importButton_data()
     {
