@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Lays out a demo sandbox under a new temporary folder and prints its path:
-#   data/     a presentation-program data folder with lists, infoscreens, media, documents,
-#             a Bible list and two small Bibles
+#   home/     HOME for the program and the stand-in Dropbox client; it holds the
+#             presentation program's data folder where the program looks for it,
+#             home/LumedraData (lists, infoscreens, media, documents, a Bible list and two
+#             small Bibles), and the client's note of where the Dropbox folder is
+#   data      a link to home/LumedraData
 #   Dropbox/  a Dropbox folder with the team's shared folder and three members
 #   usb/      a fake USB stick (given to the program through CARRIVANE_REMOVABLE_DRIVES)
-#   home/     HOME for the program and the stand-in Dropbox client
-#   program/  a copy of the program with its Carrivane.INI: member Anna on a home PC
-# Usage: make-sandbox.sh <build folder> [language code]
+#   program/  a copy of the program. Without a member name there is no Carrivane.INI: the
+#             program starts as on a newcomer's PC and asks who they are. With a language
+#             only, the INI holds just that language. With a member name, the INI makes
+#             that member work on a home PC with the Dropbox as medium.
+# Usage: make-sandbox.sh <build folder> [NL|UK|DE] [member name]
 set -euo pipefail
-build="${1:?usage: make-sandbox.sh <build folder> [NL|UK|DE]}"
-taal="${2:-UK}"
+build="${1:?usage: make-sandbox.sh <build folder> [NL|UK|DE] [member name]}"
+taal="${2:-}"
+member="${3:-}"
 exe="$build/src/Carrivane"
 [ -x "$exe" ] || { echo "make-sandbox: $exe not built" >&2; exit 1; }
 reader="$(dirname "$exe")/CarrivaneBibleReader"
@@ -19,7 +25,7 @@ makebibles="$build/tests/tools/makebibles"
 [ -x "$makebibles" ] || { echo "make-sandbox: makebibles not built" >&2; exit 1; }
 
 box="$(mktemp -d "${TMPDIR:-/tmp}/carrivane-demo.XXXXXX")"
-data="$box/data"
+data="$box/home/LumedraData"
 dropbox="$box/Dropbox"
 
 xml() { # file root-children...
@@ -76,14 +82,20 @@ mkdir -p "$box/usb/Carrivane/backup"
 xml "$box/usb/Carrivane/$sunday 09.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
 cp "$box/usb/Carrivane/$sunday 09.00 uur.ldw" "$box/usb/Carrivane/backup/"
 
-# HOME, where the stand-in Dropbox client keeps its socket.
+# HOME, where the stand-in Dropbox client keeps its socket and its note of the folder.
 mkdir -p "$box/home/.dropbox" "$box/home/.local/share"
+printf '{"personal": {"path": "%s"}}\n' "$dropbox" > "$box/home/.dropbox/info.json"
+ln -s home/LumedraData "$box/data"
 
 # The program with its INI beside it.
 mkdir -p "$box/program"
 cp "$exe" "$box/program/Carrivane"
 cp "$reader" "$box/program/CarrivaneBibleReader"
-printf '[Settings]\r\nID=Anna\r\nLDPC=0\r\nDataDir=%s/\r\nDropboxfolder=%s/\r\npreferredMedia=1\r\nTaal=%s\r\nLDDataStructureLocation=%s/Lumidra databases etc/\r\n' \
-  "$data" "$dropbox" "$taal" "$dropbox" > "$box/program/Carrivane.INI"
+if [ -n "$member" ]; then
+  printf '[Settings]\r\nID=%s\r\nLDPC=0\r\nDataDir=%s/\r\nDropboxfolder=%s/\r\npreferredMedia=1\r\nTaal=%s\r\nLDDataStructureLocation=%s/Lumidra databases etc/\r\n' \
+    "$member" "$data" "$dropbox" "${taal:-UK}" "$dropbox" > "$box/program/Carrivane.INI"
+elif [ -n "$taal" ]; then
+  printf '[Settings]\r\nTaal=%s\r\n' "$taal" > "$box/program/Carrivane.INI"
+fi
 
 echo "$box"

@@ -9,7 +9,7 @@ mkdir -p "$out"
 for taal in NL UK; do
   lower="$(echo "$taal" | tr 'A-Z' 'a-z')"
   raw="$(mktemp --suffix=.png)"
-  CARRIVANE_DEMO_NO_BUILD=1 BUILD_DIR="$build" TAAL="$taal" SCREENSHOT="$raw" DISPLAY="" \
+  CARRIVANE_DEMO_NO_BUILD=1 BUILD_DIR="$build" TAAL="$taal" DEMO_MEMBER=Anna SCREENSHOT="$raw" DISPLAY="" \
     bash "$here/scripts/run-demo.sh" > /dev/null
   # The window sits at the top left of the virtual screen; keep the window only.
   convert "$raw" -trim +repage "$out/main-$lower.png"

@@ -11,7 +11,7 @@
 #include "panels/ui/MediumController.h"
 #include "panels/ui/PanelsController.h"
 #include "panels/ui/ServiceDateController.h"
-#include "panels/ui/TForm2.h"
+#include "settings/ui/TForm2.h"
 #include "transfer/ui/OpenDocumentsController.h"
 #include "transfer/ui/TForm7.h"
 #include "transfer/ui/TransferController.h"

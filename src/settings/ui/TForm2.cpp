@@ -1,4 +1,4 @@
-#include "panels/ui/TForm2.h"
+#include "settings/ui/TForm2.h"
 
 #include "app/ui/widgets/RadioGroup.h"
 
@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace carrivane {
 
@@ -31,7 +32,6 @@ QPushButton *pickButton(QWidget *parent, const char *name)
 
 } // namespace
 
-// The controls, named and placed; their behaviour belongs to the settings area.
 TForm2::TForm2(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -116,10 +116,22 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     bottom->addWidget(BitBtn1);
     grid->addLayout(bottom, row++, 0, 1, 2);
     grid->setColumnStretch(0, 1);
-    setMinimumWidth(440);
+    setMinimumWidth(520); // room for a data-structure path in the Dropbox
 
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the name edit accepts the name; no button of the dialog is pressed by it.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+
+    connect(AdvancedSettings, &QPushButton::clicked, this, &TForm2::administratorSettingsRequested);
+}
+
+void TForm2::reject() { Q_EMIT cancelRequested(); }
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Q_EMIT shown();
 }
 
 void TForm2::setNameTexts(const QString &selectName, const QString &addName)

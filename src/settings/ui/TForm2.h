@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QShowEvent;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -12,7 +14,9 @@ namespace carrivane {
 
 class RadioGroup;
 
-// The settings dialog. Labelled edits are a QLabel whose buddy is the edit.
+// The settings dialog: its controls, named and placed. What they do is the
+// SettingsController's; Close and Cancel (also the window's close box and Escape) go there.
+// Labelled edits are a QLabel whose buddy is the edit.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +37,20 @@ public:
 
     // The name row as the loaded language words it.
     void setNameTexts(const QString &selectName, const QString &addName);
+
+Q_SIGNALS:
+    // The dialog is being shown (not on a restore from minimised).
+    void shown();
+    // Escape or the close box: handled as the Cancel button.
+    void cancelRequested();
+    // "System Admin Options": the administrator settings behind their pass phrase.
+    void administratorSettingsRequested();
+
+public:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace carrivane

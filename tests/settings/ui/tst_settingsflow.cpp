@@ -1,0 +1,237 @@
+#include "app/EventLog.h"
+#include "app/IniFile.h"
+#include "app/ui/AppDialogs.h"
+#include "app/ui/StartupController.h"
+#include "app/ui/TForm1.h"
+#include "app/ui/widgets/RadioGroup.h"
+#include "settings/ui/TForm2.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempTree.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace carrivane;
+using carrivane::test::TempTree;
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+// The whole program on a PC laid out in a temporary folder (a data folder where the
+// presentation program keeps it, a running Dropbox client whose folder holds the team's
+// members), with the settings dialog really shown and answered by the test.
+struct Rig {
+    TempTree tree;
+    FakePlatform platform;
+    ScriptedMessages messages;
+    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
+    std::unique_ptr<EventLog> log;
+    std::unique_ptr<TForm1> form;
+    Dialogs dialogs;
+    int shown = 0;
+    std::function<void(TForm2 &)> answer; // what the user does in the settings dialog
+
+    Rig()
+    {
+        platform.programFolderPath = QDir(tree.mkdir(QStringLiteral("program"))).path() + u'/';
+        platform.fixedRoot = QDir(tree.mkdir(QStringLiteral("home"))).path() + u'/';
+        platform.temp = QDir(tree.mkdir(QStringLiteral("tmp"))).path() + u'/';
+        tree.write(QStringLiteral("home/LumedraData/Admin/Database/LumedraDb.mdb"), "db");
+        log = std::make_unique<EventLog>(platform.programFolderPath + QStringLiteral("Carrivane.Log"), clock);
+        platform.runningProcesses << QStringLiteral("Dropbox.exe");
+        // The client's own note of its folder: a newcomer's INI names none.
+        platform.infoJsonPaths << tree.write(QStringLiteral("home/.dropbox/info.json"),
+                                             "{\"personal\": {\"path\": \"" + dropboxFolder().toUtf8() + "\"}}");
+        tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"), "[Settings]\r\n");
+        for (const char *member : {"Anna", "Ben", "Clara"})
+            tree.mkdir(QStringLiteral("Dropbox/Carrivane/") + QLatin1String(member));
+        tree.mkdir(QStringLiteral("Dropbox/Lumidra databases etc"));
+    }
+    ~Rig()
+    {
+        if (form)
+            form->hide();
+    }
+
+    QString dropboxFolder() const { return QDir(tree.root()).filePath(QStringLiteral("Dropbox")); }
+    QString iniPath() const { return platform.programFolderPath + QStringLiteral("Carrivane.INI"); }
+    QString ini(const QString &key) const
+    {
+        return IniFile(iniPath()).readString(kSettings, key, QStringLiteral("<none>"));
+    }
+    void writeIni(const QByteArray &settings)
+    {
+        tree.write(QStringLiteral("program/Carrivane.INI"),
+                   "[Settings]\r\n" + settings + "Dropboxfolder=" + dropboxFolder().toUtf8() + "\r\n");
+    }
+
+    void start()
+    {
+        if (form)
+            form->hide();
+        form.reset();
+        QDir::setCurrent(platform.programFolderPath);
+        form = std::make_unique<TForm1>(Services{platform, messages, clock, *log});
+        form->showModal = [this](QDialog *d) {
+            auto *settings = qobject_cast<TForm2 *>(d);
+            if (!settings)
+                return int(QDialog::Accepted);
+            ++shown;
+            d->setResult(0);
+            d->show();
+            if (answer)
+                answer(*settings);
+            const int result = d->result();
+            d->hide();
+            return result;
+        };
+        form->haltProcess = [](int) { QFAIL("the program ended"); };
+        form->startup().presentationPollMs = 5;
+        form->FormCreate();
+        dialogs = createDialogs(form.get());
+        form->show();
+        form->FormShow();
+    }
+};
+
+} // namespace
+
+class TestSettingsFlow : public QObject {
+    Q_OBJECT
+private slots:
+    // Without an INI the program opens the dialog with the team's members; the newcomer
+    // adds a name, says this is a home PC and closes; the main window then works as them.
+    void firstStartWalksThroughTheDialog()
+    {
+        Rig rig;
+        bool askedForName = false;
+        rig.answer = [&](TForm2 &d) {
+            askedForName = d.IDEdit1->isVisible() && d.NaamCombo->count() == 3;
+            d.IDEdit1->setText(QStringLiteral("Dirk"));
+            d.BitBtn3->click();
+            d.RadioGroup1->click(0);
+            d.BitBtn1->click();
+        };
+        rig.start();
+
+        QCOMPARE(rig.shown, 1);
+        QVERIFY(askedForName);
+        QCOMPARE(rig.ini(QStringLiteral("ID")), QStringLiteral("Dirk"));
+        QCOMPARE(rig.ini(QStringLiteral("LDPC")), QStringLiteral("0"));
+        QCOMPARE(rig.ini(QStringLiteral("Dropboxfolder")), rig.dropboxFolder() + u'/');
+        QVERIFY(rig.tree.exists(QStringLiteral("Dropbox/Carrivane/Dirk/Carrivane")));
+        QVERIFY(rig.form->windowTitle().endsWith(QStringLiteral("  -   Dirk")));
+        QVERIFY(rig.form->isVisible());
+
+        // The next start knows who this is and where: no dialog.
+        rig.start();
+        QCOMPARE(rig.shown, 1);
+        QCOMPARE(rig.form->state().memberName, QStringLiteral("Dirk"));
+    }
+
+    // The projection PC asks at every start whose set is loaded; the name field starts empty.
+    void projectionPcAtEveryStart()
+    {
+        Rig rig;
+        rig.writeIni("ID=Anna\r\nLDPC=1\r\npreferredMedia=1\r\n");
+        QStringList chosenAtShow;
+        QString pick = QStringLiteral("Ben");
+        rig.answer = [&](TForm2 &d) {
+            chosenAtShow << d.NaamCombo->currentText();
+            const int i = d.NaamCombo->findText(pick);
+            d.NaamCombo->setCurrentIndex(i);
+            Q_EMIT d.NaamCombo->activated(i);
+            d.BitBtn1->click();
+        };
+        rig.start();
+        QCOMPARE(rig.form->state().memberName, QStringLiteral("Ben"));
+        QCOMPARE(QDir::cleanPath(rig.form->state().mediumRoot()),
+                 rig.dropboxFolder() + QStringLiteral("/Carrivane/Ben"));
+
+        pick = QStringLiteral("Clara");
+        rig.start();
+        QCOMPARE(rig.shown, 2);
+        QCOMPARE(chosenAtShow, (QStringList{QString(), QString()}));
+        QCOMPARE(rig.form->state().memberName, QStringLiteral("Clara"));
+        QCOMPARE(rig.ini(QStringLiteral("ID")), QStringLiteral("Clara"));
+    }
+
+    // The language chosen in the dialog relabels the dialog and the main window at once and
+    // keeps all five radio choices; Cancel does not take it back.
+    void languageSwitchRelabelsBothWindows_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("mainLabel3");
+        QTest::addColumn<QString>("dialogLabel1");
+        QTest::addColumn<QString>("homePc");
+        QTest::addColumn<QString>("all");
+        QTest::newRow("UK to NL") << "UK"
+                                  << "NL"
+                                  << "PC met Lumidra: "
+                                  << "Taal:"
+                                  << "Thuis PC"
+                                  << "Alles";
+        QTest::newRow("NL to DE") << "NL"
+                                  << "DE"
+                                  << "PC mit Lumidra: "
+                                  << "Sprache:"
+                                  << "privat Rechner"
+                                  << "Alles";
+        QTest::newRow("DE to UK") << "DE"
+                                  << "UK"
+                                  << "PC with Lumidra: "
+                                  << "Language: "
+                                  << "Home PC"
+                                  << "All";
+    }
+    void languageSwitchRelabelsBothWindows()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, mainLabel3);
+        QFETCH(QString, dialogLabel1);
+        QFETCH(QString, homePc);
+        QFETCH(QString, all);
+        Rig rig;
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\npreferredMedia=1\r\nTaal=" + from.toLatin1() + "\r\n");
+        rig.start();
+        QCOMPARE(rig.shown, 0);
+        TForm1 &f = *rig.form;
+        f.RadioGroup1->setItemIndex(0);
+        f.RadioGroup2->setItemIndex(2);
+
+        QList<int> kept;
+        rig.answer = [&](TForm2 &d) {
+            d.RadioGroup3->click(0);
+            const int i = d.LanguageSelect->findText(to);
+            d.LanguageSelect->setCurrentIndex(i);
+            Q_EMIT d.LanguageSelect->activated(i);
+            QCOMPARE(f.findChild<QLabel *>(QStringLiteral("Label3"))->text(), mainLabel3);
+            QCOMPARE(d.Label1->text(), dialogLabel1);
+            QCOMPARE(d.RadioGroup1->items().first(), homePc);
+            QCOMPARE(f.RadioGroup1->items().first(), all);
+            kept = {f.RadioGroup1->itemIndex(), f.RadioGroup2->itemIndex(), f.RadioGroup3->itemIndex(),
+                    d.RadioGroup1->itemIndex(), d.RadioGroup3->itemIndex()};
+            d.BitBtn2->click();
+        };
+        f.Options1->trigger();
+        QCOMPARE(rig.shown, 1);
+        QCOMPARE(kept, (QList<int>{0, 2, 1, 0, 0}));
+        QCOMPARE(f.state().language, to);
+        QCOMPARE(f.RadioGroup3->itemIndex(), 1);
+    }
+};
+
+QTEST_MAIN(TestSettingsFlow)
+#include "tst_settingsflow.moc"
