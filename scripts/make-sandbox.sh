@@ -77,6 +77,20 @@ xml "$shared/Ben/Carrivane/Welkom Ben.ldi" '<Item><Title1>Welkom</Title1></Item>
 xml "$shared/Ben/Carrivane/$sunday 17.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
 printf '[Settings]\r\nDataDir=C:\\LumedraData\\\r\n' > "$shared/Ben/Carrivane/Carrivane.INI"
 
+# The presentation settings the administrator shares, and this PC's own settings file (named
+# after the computer and the user, as the program looks for it) that they are merged into.
+ldsettings() { # file groups...
+  mkdir -p "$(dirname "$1")"
+  local file=$1; shift
+  { printf '<?xml version="1.0" encoding="UTF-8"?>\r\n<LumedraSettings>\r\n'
+    for group in "$@"; do printf '  %s\r\n' "$group"; done
+    printf '</LumedraSettings>\r\n'; } > "$file"
+}
+ldsettings "$shared/DefaultLumidraSettingsToBeSynchronised.xml" '<Options><EditMainFontSize>24</EditMainFontSize></Options>'
+pc="$(hostname | cut -c1-15)"
+ldsettings "$data/Admin/Settings/${pc:-(Unknown)}-$(id -un).xml" '<Config><User>Church</User></Config>' \
+  '<Options><EditMainFontSize>12</EditMainFontSize></Options>'
+
 # The fake USB stick, holding one stored set.
 mkdir -p "$box/usb/Carrivane/backup"
 xml "$box/usb/Carrivane/$sunday 09.00 uur.ldw" '<ListItem><ListHeader/></ListItem>'
