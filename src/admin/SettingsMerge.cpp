@@ -17,18 +17,6 @@ constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_pi | pugi::pa
 constexpr unsigned kPrintOptions = pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-class ByteWriter : public pugi::xml_writer {
-public:
-    explicit ByteWriter(QByteArray &out) : m_out(out) {}
-    void write(const void *data, size_t size) override
-    {
-        m_out.append(static_cast<const char *>(data), qsizetype(size));
-    }
-
-private:
-    QByteArray &m_out;
-};
-
 // Index just past the ">" that ends the tag starting at `from`; -1 when there is none.
 qsizetype tagEnd(const QByteArray &source, qsizetype from)
 {
@@ -167,7 +155,7 @@ QByteArray SettingsDocument::text() const
     QByteArray out;
     if (!root())
         return out;
-    ByteWriter writer(out);
+    xml::ByteWriter writer(out);
     if (m_utf8) {
         out += m_bom + m_prolog;
         root().print(writer, "", kPrintOptions, pugi::encoding_utf8);

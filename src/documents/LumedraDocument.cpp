@@ -1,5 +1,6 @@
 #include "documents/LumedraDocument.h"
 
+#include "documents/XmlText.h"
 #include "platform/FileOps.h"
 
 #include <algorithm>
@@ -16,18 +17,6 @@ const char declaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 constexpr unsigned parseOptions = pugi::parse_pi | pugi::parse_comments | pugi::parse_cdata | pugi::parse_ws_pcdata
                                   | pugi::parse_declaration | pugi::parse_doctype;
 constexpr unsigned printOptions = pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
-
-class ByteWriter : public pugi::xml_writer {
-public:
-    explicit ByteWriter(QByteArray &out) : m_out(out) {}
-    void write(const void *data, size_t size) override
-    {
-        m_out.append(static_cast<const char *>(data), qsizetype(size));
-    }
-
-private:
-    QByteArray &m_out;
-};
 
 QByteArray replaced(const char *value, char c, const char *with)
 {
@@ -144,7 +133,7 @@ QByteArray LumedraDocument::text() const
     if (isEmpty())
         return {};
     QByteArray out(declaration);
-    ByteWriter writer(out);
+    xml::ByteWriter writer(out);
     for (pugi::xml_node n = m_doc.first_child(); n; n = n.next_sibling()) {
         if (n.type() == pugi::node_declaration)
             continue;

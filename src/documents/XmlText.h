@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -28,5 +29,18 @@ pugi::xml_node child(pugi::xml_node parent, const char *name);
 // A new element after the last child of `parent`, or before `before` when given. Keeps
 // the indentation of the document when its elements are laid out on lines of their own.
 pugi::xml_node insertElement(pugi::xml_node parent, const char *name, pugi::xml_node before = {});
+
+// Collects what pugixml prints into a byte array.
+class ByteWriter : public pugi::xml_writer {
+public:
+    explicit ByteWriter(QByteArray &out) : m_out(out) {}
+    void write(const void *data, size_t size) override
+    {
+        m_out.append(static_cast<const char *>(data), qsizetype(size));
+    }
+
+private:
+    QByteArray &m_out;
+};
 
 } // namespace carrivane::documents::xml

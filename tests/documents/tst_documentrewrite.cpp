@@ -1,6 +1,7 @@
 #include "documents/DocumentRewrite.h"
 
 #include "support/DocumentFixtures.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempTree.h"
 
 #include <QTest>
@@ -36,23 +37,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-// Lets files grow to `bytes` at most while it lives, as a nearly full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit l = m_old;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 // Runs `work` in a child process whose address space may grow by `headroom` bytes at most;
 // its exit code, or 100 + the signal that ended it.

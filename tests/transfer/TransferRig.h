@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "support/DocumentFixtures.h"
 #include "support/FakePlatform.h"
+#include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
@@ -134,22 +135,5 @@ inline QMap<QString, QByteArray> snapshot(const QString &folder)
     }
     return out;
 }
-
-// Files written by this process fail beyond `bytes`, as on a nearly full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit l = m_old;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 } // namespace carrivane::test
