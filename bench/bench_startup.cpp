@@ -187,11 +187,11 @@ QWidget *make(const WidgetDescription &d, QWidget *parent, QHash<QString, QIcon>
     return w;
 }
 
-int runBare(int &argc, char **argv, const QString &spec)
+int runBare(int &argc, char **argv, const QString &layoutFile)
 {
     QApplication app(argc, argv);
     QList<WidgetDescription> all;
-    QFile f(spec);
+    QFile f(layoutFile);
     if (!f.open(QIODevice::ReadOnly))
         return 1;
     QDataStream s(&f);
@@ -249,13 +249,13 @@ int main(int argc, char **argv)
     writeBytes(folder + QStringLiteral("/program/Carrivane.INI"),
                "[Settings]\r\nID=Anna\r\nLDPC=0\r\npreferredMedia=0\r\nDataDir=" + data.toUtf8() + "\r\n");
     QDir().mkpath(folder + QStringLiteral("/tmp"));
-    const QString spec = folder + QStringLiteral("/widgets.bin");
-    timedRun({QStringLiteral("--program"), folder, spec}); // warms the disk cache, describes the windows
+    const QString layoutFile = folder + QStringLiteral("/widgets.bin");
+    timedRun({QStringLiteral("--program"), folder, layoutFile}); // warms the disk cache, describes the windows
 
     QList<double> program, bare;
     for (int r = 0; r < rounds; ++r) {
         program << timedRun({QStringLiteral("--program"), folder});
-        bare << timedRun({QStringLiteral("--bare"), spec});
+        bare << timedRun({QStringLiteral("--bare"), layoutFile});
     }
     const double a = median(program), b = median(bare);
     std::printf("start-up to an idle main window, median of %d runs each\n", rounds);

@@ -44,15 +44,15 @@ struct DataFolder {
     {
         for (const QString &f : files) {
             const QString rel = f.section(u'=', 0, 0);
-            const QString spec = expand(f.section(u'=', 1));
+            const QString content = expand(f.section(u'=', 1));
             QByteArray bytes = "JPEG";
-            if (spec.startsWith("ldi:"))
-                bytes = infoscreenWith(spec.mid(4));
-            else if (spec.startsWith("ldw:"))
-                bytes = listWith(spec.mid(4).section(u'|', 0, 0),
-                                 spec.mid(4).section(u'|', 1).split(u'|', Qt::SkipEmptyParts));
-            else if (spec.startsWith("raw:"))
-                bytes = spec.mid(4).toUtf8();
+            if (content.startsWith("ldi:"))
+                bytes = infoscreenWith(content.mid(4));
+            else if (content.startsWith("ldw:"))
+                bytes = listWith(content.mid(4).section(u'|', 0, 0),
+                                 content.mid(4).section(u'|', 1).split(u'|', Qt::SkipEmptyParts));
+            else if (content.startsWith("raw:"))
+                bytes = content.mid(4).toUtf8();
             tree.write("home/LumedraData/" + rel, bytes);
         }
     }
