@@ -6,8 +6,9 @@
 //
 //   bench_transfer [--mib N] [--files N] [--no-flush] [work folder]   (default 1 GiB in 200 files)
 //
-// --no-flush leaves out the engine's flushes to the disk (every file, folder entry and INI
-// write), to show what they cost; a real store or load never runs so.
+// --no-flush leaves out the engine's flushes to the disk (the set's, once at the end of each
+// step, and those of files that replace older ones), to show what they cost; a real store or
+// load never runs so.
 
 #include "BenchSupport.h"
 

@@ -364,10 +364,15 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
     if (!writing)
         return res; // nothing to replace: the file is not touched
     write(pending);
+    // The document is replaced: the new text must be on the device before the old goes.
+    bool batched = false;
+    const int syncErr = shortWrite ? 0 : files::flushBeforePlacing(out.handle(), target, &batched);
     out.close();
     if (shortWrite || out.error() != QFileDevice::NoError)
         return fail(QStringLiteral("rewrite of %1 failed: %2")
                         .arg(path, shortWrite ? QStringLiteral("not all was written") : out.errorString()));
+    if (syncErr != 0)
+        return fail(QStringLiteral("rewrite of %1 failed: %2").arg(path, files::failureCause(syncErr)));
     in.close();
     out.setPermissions(QFileInfo(target).permissions());
     if (!files::rename(part, target, true)) {
@@ -376,6 +381,7 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
         res.error = QStringLiteral("cannot replace %1").arg(path);
         return res;
     }
+    (void)files::placed(target, batched); // the new text is whole in place either way
     res.changed = true;
     return res;
 }

@@ -6,6 +6,12 @@
 #include <QFile>
 
 #include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <atomic>
+#include <memory>
 
 #include <cerrno>
 #include <cstdio>
@@ -192,6 +198,20 @@ int syncFolder(const QString &folder)
 #endif
 }
 
+#ifndef Q_OS_WIN
+// Forces a whole volume, given an open folder of it.
+int syncVolume(int fd)
+{
+    if (g_sync)
+        return g_sync(fd);
+#ifdef Q_OS_LINUX
+    return ::syncfs(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
+#endif
+
 QString tempPathBeside(const QString &target)
 {
     const QFileInfo fi(target);
@@ -342,6 +362,136 @@ bool isTemporaryName(const QString &fileName)
            && fileName.endsWith(kPartSuffix, Qt::CaseInsensitive);
 }
 
+struct FlushBatch::State {
+    QMutex mutex;
+    bool holdSources = true;
+    QSet<QString> held;                   // resolved targets
+    QStringList inOrder;                  // the same, as they were placed
+    QList<QPair<QString, QString>> moves; // target, source
+};
+
+namespace {
+std::atomic<FlushBatch::State *> g_batch{nullptr};
+thread_local bool t_flushAtOnce = false; // a move that must give its source's space back at once
+
+// Whether the open batch may take over the flush of a file renamed over `target`: nothing
+// older is replaced, or what is replaced is itself still waiting.
+bool holds(FlushBatch::State *b, const QString &target)
+{
+    if (!b || t_flushAtOnce)
+        return false;
+    QMutexLocker lock(&b->mutex);
+    return b->held.contains(target) || !QFileInfo(target).exists();
+}
+} // namespace
+
+FlushBatch::FlushBatch(bool holdSources)
+{
+#ifdef Q_OS_LINUX
+    auto *state = new State;
+    state->holdSources = holdSources;
+    State *none = nullptr;
+    if (g_batch.compare_exchange_strong(none, state))
+        m_state = state;
+    else
+        delete state;
+#else
+    Q_UNUSED(holdSources);
+#endif
+}
+
+FlushBatch::~FlushBatch() { commit(); }
+
+FlushBatch::Outcome FlushBatch::commit()
+{
+    Outcome out;
+    if (!m_state)
+        return out;
+    State *state = m_state;
+    m_state = nullptr;
+    g_batch.store(nullptr);
+    std::unique_ptr<State> owned(state);
+    QHash<QString, QString> failedTargets; // target -> error
+#ifndef Q_OS_WIN
+    // One flush per volume. A write that failed earlier in the background is still reported
+    // by it, as the error has not been seen by anyone yet.
+    QHash<quint64, QStringList> byVolume;
+    for (const QString &target : std::as_const(state->inOrder)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(target).constData(), &st) == 0)
+            byVolume[quint64(st.st_dev)].append(target);
+    }
+    for (auto it = byVolume.cbegin(); it != byVolume.cend(); ++it) {
+        const QString folder = QFileInfo(it.value().first()).absolutePath();
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int err = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            if (syncVolume(fd) != 0)
+                err = errno != 0 ? errno : EIO;
+            ::close(fd);
+        }
+        if (err != 0)
+            for (const QString &target : it.value())
+                failedTargets.insert(target, QStringLiteral("cannot flush %1 to the medium: %2")
+                                                 .arg(QDir::toNativeSeparators(target), failureCause(err)));
+    }
+#endif
+    for (const QString &target : std::as_const(state->inOrder))
+        if (failedTargets.contains(target))
+            out.notFlushed.append({target, QString(), failedTargets.value(target)});
+    QSet<QString> removed;
+    for (const auto &[target, source] : std::as_const(state->moves)) {
+        if (removed.contains(source))
+            continue;
+        if (failedTargets.contains(target)) {
+            for (Failure &f : out.notFlushed)
+                if (f.target == target)
+                    f.source = source;
+            continue;
+        }
+        // Deleted or replaced by a link since: the source is all there is.
+        const QFileInfo placedFile(target);
+        if (placedFile.isSymLink() || !placedFile.isFile()) {
+            out.notFlushed.append({target, source, QStringLiteral("%1 is gone, %2 kept").arg(target, source)});
+            continue;
+        }
+        if (QFile::remove(resolve(source)))
+            removed.insert(source);
+        else
+            out.sourcesLeft.append({target, source, QStringLiteral("copied, but could not remove %1").arg(source)});
+    }
+    return out;
+}
+
+int flushBeforePlacing(int fd, const QString &target, bool *held)
+{
+    *held = holds(g_batch.load(), target);
+    if (*held)
+        return 0;
+    return syncFd(fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
+}
+
+int placed(const QString &target, bool held)
+{
+    if (!held)
+        return syncFolder(QFileInfo(target).absolutePath());
+    if (FlushBatch::State *b = g_batch.load()) {
+        QMutexLocker lock(&b->mutex);
+        if (!b->held.contains(target)) {
+            b->held.insert(target);
+            b->inOrder.append(target);
+        }
+        return 0;
+    }
+    // The batch was committed meanwhile: flush as without one.
+    QFile again(target);
+    if (!again.open(QIODevice::ReadOnly))
+        return errno != 0 ? errno : EIO;
+    if (syncFd(again.handle()) != 0)
+        return errno != 0 ? errno : EIO;
+    return syncFolder(QFileInfo(target).absolutePath());
+}
+
 namespace testing {
 void setSyncCall(SyncCall call) { g_sync = call; }
 void setChunkHook(ChunkHook hook) { g_chunkHook = hook; }
@@ -358,7 +508,8 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
     int err = 0;
     if (!openFresh(out, &err))
         return false;
-    bool ok = out.write(bytes) == bytes.size() && syncFd(out.handle()) == 0;
+    bool held = false;
+    bool ok = out.write(bytes) == bytes.size() && flushBeforePlacing(out.handle(), r, &held) == 0;
     out.close();
     ok = ok && out.error() == QFileDevice::NoError;
     if (ok && target.exists() && !target.isSymLink())
@@ -368,7 +519,7 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
         return false;
     }
     // The new file is in place and whole; forcing the entry too is all that is left to try.
-    syncFolder(target.absolutePath());
+    (void)placed(r, held);
     return true;
 }
 
@@ -470,8 +621,8 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
         out.setPermissions(srcInfo.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
         // Keep the source's time stamp, as a Windows copy does; the week selection reads it.
         out.setFileTime(srcInfo.lastModified(), QFileDevice::FileModificationTime);
-        if (syncFd(out.handle()) != 0) {
-            res.error = QStringLiteral("cannot flush %1 to the medium: %2").arg(to, failureCause(errno));
+        if (const int syncErr = flushBeforePlacing(out.handle(), dst, &res.held); syncErr != 0) {
+            res.error = QStringLiteral("cannot flush %1 to the medium: %2").arg(to, failureCause(syncErr));
             failed = true;
         }
     }
@@ -492,7 +643,7 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
         res.error = QStringLiteral("cannot put %1 in place: %2").arg(to, failureCause(renameErr));
         return res;
     }
-    if (const int dirErr = syncFolder(QFileInfo(dst).absolutePath()); dirErr != 0) {
+    if (const int dirErr = placed(dst, res.held); dirErr != 0) {
         // The copy is whole but may not outlive a pulled stick: a move keeps its source.
         res.error = QStringLiteral("cannot flush the folder of %1 to the medium: %2").arg(to, failureCause(dirErr));
         return res;
@@ -503,9 +654,19 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
 
 CopyResult moveVerified(const QString &from, const QString &to, bool replace, const CopyProgress &progress)
 {
+    FlushBatch::State *batch = g_batch.load();
+    // Within one nearly full volume the space of each source is needed back at once.
+    t_flushAtOnce = batch && !batch->holdSources;
     CopyResult res = copyVerified(from, to, replace, progress);
+    t_flushAtOnce = false;
     if (!res.ok)
         return res;
+    // (A batch committed meanwhile has had placed() flush the copy as without one.)
+    if (res.held && batch && g_batch.load() == batch) {
+        QMutexLocker lock(&batch->mutex);
+        batch->moves.append({resolve(to), from});
+        return res;
+    }
     if (!removeFile(from)) {
         // The target is whole; the source staying behind loses nothing.
         res.error = QStringLiteral("copied, but could not remove %1").arg(from);

@@ -76,7 +76,8 @@ using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 
 struct CopyResult {
     bool ok = false;
-    QString error; // why it failed, for the log and the user
+    QString error;     // why it failed, for the log and the user
+    bool held = false; // its flush waits for the open FlushBatch
 };
 
 // Copies a file in chunks to a temporary name beside the target, checks that every byte
@@ -89,12 +90,56 @@ struct CopyResult {
 [[nodiscard]] CopyResult copyVerified(const QString &from, const QString &to, bool replace = true,
                                       const CopyProgress &progress = {});
 
-// copyVerified, then the source is deleted; the source stays when anything failed.
+// copyVerified, then the source is deleted; the source stays when anything failed. With a
+// FlushBatch open the source is deleted at its commit(), once the copy is on the device.
 [[nodiscard]] CopyResult moveVerified(const QString &from, const QString &to, bool replace = true,
                                       const CopyProgress &progress = {});
 
+// Holds back the flushes of the files this process writes while it is open, to force them
+// to their devices together at commit(): a set of hundreds of files then costs one flush per
+// volume instead of several per file. Only new files, and files whose content is itself still
+// held, wait; a file that replaces an older one is flushed before the rename, as without a
+// batch. A move whose copy waits keeps its source until commit() has forced the copy (unless
+// made with `holdSources` false: then moves flush and delete at once, for a move within one
+// nearly full volume). One batch at a time for the whole process; where the system cannot
+// force a whole volume (Windows) the batch holds nothing.
+class FlushBatch {
+public:
+    explicit FlushBatch(bool holdSources = true);
+    // Forces what is still held; sources of moves it holds are deleted only after that.
+    ~FlushBatch();
+    FlushBatch(const FlushBatch &) = delete;
+    FlushBatch &operator=(const FlushBatch &) = delete;
+
+    struct Failure {
+        QString target;
+        QString source; // of a move, kept; else empty
+        QString error;
+    };
+    struct Outcome {
+        QList<Failure> notFlushed;  // may not outlive a pulled stick or a power cut
+        QList<Failure> sourcesLeft; // moved and flushed, but the source could not be deleted
+    };
+    // Forces every held file to its device, then deletes the sources of the held moves whose
+    // copies are there. The batch holds nothing more afterwards.
+    Outcome commit();
+
+    struct State; // what an open batch holds, shared with the copies on other threads
+
+private:
+    State *m_state = nullptr;
+};
+
+// For a file written under a temporary name and renamed over `target`: forces it to the
+// device before the rename (its errno value when that fails, else 0), unless the open
+// FlushBatch takes that over (`held`). After the rename, placed() forces the folder entry or
+// hands the file to the batch.
+[[nodiscard]] int flushBeforePlacing(int fd, const QString &target, bool *held);
+[[nodiscard]] int placed(const QString &target, bool held);
+
 namespace testing {
-// The call that forces an open file or folder to the device (fsync); a test puts in one
+// The call that forces an open file, folder or (for a FlushBatch) volume to the device
+// (fsync, syncfs); a test puts in one
 // that fails. nullptr puts the system's call back.
 using SyncCall = int (*)(int fd);
 void setSyncCall(SyncCall call);

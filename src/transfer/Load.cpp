@@ -59,6 +59,8 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     }
     if (!enoughSpace(root, panel.tickedItems()))
         return Outcome::NotStarted;
+    // The sources leave the medium once their copies are forced to the disk, all at the end.
+    files::FlushBatch batch(m_roomForAll);
     m_step = 0;
     if (m_view)
         m_view->progressStart(1, int(panel.items.size()));
@@ -78,7 +80,7 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     const QString transfer = transferFolder(root);
     const QString media = paths::join(st.dataFolder, QStringLiteral("Media\\"));
     for (const QString &item : panel.items) {
-        if (st.handledNames.contains(item))
+        if (st.handledNames.contains(item) || m_moved.contains(item))
             continue;
         if (!paths::isBareFileName(item)) {
             refused(QStringLiteral("Not a plain file name, skipped: ") + item);
@@ -87,14 +89,21 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
         if (!files::isDir(media) && !files::makePath(media))
             m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + media);
         if (!files::isFile(transfer + item)) {
-            if (ticked.contains(item) && !m_moved.contains(item))
+            if (ticked.contains(item))
                 failed(item, QStringLiteral("no longer on the medium: ") + transfer + item, st.texts.reasonGone);
-            continue; // else already moved into place
+            continue;
         }
         const auto r = copy(transfer + item, media + item, false, item);
         if (!r.ok)
             failed(item, r.error);
     }
+    files::FlushBatch::Outcome flushed;
+    runWithEvents(m_ctx.messages, [&] { flushed = batch.commit(); });
+    for (const auto &f : std::as_const(flushed.notFlushed))
+        failed(paths::fileNameOf(f.target), f.error);
+    for (const auto &f : std::as_const(flushed.sourcesLeft))
+        m_ctx.log.WriteLog(QStringLiteral("Loaded, but left on the medium: ") + paths::fileNameOf(f.target)
+                           + QStringLiteral(" (") + f.error + u')');
 
     if (m_view) {
         m_view->refreshPanels();
@@ -196,11 +205,11 @@ bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const 
 {
     const QString folder = paths::join(m_ctx.state.dataFolder, targetFolder);
     *target = folder + name;
+    if (m_moved.contains(name))
+        return false; // by an earlier step of this load; its source may wait for the flush
     const QString source = transferFolder(mediumRoot) + name;
     if (!files::isFile(source)) {
-        // Moved by an earlier step of this load, or gone from the medium (a stick pulled).
-        if (!m_moved.contains(name))
-            failed(name, QStringLiteral("no longer on the medium: ") + source, m_ctx.state.texts.reasonGone);
+        failed(name, QStringLiteral("no longer on the medium: ") + source, m_ctx.state.texts.reasonGone);
         return false;
     }
     if (!files::isDir(folder) && !files::makePath(folder))
@@ -280,7 +289,7 @@ void TransferLoad::moveSetMedia(const QString &mediumRoot)
             refused(QStringLiteral("Not a plain file name, skipped: ") + name);
             continue;
         }
-        if (!files::isFile(transfer + name) && !files::info(transfer + name).isSymLink())
+        if (m_moved.contains(name) || (!files::isFile(transfer + name) && !files::info(transfer + name).isSymLink()))
             continue;
         const QString folder = paths::join(m_ctx.state.dataFolder, QStringLiteral("media\\"));
         if (!files::isDir(folder) && !files::makePath(folder))
@@ -331,9 +340,10 @@ bool TransferLoad::enoughSpace(const QString &mediumRoot, const QStringList &tic
         total += size;
         largest = std::max(largest, size);
     }
-    // On one volume each move gives back what it took before the next one starts.
+    // On one volume each move can give back what it took before the next one starts.
     const qint64 needed = files::sameVolume(transfer, data) ? largest : total;
     const qint64 free = m_ctx.platform.freeBytes(data);
+    m_roomForAll = free < 0 || total <= free;
     if (free < 0 || needed <= free)
         return true;
     m_ctx.log.WriteLog(QStringLiteral("Load refused: %1 bytes needed, %2 bytes free in ").arg(needed).arg(free) + data);

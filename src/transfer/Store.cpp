@@ -76,6 +76,8 @@ bool TransferStore::run(const StoreSelection &selection)
         return false;
 
     DeleteLDTDirOnStorageDevice(root);
+    // Nothing is taken off the data folder, so the set is forced to the medium once, at the end.
+    files::FlushBatch batch;
 
     m_ini.reset();
     m_failures.clear();
@@ -99,13 +101,19 @@ bool TransferStore::run(const StoreSelection &selection)
     walk(selection.media, &TransferStore::CopyMediaItem1);
     walk(selection.documents, &TransferStore::CopyInfoItem1);
 
-    if (m_view)
-        m_view->refreshPanels();
     const QString ini = transferIni(m_ctx.platform, root);
     if (files::exists(ini))
         CopyBackupItem1(paths::fileNameOf(ini), transferFolder(root), backupFolder(root));
-    if (m_view)
+    files::FlushBatch::Outcome flushed;
+    runWithEvents(m_ctx.messages, [&] { flushed = batch.commit(); });
+    const QString backup = paths::resolve(backupFolder(root));
+    for (const auto &f : std::as_const(flushed.notFlushed))
+        failed(paths::fileNameOf(f.target) + (f.target.startsWith(backup) ? QStringLiteral(" (backup)") : QString()),
+               f.error);
+    if (m_view) {
+        m_view->refreshPanels();
         m_view->progressEnd();
+    }
     reportFailures();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "documents/DocumentRewrite.h"
+#include "platform/FileOps.h"
 
 #include "support/DocumentFixtures.h"
 #include "support/FileSizeLimit.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void untouchedFileIsNotRewritten();
     void otherKindsAreLeftAlone();
     void failedRewriteKeepsTheFile();
+    void rewriteNotOnTheDeviceKeepsTheFile();
     void matchesAcrossBlocks_data();
     void matchesAcrossBlocks();
     void hugeOneLineDocumentInFlatMemory();
@@ -205,6 +207,24 @@ void TestDocumentRewrite::failedRewriteKeepsTheFile()
         QCOMPARE(t.read(QStringLiteral("a.ldi")), doc);
         QCOMPARE(t.files(QString()), QStringList{QStringLiteral("a.ldi")});
     }
+}
+
+void TestDocumentRewrite::rewriteNotOnTheDeviceKeepsTheFile()
+{
+    // The old text is replaced only by a new one known to be on the device.
+    TempTree t;
+    const QByteArray doc = "<Lumidra>\r\n<a/>\r\n</Lumidra>\r\n";
+    const QString path = t.write(QStringLiteral("a.ldi"), doc);
+    files::testing::setSyncCall([](int) {
+        errno = EIO;
+        return -1;
+    });
+    const RewriteResult r = UpdateLDNameinXML(path, 4);
+    files::testing::setSyncCall(nullptr);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QStringLiteral("the medium is gone")), qPrintable(r.error));
+    QCOMPARE(t.read(QStringLiteral("a.ldi")), doc);
+    QCOMPARE(t.files(QString()), QStringList{QStringLiteral("a.ldi")});
 }
 
 void TestDocumentRewrite::matchesAcrossBlocks_data()

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace carrivane;
@@ -87,6 +88,10 @@ private slots:
     void longNamesFitTheTemporaryName();
     void linksAreNotFollowed_data();
     void linksAreNotFollowed();
+    void flushBatchHoldsOnlyNewFiles_data();
+    void flushBatchHoldsOnlyNewFiles();
+    void flushBatchKeepsSourcesOfCopiesNotOnTheDevice_data();
+    void flushBatchKeepsSourcesOfCopiesNotOnTheDevice();
 };
 
 // Kinds with links followed (a broken one is neither), hidden names, and the stored time
@@ -505,4 +510,111 @@ void TestFileOps::linksAreNotFollowed()
 }
 
 QTEST_GUILESS_MAIN(TestFileOps)
+void TestFileOps::flushBatchHoldsOnlyNewFiles_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("target"); // "none", "older" (there before the batch), "batch" (written in it)
+    QTest::addColumn<bool>("holdSources");
+    QTest::addColumn<bool>("flushedAtOnce");
+    QTest::newRow("copy to a new file") << "copy"
+                                        << "none" << true << false;
+    QTest::newRow("copy over an older file") << "copy"
+                                             << "older" << true << true;
+    QTest::newRow("write a new file") << "write"
+                                      << "none" << true << false;
+    QTest::newRow("write over an older file") << "write"
+                                              << "older" << true << true;
+    QTest::newRow("write over a file of the batch") << "write"
+                                                    << "batch" << true << false;
+    QTest::newRow("move to a new file") << "move"
+                                        << "none" << true << false;
+    QTest::newRow("move over an older file") << "move"
+                                             << "older" << true << true;
+    QTest::newRow("move, sources not held") << "move"
+                                            << "none" << false << true;
+}
+
+void TestFileOps::flushBatchHoldsOnlyNewFiles()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, target);
+    QFETCH(bool, holdSources);
+    QFETCH(bool, flushedAtOnce);
+    test::TempTree tree;
+    const QByteArray bytes = pattern(300 * 1024);
+    const QString from = tree.write(QStringLiteral("stick/set/a.mp4"), bytes);
+    const QString to = tree.path(QStringLiteral("data/Media/a.mp4"));
+    QVERIFY(QDir().mkpath(tree.path(QStringLiteral("data/Media"))));
+    if (target == "older")
+        tree.write(QStringLiteral("data/Media/a.mp4"), "last week");
+    FailingFlush counting(0); // counts the flushes, fails none
+    files::FlushBatch batch(holdSources);
+    if (target == "batch")
+        QVERIFY(files::writeAtomically(to, "first"));
+    const int before = g_syncCalls;
+    if (operation == "copy")
+        QVERIFY(files::copyVerified(from, to).ok);
+    else if (operation == "move")
+        QVERIFY(files::moveVerified(from, to).ok);
+    else
+        QVERIFY(files::writeAtomically(to, bytes));
+    // An older file is replaced only by one already on the device.
+    QCOMPARE(g_syncCalls > before, flushedAtOnce);
+    // A move's source goes only once its copy is on the device.
+    QCOMPARE(QFile::exists(from), operation != "move" || !flushedAtOnce);
+
+    const int atCommit = g_syncCalls;
+    const auto outcome = batch.commit();
+    QVERIFY(outcome.notFlushed.isEmpty());
+    QVERIFY(outcome.sourcesLeft.isEmpty());
+    // What was held goes to the device with one flush of the volume.
+    QCOMPARE(g_syncCalls - atCommit, flushedAtOnce ? 0 : 1);
+    QCOMPARE(tree.read(QStringLiteral("data/Media/a.mp4")), bytes);
+    QCOMPARE(QFile::exists(from), operation != "move");
+    QCOMPARE(files::entryNames(tree.path(QStringLiteral("data/Media"))), QStringList{"a.mp4"});
+}
+
+void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the flush fails (stick pulled)") << "flush";
+    QTest::newRow("the copy is deleted before the end") << "deleted";
+    QTest::newRow("the copy is replaced by a link") << "link";
+}
+
+void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice()
+{
+    QFETCH(QString, fault);
+    test::TempTree tree;
+    const QString from = tree.write(QStringLiteral("stick/set/a.ldw"), "list");
+    const QString copied = tree.write(QStringLiteral("stick/set/b.pdf"), "PDF");
+    QVERIFY(QDir().mkpath(tree.path(QStringLiteral("data/Admin"))));
+    const QString to = tree.path(QStringLiteral("data/Admin/a.ldw"));
+    const QString other = tree.path(QStringLiteral("data/Admin/b.pdf"));
+    files::FlushBatch batch;
+    QVERIFY(files::moveVerified(from, to).ok);
+    QVERIFY(files::copyVerified(copied, other).ok);
+    QVERIFY(QFile::exists(from));
+    std::optional<FailingFlush> failing;
+    if (fault == "flush")
+        failing.emplace(1);
+    else
+        QVERIFY(QFile::remove(to));
+    if (fault == "link")
+        QVERIFY(QFile::link(copied, to));
+
+    const auto outcome = batch.commit();
+    QVERIFY(outcome.sourcesLeft.isEmpty());
+    QCOMPARE(tree.read(QStringLiteral("stick/set/a.ldw")), QByteArray("list"));
+    QStringList notFlushed;
+    for (const auto &f : outcome.notFlushed) {
+        notFlushed << QFileInfo(f.target).fileName();
+        QVERIFY2(!f.error.isEmpty(), qPrintable(f.target));
+        if (f.target == to)
+            QCOMPARE(f.source, from);
+    }
+    notFlushed.sort();
+    QCOMPARE(notFlushed, fault == "flush" ? (QStringList{"a.ldw", "b.pdf"}) : QStringList{"a.ldw"});
+}
+
 #include "tst_fileops.moc"

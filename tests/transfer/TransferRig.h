@@ -8,6 +8,7 @@
 #include "app/Languages.h"
 #include "app/RunState.h"
 #include "platform/AnsiCodec.h"
+#include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "support/DocumentFixtures.h"
 #include "support/FakePlatform.h"
@@ -52,6 +53,20 @@ struct RecordingView : TransferView {
     void progressEnd() override { ++ends; }
     void refreshPanels() override { ++refreshes; }
     void showRestoreButton() override { ++restoreShown; }
+};
+
+// Every flush to the device fails while it lives, as on a stick pulled mid-way.
+struct FlushesFail {
+    FlushesFail()
+    {
+        files::testing::setSyncCall([](int) {
+            errno = EIO;
+            return -1;
+        });
+    }
+    ~FlushesFail() { files::testing::setSyncCall(nullptr); }
+    FlushesFail(const FlushesFail &) = delete;
+    FlushesFail &operator=(const FlushesFail &) = delete;
 };
 
 struct Rig {

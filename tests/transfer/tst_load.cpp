@@ -57,6 +57,7 @@ private Q_SLOTS:
     void stoppedByDropboxStatus_data();
     void stoppedByDropboxStatus();
     void fullDiskLosesNothing();
+    void setNotOnTheDiskStaysOnTheMedium();
     void emptyPanelStartsNothing();
     void removeDuplicates_data();
     void removeDuplicates();
@@ -336,6 +337,29 @@ void TestLoad::fullDiskLosesNothing()
     for (const QString &l : rig.logLines())
         logged = logged || l.startsWith("Not loaded: film.mp4 (");
     QVERIFY(logged);
+}
+
+void TestLoad::setNotOnTheDiskStaysOnTheMedium()
+{
+    LoadRig rig;
+    const QStringList names{"Dienst.ldw", "film.mp4", "notes.txt"};
+    for (const QString &n : names)
+        rig.put(n, "content of " + n.toUtf8());
+    TransferLoad load(rig.ctx(), &rig.view);
+    {
+        FlushesFail diskGone;
+        QCOMPARE(load.run(rig.panel(names)), TransferLoad::Outcome::Incomplete);
+    }
+    // Nothing was known to be safe on the disk, so nothing left the medium.
+    for (const QString &n : names)
+        QCOMPARE(readFile(rig.transfer(n)), "content of " + n.toUtf8());
+    QCOMPARE(load.failures(), names);
+    QCOMPARE(rig.messages.texts(), QStringList{"These files could not be loaded:\r" + names.join(u'\r') + "\r\r"
+                                               + rig.state.texts.loadIncomplete});
+    int logged = 0;
+    for (const QString &l : rig.logLines())
+        logged += l.startsWith("Not loaded: ") && l.contains("cannot flush");
+    QCOMPARE(logged, names.size());
 }
 
 void TestLoad::emptyPanelStartsNothing()

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void dropboxFirstTimeCreatesMemberFolder();
     void failedCopiesAreListedAndTheRestIsStored();
     void transferIniOnAFullStick();
+    void setNotOnTheStickIsReported();
     void undeletableBackupIsReported();
     void largeFileReportsProgressWithinTheFile();
     void setThatCannotFitIsRefusedFirst_data();
@@ -334,6 +335,28 @@ void TestStore::failedCopiesAreListedAndTheRestIsStored()
     for (const QString &l : rig.logLines())
         notStored += l.startsWith("Not stored: ");
     QCOMPARE(notStored, 2);
+}
+
+void TestStore::setNotOnTheStickIsReported()
+{
+    Rig rig;
+    writeFile(rig.data("Admin/WorshipLists/Dienst.ldw"), worshipList("C:\\LumedraData\\"));
+    writeFile(rig.data("Info/notes.pdf"), "PDF");
+    StoreSelection sel;
+    sel.worshipLists = {QStringLiteral("Dienst.ldw")};
+    sel.documents = {QStringLiteral("notes.pdf")};
+    TransferStore store(rig.ctx(), &rig.view);
+    {
+        FlushesFail stickPulled;
+        QVERIFY(store.run(sel));
+    }
+    // A set that may not be on the stick is never reported as stored.
+    QCOMPARE(store.failures(), (QStringList{"Dienst.ldw", "Carrivane.INI", "Dienst.ldw (backup)",
+                                            "Carrivane.INI (backup)", "notes.pdf", "notes.pdf (backup)"}));
+    QCOMPARE(rig.messages.shown.last().kind, MsgKind::Warning);
+    QVERIFY(
+        rig.messages.shown.last().text.startsWith(QStringLiteral("These files could not be stored:\rDienst.ldw\r")));
+    QCOMPARE(readFile(rig.data("Info/notes.pdf")), QByteArray("PDF"));
 }
 
 void TestStore::transferIniOnAFullStick()
