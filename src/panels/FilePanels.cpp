@@ -12,6 +12,9 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace carrivane {
 
@@ -42,11 +45,16 @@ bool globMatch(QStringView s, QStringView p)
     return pi == p.size();
 }
 
+// Without regard to case; each name is folded once, not at every comparison.
 void sortNames(QStringList &names)
 {
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::vector<std::pair<QString, QString>> keyed; // folded, name
+    keyed.reserve(size_t(names.size()));
+    for (QString &n : names)
+        keyed.emplace_back(n.toCaseFolded(), std::move(n));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[size_t(i)].second);
 }
 
 // Why a folder gives no entries although it is there, or empty when it simply is not.
@@ -117,7 +125,9 @@ bool matchesMask(const QString &name, const QString &mask)
 {
     if (mask == QLatin1String("*.*") || mask == QLatin1String("*"))
         return true;
-    if (globMatch(name, mask))
+    // "*.mp4" and its like, the masks of every panel: an ending, not a pattern to search.
+    const bool plainEnding = mask.startsWith(u'*') && !QStringView(mask).mid(1).contains(u'*') && !mask.contains(u'?');
+    if (plainEnding ? name.endsWith(QStringView(mask).mid(1), Qt::CaseInsensitive) : globMatch(name, mask))
         return true;
     const qsizetype md = mask.lastIndexOf(u'.');
     if (md < 0)
@@ -328,6 +338,32 @@ QDateTime wallClock(const QDateTime &t, const QTimeZone &zone, bool wholeSeconds
     return QDateTime(local.date(), tm, Qt::UTC);
 }
 
+// The same for thousands of file times, as milliseconds of wall-clock time: the zone's
+// offset is asked once per minute in which files were written, since it can only change
+// inside a minute whose two ends differ.
+class WallClockMs {
+public:
+    explicit WallClockMs(const QTimeZone &zone) : m_zone(zone) {}
+    qint64 operator()(qint64 utcMs)
+    {
+        const qint64 secs = utcMs >= 0 ? utcMs / 1000 : -((-utcMs + 999) / 1000);
+        const qint64 minute = secs >= 0 ? secs / 60 : -((-secs + 59) / 60);
+        auto it = m_offsets.constFind(minute);
+        if (it == m_offsets.cend()) {
+            const int first = offset(minute * 60);
+            it = m_offsets.insert(minute, first == offset(minute * 60 + 59) ? first : kVaries);
+        }
+        const int off = it.value() == kVaries ? offset(secs) : it.value();
+        return (secs + off) * 1000; // whole seconds, as the time stamps are compared
+    }
+
+private:
+    static constexpr int kVaries = std::numeric_limits<int>::min();
+    int offset(qint64 secs) const { return m_zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC)); }
+    QTimeZone m_zone;
+    QHash<qint64, int> m_offsets;
+};
+
 } // namespace
 
 QList<Tick> selectionTicks(int selection, const QString &folder, const QStringList &items, const QDateTime &now)
@@ -349,24 +385,35 @@ QList<Tick> selectionTicks(int selection, const QList<files::FolderEntry> &entri
         return out;
     }
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    QHash<QString, QDateTime> exact;
-    QHash<QString, QDateTime> folded;
-    for (const files::FolderEntry &entry : entries) {
-        if (!entry.isFile)
-            continue;
-        const QDateTime stamp = wallClock(QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC), zone, true);
-        exact.insert(entry.name, stamp);
-        const QString key = entry.name.toCaseFolded();
-        if (!folded.contains(key))
-            folded.insert(key, stamp);
-    }
-    const QDateTime limit = wallClock(now, zone, false).addDays(-7);
+    WallClockMs wall(zone);
+    QHash<QString, qint64> exact;
+    exact.reserve(entries.size());
+    for (const files::FolderEntry &entry : entries)
+        if (entry.isFile)
+            exact.insert(entry.name, wall(entry.modifiedMs));
+    // Names differing only in case are looked up only when an item needs it.
+    std::optional<QHash<QString, qint64>> folded;
+    const auto foldedStamp = [&](const QString &item) -> std::optional<qint64> {
+        if (!folded) {
+            folded.emplace();
+            for (const files::FolderEntry &entry : entries) {
+                const QString key = entry.isFile ? entry.name.toCaseFolded() : QString();
+                if (entry.isFile && !folded->contains(key))
+                    folded->insert(key, exact.value(entry.name));
+            }
+        }
+        const auto it = folded->constFind(item.toCaseFolded());
+        return it == folded->cend() ? std::nullopt : std::optional<qint64>(it.value());
+    };
+    const qint64 limit = wallClock(now, zone, false).addDays(-7).toMSecsSinceEpoch();
     for (const QString &item : items) {
-        const QDateTime stamp = exact.contains(item) ? exact.value(item) : folded.value(item.toCaseFolded());
-        if (!stamp.isValid() || !paths::isBareFileName(item))
+        const auto found = exact.constFind(item);
+        const std::optional<qint64> stamp = found != exact.cend() ? std::optional<qint64>(found.value())
+                                                                  : foldedStamp(item);
+        if (!stamp || !paths::isBareFileName(item))
             out.append(Tick::Keep);
         else
-            out.append(stamp > limit ? Tick::On : Tick::Off);
+            out.append(*stamp > limit ? Tick::On : Tick::Off);
     }
     return out;
 }

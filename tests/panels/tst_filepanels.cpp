@@ -6,6 +6,7 @@
 #include "support/TempTree.h"
 
 #include <QFile>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace carrivane;
@@ -281,6 +282,45 @@ private Q_SLOTS:
         QCOMPARE(selectionTicks(SelectAll, folder, items, kNow), QList<Tick>{Tick::On});
         QCOMPARE(selectionTicks(SelectNone, folder, items, kNow), QList<Tick>{Tick::Off});
         QCOMPARE(selectionTicks(-1, folder, items, kNow), QList<Tick>{Tick::Keep});
+    }
+
+    // Seven calendar days back on the wall clock, with the clock put back an hour in between
+    // (Amsterdam, 27 October 2013, 03:00 summer time became 02:00).
+    void weekRuleAcrossTheClockChange_data()
+    {
+        QTest::addColumn<QDateTime>("written"); // UTC
+        QTest::addColumn<carrivane::Tick>("tick");
+        const auto utc = [](int day, int h, int m, int sec) {
+            return QDateTime(QDate(2013, 10, day), QTime(h, m, sec), Qt::UTC);
+        };
+        QTest::newRow("12:00:01 summer time, seven days before") << utc(23, 10, 0, 1) << Tick::On;
+        QTest::newRow("11:59:59 summer time, seven days before") << utc(23, 9, 59, 59) << Tick::Off;
+        QTest::newRow("the last summer-time minute") << utc(27, 0, 59, 30) << Tick::On;
+        QTest::newRow("the first winter-time minute") << utc(27, 1, 0, 30) << Tick::On;
+        QTest::newRow("a week and a day before") << utc(22, 12, 0, 0) << Tick::Off;
+    }
+    void weekRuleAcrossTheClockChange()
+    {
+        QFETCH(QDateTime, written);
+        QFETCH(carrivane::Tick, tick);
+        if (!QTimeZone(QByteArrayLiteral("Europe/Amsterdam")).isValid())
+            QSKIP("no time-zone data here");
+        const QByteArray oldTz = qgetenv("TZ");
+        qputenv("TZ", "Europe/Amsterdam");
+        TempTree t;
+        // Many files written in the same minutes, as a copied folder has: each gets its own time.
+        for (int i = 0; i < 20; ++i) {
+            const QString name = QStringLiteral("Media/clip %1.mp4").arg(i);
+            t.write(name);
+            t.touch(name, written.addSecs(i % 2 == 0 ? 0 : -120));
+        }
+        const QDateTime now(QDate(2013, 10, 30), QTime(12, 0), QTimeZone(QByteArrayLiteral("Europe/Amsterdam")));
+        const QList<Tick> ticks = selectionTicks(SelectWeek, t.path("Media/"), {"clip 0.mp4", "CLIP 2.MP4"}, now);
+        if (oldTz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", oldTz);
+        QCOMPARE(ticks, (QList<Tick>{tick, tick}));
     }
 
     void weekRuleUsesEachPanelsFolder()

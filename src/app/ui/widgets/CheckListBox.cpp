@@ -125,6 +125,12 @@ QStringList CheckListBox::sortedTexts(QStringList texts)
 void CheckListBox::sortItems()
 {
     const QCollator collator = listCollator();
+    // A list filled in order (a refresh nearly always is) is left as it is.
+    bool inOrder = true;
+    for (int i = 1; inOrder && i < m_list->count(); ++i)
+        inOrder = collator.compare(m_list->item(i - 1)->text(), m_list->item(i)->text()) <= 0;
+    if (inOrder)
+        return;
     QList<QListWidgetItem *> items;
     while (m_list->count() > 0)
         items.append(m_list->takeItem(0));
