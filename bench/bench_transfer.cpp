@@ -2,7 +2,8 @@
 // followed by `sync` of the same bytes, on the same disk in the same run. The set holds
 // worship lists and infoscreens that name the sender's data folder and pictures, as real
 // ones do, so the load has documents to rewrite. Caches are dropped before every step when
-// run as root.
+// run as root. On one disk the load renames, as every move within a volume does; the set is
+// then loaded once more with each file copied, flushed and deleted, as from a stick.
 //
 //   bench_transfer [--mib N] [--files N] [--no-flush] [work folder]   (default 1 GiB in 200 files)
 //
@@ -177,11 +178,30 @@ int main(int argc, char **argv)
     if (!load.failures().isEmpty())
         std::printf("load failures: %s\n", qPrintable(load.failures().join(u' ')));
 
+    // The same load as from a stick, another volume: each file copied, flushed, then deleted
+    // from the medium. The set is put back from the backup folder first.
+    timeCommand(QStringLiteral("cp"), {QStringLiteral("-r"), transfer + QStringLiteral("backup/."), transfer});
+    state.dataFolder = root + QStringLiteral("church2/LumedraData/");
+    QDir().mkpath(state.dataFolder);
+    files::testing::setRenameWithinVolume(false);
+    dropCaches();
+    t.restart();
+    TransferLoad stickLoad(ctx);
+    stickLoad.run(panel);
+    const double stickSecs = t.nsecsElapsed() / 1e9;
+    files::testing::setRenameWithinVolume(true);
+    if (!stickLoad.failures().isEmpty())
+        std::printf("load from a stick, failures: %s\n", qPrintable(stickLoad.failures().join(u' ')));
+
     std::printf("%-28s %9s %16s %7s\n", "step", "engine", "cp -r + sync", "ratio");
     std::printf("%-28s %8.2fs %15.2fs %7.2f\n", "store (each file twice)", storeSecs, cpStore, storeSecs / cpStore);
     std::printf("%-28s %8.2fs %15.2fs %7.2f\n", "load (lists rewritten)", loadSecs, cpLoad, loadSecs / cpLoad);
     std::printf("%-28s %8.2fs %15.2fs %7.2f   (goal <= 1.10)\n", "store + load", storeSecs + loadSecs, cpStore + cpLoad,
                 (storeSecs + loadSecs) / (cpStore + cpLoad));
+    std::printf("%-28s %8.2fs %15.2fs %7.2f   (copies as from a stick)\n", "load, other volume", stickSecs, cpLoad,
+                stickSecs / cpLoad);
+    std::printf("%-28s %8.2fs %15.2fs %7.2f\n", "store + load, other volume", storeSecs + stickSecs, cpStore + cpLoad,
+                (storeSecs + stickSecs) / (cpStore + cpLoad));
     std::printf("peak memory: %ld MiB\n", peakRssMiB());
     return 0;
 }

@@ -177,6 +177,7 @@ int systemSync(int fd)
 
 testing::SyncCall g_sync = nullptr;
 testing::ChunkHook g_chunkHook = nullptr;
+bool g_renameWithinVolume = true;
 
 int syncFd(int fd) { return g_sync ? g_sync(fd) : systemSync(fd); }
 
@@ -368,6 +369,8 @@ struct FlushBatch::State {
     QSet<QString> held;                   // resolved targets
     QStringList inOrder;                  // the same, as they were placed
     QList<QPair<QString, QString>> moves; // target, source
+    // Moved by a rename: the only copy, so never replaced unflushed as a held file may be.
+    QStringList renamed;
 };
 
 namespace {
@@ -412,11 +415,12 @@ FlushBatch::Outcome FlushBatch::commit()
     g_batch.store(nullptr);
     std::unique_ptr<State> owned(state);
     QHash<QString, QString> failedTargets; // target -> error
+    const QStringList placedFiles = state->inOrder + state->renamed;
 #ifndef Q_OS_WIN
     // One flush per volume. A write that failed earlier in the background is still reported
     // by it, as the error has not been seen by anyone yet.
     QHash<quint64, QStringList> byVolume;
-    for (const QString &target : std::as_const(state->inOrder)) {
+    for (const QString &target : placedFiles) {
         struct stat st {};
         if (::lstat(QFile::encodeName(target).constData(), &st) == 0)
             byVolume[quint64(st.st_dev)].append(target);
@@ -436,7 +440,7 @@ FlushBatch::Outcome FlushBatch::commit()
                                                  .arg(QDir::toNativeSeparators(target), failureCause(err)));
     }
 #endif
-    for (const QString &target : std::as_const(state->inOrder))
+    for (const QString &target : placedFiles)
         if (failedTargets.contains(target))
             out.notFlushed.append({target, QString(), failedTargets.value(target)});
     QSet<QString> removed;
@@ -495,6 +499,7 @@ int placed(const QString &target, bool held)
 namespace testing {
 void setSyncCall(SyncCall call) { g_sync = call; }
 void setChunkHook(ChunkHook hook) { g_chunkHook = hook; }
+void setRenameWithinVolume(bool on) { g_renameWithinVolume = on; }
 } // namespace testing
 
 bool writeAtomically(const QString &path, const QByteArray &bytes)
@@ -655,6 +660,32 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
 CopyResult moveVerified(const QString &from, const QString &to, bool replace, const CopyProgress &progress)
 {
     FlushBatch::State *batch = g_batch.load();
+    // Within one volume a move is a rename, as on Windows: nothing is copied and the file is
+    // never in neither place. Anything the rename cannot do is left to the copy below.
+    const QString src = resolve(from);
+    const QString dst = resolve(to);
+    const QFileInfo srcInfo(src);
+    if (g_renameWithinVolume && srcInfo.isFile() && !srcInfo.isSymLink() && src != dst
+        && sameVolume(src, QFileInfo(dst).absolutePath()) && rename(src, dst, replace)) {
+        CopyResult res;
+        res.ok = true;
+        // Both folder entries changed; the batch forces them with the rest.
+        res.held = batch && g_batch.load() == batch;
+        if (res.held) {
+            QMutexLocker lock(&batch->mutex);
+            batch->renamed.append(dst);
+        } else {
+            const int err = syncFolder(QFileInfo(dst).absolutePath());
+            if (err == 0)
+                syncFolder(srcInfo.absolutePath());
+            else
+                res.error = QStringLiteral("moved, but the folder of %1 may not be on the medium yet: %2")
+                                .arg(to, failureCause(err));
+        }
+        if (progress)
+            progress(srcInfo.size(), srcInfo.size());
+        return res;
+    }
     // Within one nearly full volume the space of each source is needed back at once.
     t_flushAtOnce = batch && !batch->holdSources;
     CopyResult res = copyVerified(from, to, replace, progress);

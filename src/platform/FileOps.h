@@ -90,8 +90,9 @@ struct CopyResult {
 [[nodiscard]] CopyResult copyVerified(const QString &from, const QString &to, bool replace = true,
                                       const CopyProgress &progress = {});
 
-// copyVerified, then the source is deleted; the source stays when anything failed. With a
-// FlushBatch open the source is deleted at its commit(), once the copy is on the device.
+// Within one volume a rename (the file is never in neither place); else copyVerified, then
+// the source is deleted; the source stays when anything failed. With a FlushBatch open the
+// source of a copy is deleted at its commit(), once the copy is on the device.
 [[nodiscard]] CopyResult moveVerified(const QString &from, const QString &to, bool replace = true,
                                       const CopyProgress &progress = {});
 
@@ -147,6 +148,8 @@ void setSyncCall(SyncCall call);
 // far; a test slows the copy down to a stick's pace with it. nullptr: nothing is called.
 using ChunkHook = void (*)(qint64 done);
 void setChunkHook(ChunkHook hook);
+// false: moveVerified copies within one volume too, as between a stick and the disk.
+void setRenameWithinVolume(bool on);
 } // namespace testing
 
 } // namespace carrivane::files

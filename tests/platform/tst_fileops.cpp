@@ -7,6 +7,7 @@
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace carrivane;
 
@@ -66,6 +67,10 @@ class TestFileOps : public QObject {
     Q_OBJECT
 
 private slots:
+    // The moves below copy, as between a stick and the disk; moveWithinAVolume renames.
+    void initTestCase() { files::testing::setRenameWithinVolume(false); }
+    void moveWithinAVolume_data();
+    void moveWithinAVolume();
     void failedCopyLeavesNoTarget_data();
     void failedCopyLeavesNoTarget();
     void folderEntriesFromOneRead();
@@ -615,6 +620,77 @@ void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice()
     }
     notFlushed.sort();
     QCOMPARE(notFlushed, fault == "flush" ? (QStringList{"a.ldw", "b.pdf"}) : QStringList{"a.ldw"});
+}
+
+void TestFileOps::moveWithinAVolume_data()
+{
+    QTest::addColumn<QString>("target"); // "none" or "older"
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("sourceIsLink");
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("to a new file") << "none" << true << false << false << true;
+    QTest::newRow("to a new file, batch open") << "none" << true << false << true << true;
+    QTest::newRow("over an older file") << "older" << true << false << false << true;
+    QTest::newRow("older file kept") << "older" << false << false << false << false;
+    QTest::newRow("source is a link") << "none" << true << true << false << false;
+}
+
+void TestFileOps::moveWithinAVolume()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, replace);
+    QFETCH(bool, sourceIsLink);
+    QFETCH(bool, batch);
+    QFETCH(bool, moved);
+    test::TempTree tree;
+    const QByteArray bytes = pattern(200 * 1024);
+    const QString real = tree.write(QStringLiteral("home/elsewhere.mp4"), bytes);
+    QString from = tree.path(QStringLiteral("stick/a.mp4"));
+    QVERIFY(QDir().mkpath(tree.path(QStringLiteral("stick"))));
+    if (sourceIsLink)
+        QVERIFY(QFile::link(real, from));
+    else
+        tree.write(QStringLiteral("stick/a.mp4"), bytes);
+    QVERIFY(QDir().mkpath(tree.path(QStringLiteral("data"))));
+    const QString to = tree.path(QStringLiteral("data/a.mp4"));
+    if (target == "older")
+        tree.write(QStringLiteral("data/a.mp4"), "last week");
+    const auto inode = [](const QString &path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
+    };
+    const qint64 sourceInode = inode(from);
+    files::testing::setRenameWithinVolume(true);
+    std::optional<files::FlushBatch> open;
+    if (batch)
+        open.emplace();
+    const files::CopyResult r = files::moveVerified(from, to, replace);
+    files::testing::setRenameWithinVolume(false);
+    QCOMPARE(r.ok, moved);
+    if (moved) {
+        QVERIFY(r.error.isEmpty());
+        QVERIFY(!QFileInfo::exists(from)); // at once, also with a batch: it was never in neither place
+        QCOMPARE(inode(to), sourceInode);  // renamed, not copied
+        QCOMPARE(tree.read(QStringLiteral("data/a.mp4")), bytes);
+    } else {
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(inode(from), sourceInode);
+        QCOMPARE(tree.read(QStringLiteral("data/a.mp4")), target == "older" ? QByteArray("last week") : QByteArray());
+    }
+    if (open) {
+        FailingFlush counting(0);
+        // The renamed file is the only copy: what replaces it goes to the device first.
+        QVERIFY(files::writeAtomically(to, bytes));
+        QVERIFY(g_syncCalls > 0);
+        const int before = g_syncCalls;
+        const auto outcome = open->commit();
+        QVERIFY(outcome.notFlushed.isEmpty() && outcome.sourcesLeft.isEmpty());
+        QCOMPARE(g_syncCalls - before, 1); // the folder entries, with the rest of the volume
+    }
+    QCOMPARE(tree.read(QStringLiteral("home/elsewhere.mp4")), bytes);
+    QCOMPARE(files::entryNames(tree.path(QStringLiteral("data"))),
+             moved || target == "older" ? QStringList{"a.mp4"} : QStringList{});
 }
 
 #include "tst_fileops.moc"

@@ -2,6 +2,7 @@
 #include "transfer/Store.h"
 
 #include "TransferRig.h"
+#include "platform/FileOps.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "support/ScratchVolume.h"
 
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace carrivane;
@@ -45,6 +47,9 @@ struct LoadRig : Rig {
 class TestLoad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The loads below copy, as from a stick; loadWithinOneVolumeRenames renames.
+    void initTestCase() { files::testing::setRenameWithinVolume(false); }
+    void loadWithinOneVolumeRenames();
     void routesByExtension_data();
     void routesByExtension();
     void rewritesForThisPc_data();
@@ -337,6 +342,31 @@ void TestLoad::fullDiskLosesNothing()
     for (const QString &l : rig.logLines())
         logged = logged || l.startsWith("Not loaded: film.mp4 (");
     QVERIFY(logged);
+}
+
+void TestLoad::loadWithinOneVolumeRenames()
+{
+    // Dropbox on the disk of the data folder: nothing is copied, and the lists are still rewritten.
+    LoadRig rig;
+    const QByteArray film(3 << 20, 'n');
+    rig.put("film.mp4", film);
+    rig.put("Dienst.ldw", worshipList("C:\\Oud\\LumedraData\\"));
+    rig.putIni("[DataDir]\r\nDataDir=C:\\Oud\\LumedraData\\\r\n");
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(rig.transfer("film.mp4")).constData(), &st), 0);
+    const ino_t filmInode = st.st_ino;
+    files::testing::setRenameWithinVolume(true);
+    TransferLoad load(rig.ctx(), &rig.view);
+    const auto outcome = load.run(rig.panel({"film.mp4", "Dienst.ldw"}));
+    files::testing::setRenameWithinVolume(false);
+    QCOMPARE(outcome, TransferLoad::Outcome::Loaded);
+    QVERIFY(load.failures().isEmpty());
+    QCOMPARE(::stat(QFile::encodeName(rig.data("Media/film.mp4")).constData(), &st), 0);
+    QCOMPARE(st.st_ino, filmInode);
+    QCOMPARE(readFile(rig.data("Media/film.mp4")), film);
+    QVERIFY(readFile(rig.data("Admin/WorshipLists/Dienst.ldw")).contains(rig.state.dataFolder.toUtf8()));
+    QVERIFY(!QFileInfo::exists(rig.transfer("film.mp4")));
+    QVERIFY(!QFileInfo::exists(rig.transfer("Dienst.ldw")));
 }
 
 void TestLoad::setNotOnTheDiskStaysOnTheMedium()
