@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,12 +25,10 @@ QCollator listCollator()
     return collator;
 }
 
-QListWidgetItem *newItem(const QString &text)
+void makeCheckable(QListWidgetItem *it)
 {
-    auto *it = new QListWidgetItem(text);
     it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     it->setCheckState(Qt::Unchecked);
-    return it;
 }
 
 } // namespace
@@ -51,8 +50,15 @@ void CheckListBox::clearItems() { m_list->clear(); }
 void CheckListBox::append(const QStringList &texts)
 {
     m_list->setUpdatesEnabled(false);
-    for (const QString &t : texts)
-        m_list->addItem(newItem(t));
+    const int first = m_list->count();
+    // One insertion for all of them; the new items get their tick boxes before the view
+    // first looks at them, so nobody needs to hear of each change.
+    m_list->insertItems(first, texts);
+    {
+        const QSignalBlocker quiet(m_list->model());
+        for (int i = first; i < m_list->count(); ++i)
+            makeCheckable(m_list->item(i));
+    }
     if (m_sorted)
         sortItems();
     m_list->setUpdatesEnabled(true);
