@@ -56,7 +56,10 @@ int main(int argc, char **argv)
     const Services services{platform, messages, clock, log};
     const QString ini = root + QStringLiteral("Carrivane.INI");
     // First start: every file present, every stamp recorded.
+    QElapsedTimer first;
+    first.start();
     SelfUpdate(services, state, ini).Update(data, shared);
+    const qint64 firstMs = first.elapsed();
 
     constexpr int rounds = 5;
     qint64 walkMs = 0, findMs = 0;
@@ -77,6 +80,7 @@ int main(int argc, char **argv)
         return 2;
     std::printf("shared tree of %d files in %d folders, %d examined, none changed\n", files, folders,
                 state.examinedFiles);
+    std::printf("first start:  %7lld ms (every stamp written to the INI)\n", firstMs);
     std::printf("update walk:  %7.1f ms per start\n", double(walkMs) / rounds);
     std::printf("find -type f: %7.1f ms per run\n", double(findMs) / rounds);
     std::printf("ratio walk / find: %.1f\n", findMs > 0 ? double(walkMs) / double(findMs) : 0.0);

@@ -168,6 +168,8 @@ const Profile::SectionIndex *Profile::find(std::u16string_view section) const
 void Profile::shiftLinesFrom(std::size_t line)
 {
     for (auto &[name, s] : m_sections) {
+        if (s.lastContent < line)
+            continue; // wholly before it: a key added to the last section moves nothing
         if (s.header >= line)
             ++s.header;
         if (s.lastContent >= line)

@@ -341,6 +341,9 @@ void TestIniFile::thousandsOfKeysInOneParse()
     for (int i = 0; i < n; ++i)
         QVERIFY(writer.writeInteger("UpdateInfo", key(i), 1000 + i));
     QVERIFY(writer.writeString("Settings", "Taal", "NL"));
+    // The line added above every stamp moved them all: the index must still find each.
+    QVERIFY(writer.writeInteger("UpdateInfo", key(0), 7));
+    QVERIFY(writer.writeInteger("UpdateInfo", key(n - 1), 8));
     QCOMPARE(t.read("Carrivane.INI"), QByteArray("[Settings]\r\nID=Anna\r\n")); // nothing yet
     QVERIFY(writer.commitBatch());
 
@@ -349,8 +352,9 @@ void TestIniFile::thousandsOfKeysInOneParse()
     QCOMPARE(reader.sectionKeys("UpdateInfo").size(), n);
     QCOMPARE(reader.sectionKeys("UpdateInfo").last(), key(n - 1));
     for (int i = 0; i < n; ++i)
-        QCOMPARE(reader.readInt64("updateinfo", key(i).toUpper(), 0), qint64(1000 + i));
+        QCOMPARE(reader.readInt64("updateinfo", key(i).toUpper(), 0), i == 0 ? 7 : i == n - 1 ? 8 : qint64(1000 + i));
     QCOMPARE(reader.readString("Settings", "Taal"), QStringLiteral("NL"));
+    QCOMPARE(reader.readString("Settings", "ID"), QStringLiteral("Anna"));
 }
 
 void TestIniFile::utf8FileWithByteOrderMark()
