@@ -59,7 +59,7 @@ public:
 
     // Writes made between beginBatch and commitBatch reach the file in one atomic write.
     void beginBatch();
-    bool commitBatch();
+    [[nodiscard]] bool commitBatch();
 
     // Why the last write failed, for the log and the user.
     QString lastError() const { return m_lastError; }

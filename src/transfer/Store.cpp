@@ -284,7 +284,7 @@ bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QStr
         // Without its key the file never travels: a name the INI cannot hold is a failure.
         if (!ini.writeString(QStringLiteral("Media"), name, name)) {
             failed(name, ini.lastError(), m_ctx.state.texts.reasonIniKey);
-            runWithEvents(m_ctx.messages, [&] { ini.commitBatch(); }); // what went before stays
+            runWithEvents(m_ctx.messages, [&] { (void)ini.commitBatch(); }); // what went before stays
             if (!files::removeFile(transferFolder(mediumRoot) + name))
                 m_ctx.log.WriteLog(QStringLiteral("Could not remove ") + transferFolder(mediumRoot) + name);
             return false;

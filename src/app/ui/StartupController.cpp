@@ -313,7 +313,8 @@ bool StartupController::readFolders()
         const QString found = discoverDropboxFolder(m_services.platform);
         if (!found.isEmpty()) {
             m_state.dropboxFolder = found;
-            ini.writeString(kSettings, QStringLiteral("Dropboxfolder"), found);
+            if (!ini.writeString(kSettings, QStringLiteral("Dropboxfolder"), found))
+                m_services.log.WriteLog(QStringLiteral("Settings not saved: ") + ini.lastError());
         }
     }
     return true;
@@ -378,8 +379,10 @@ bool StartupController::settleDataFolder()
         // Written only when it changed: a write forces the disk, and the window waits for it.
         IniFile w(iniPath());
         if (!w.sectionKeys(kSettings).contains(QStringLiteral("DataDir"), Qt::CaseInsensitive)
-            || w.readString(kSettings, QStringLiteral("DataDir")) != st.dataFolder)
-            w.writeString(kSettings, QStringLiteral("DataDir"), st.dataFolder);
+            || w.readString(kSettings, QStringLiteral("DataDir")) != st.dataFolder) {
+            if (!w.writeString(kSettings, QStringLiteral("DataDir"), st.dataFolder))
+                log.WriteLog(QStringLiteral("Settings not saved: ") + w.lastError());
+        }
     }
     if (st.dataFolder.isEmpty()) {
         hideSplashForDialog();
