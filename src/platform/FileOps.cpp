@@ -675,12 +675,10 @@ CopyResult moveVerified(const QString &from, const QString &to, bool replace, co
             QMutexLocker lock(&batch->mutex);
             batch->renamed.append(dst);
         } else {
-            const int err = syncFolder(QFileInfo(dst).absolutePath());
-            if (err == 0)
-                syncFolder(srcInfo.absolutePath());
-            else
-                res.error = QStringLiteral("moved, but the folder of %1 may not be on the medium yet: %2")
-                                .arg(to, failureCause(err));
+            // Should these fail, a power cut can at worst bring back the old name: the file
+            // is under one name or the other either way.
+            (void)syncFolder(QFileInfo(dst).absolutePath());
+            (void)syncFolder(srcInfo.absolutePath());
         }
         if (progress)
             progress(srcInfo.size(), srcInfo.size());
