@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -105,15 +104,11 @@ inline double timeCommand(const QString &program, const QStringList &args)
     return t.nsecsElapsed() / 1e9;
 }
 
-// `sync` of every file below a folder: the files forced to the disk, as the engine does,
-// without waiting for what other programs have written.
+// `sync -f` of the folder's file system: everything written to it forced to the disk at
+// once, as the engine does at the end of a store or load.
 inline double timeSync(const QString &folder)
 {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    return files.isEmpty() ? 0.0 : timeCommand(QStringLiteral("sync"), files);
+    return timeCommand(QStringLiteral("sync"), {QStringLiteral("-f"), folder});
 }
 
 inline bool canDropCaches()
