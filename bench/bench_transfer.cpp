@@ -5,7 +5,8 @@
 // run as root. On one disk the load renames, as every move within a volume does; the set is
 // then loaded once more with each file copied, flushed and deleted, as from a stick.
 //
-//   bench_transfer [--mib N] [--files N] [--no-flush] [work folder]   (default 1 GiB in 200 files)
+//   bench_transfer [--mib N] [--files N] [--rounds N] [--no-flush] [work folder]
+//                  (default 1 GiB in 200 files, 3 rounds)
 //
 // --no-flush leaves out the engine's flushes to the disk (the set's, once at the end of each
 // step, and those of files that replace older ones), to show what they cost; a real store or
@@ -57,12 +58,12 @@ int main(int argc, char **argv)
     const Options opt(argc, argv);
     const qint64 totalMiB = opt.number("--mib", 1024);
     const int fileCount = int(opt.number("--files", 200));
+    const int rounds = std::max(1, int(opt.number("--rounds", 3)));
     QTemporaryDir work(opt.folder() + QStringLiteral("/carrivane-bench-XXXXXX"));
     if (!work.isValid())
         return 1;
     const QString root = paths::withTrailingSeparator(work.path());
     const QString data = root + QStringLiteral("home/LumedraData/");
-    const QString stick = root + QStringLiteral("stick/");
 
     // Four large videos carry most of the bytes; the rest are documents and pictures.
     StoreSelection sel;
@@ -121,78 +122,100 @@ int main(int argc, char **argv)
     SystemClock clock;
     EventLog log(root + QStringLiteral("Carrivane.Log"), clock);
     RunState state;
-    state.dataFolder = data;
-    state.chosenDriveRoot = stick;
-    QDir().mkpath(stick);
     const TransferContext ctx{state, platform, messages, clock, log};
-
-    // The baseline of the store: the same files copied twice (transfer folder and backup).
     QStringList sources;
     for (const QString &folder : files::entryNames(data, files::EntryKind::Folders))
         sources << data + folder;
-    const QString cpStick = root + QStringLiteral("cp-stick/Carrivane/");
-    QDir().mkpath(cpStick + QStringLiteral("backup"));
-    dropCaches();
-    double cpStore = timeCommand(QStringLiteral("cp"),
-                                 QStringList{QStringLiteral("-r")} + sources + QStringList{cpStick});
-    cpStore += timeCommand(QStringLiteral("cp"), QStringList{QStringLiteral("-r")} + sources
-                                                     + QStringList{cpStick + QStringLiteral("backup")});
-    cpStore += timeSync(cpStick);
+    const auto cpTo = [](QStringList from, const QString &to) {
+        return timeCommand(QStringLiteral("cp"), QStringList{QStringLiteral("-r")} + from + QStringList{to});
+    };
 
-    dropCaches();
-    QElapsedTimer t;
-    t.start();
-    TransferStore store(ctx);
-    store.run(sel);
-    const double storeSecs = t.nsecsElapsed() / 1e9;
-    if (!store.failures().isEmpty())
-        std::printf("store failures: %s\n", qPrintable(store.failures().join(u' ')));
+    // Each round on folders of its own; the shared disk varies from one minute to the next,
+    // so the figures are medians of the rounds.
+    QList<double> cpStores, stores, cpLoads, loads, stickLoads, ratios, stickRatios;
+    for (int round = 0; round < rounds; ++round) {
+        const QString base = root + QStringLiteral("round%1/").arg(round);
+        const QString stick = base + QStringLiteral("stick/");
+        QDir().mkpath(stick);
 
-    // The load, on a PC with another data folder and the newer presentation program: every
-    // list, infoscreen and song is rewritten. Its baseline leaves the backup folder alone.
-    const QString transfer = stick + QStringLiteral("Carrivane/");
-    QStringList setFiles;
-    MediumItems panel;
-    for (const QString &n : files::entryNames(transfer, files::EntryKind::Files))
-        setFiles << transfer + n;
-    // The medium panel as the window fills it, every item ticked.
-    for (const QString &n : listUsbMedium(transfer).names) {
-        panel.items << n;
-        panel.ticked << true;
+        // The baseline of the store: the same files copied twice (transfer folder and backup).
+        const QString cpStick = base + QStringLiteral("cp-stick/Carrivane/");
+        QDir().mkpath(cpStick + QStringLiteral("backup"));
+        dropCaches();
+        const double cpStore = cpTo(sources, cpStick) + cpTo(sources, cpStick + QStringLiteral("backup"))
+                               + timeSync(cpStick);
+
+        state.dataFolder = data;
+        state.chosenDriveRoot = stick;
+        state.ldGeneration = 4;
+        dropCaches();
+        QElapsedTimer t;
+        t.start();
+        TransferStore store(ctx);
+        store.run(sel);
+        const double storeSecs = t.nsecsElapsed() / 1e9;
+        if (!store.failures().isEmpty())
+            std::printf("store failures: %s\n", qPrintable(store.failures().join(u' ')));
+
+        // The load, on a PC with another data folder and the newer presentation program: every
+        // list, infoscreen and song is rewritten. Its baseline leaves the backup folder alone.
+        const QString transfer = stick + QStringLiteral("Carrivane/");
+        QStringList setFiles;
+        MediumItems panel;
+        for (const QString &n : files::entryNames(transfer, files::EntryKind::Files))
+            setFiles << transfer + n;
+        // The medium panel as the window fills it, every item ticked.
+        for (const QString &n : listUsbMedium(transfer).names) {
+            panel.items << n;
+            panel.ticked << true;
+        }
+        const QString cpChurch = base + QStringLiteral("cp-church/");
+        QDir().mkpath(cpChurch);
+        dropCaches();
+        const double cpLoad = cpTo(setFiles, cpChurch) + timeSync(cpChurch);
+
+        state.dataFolder = base + QStringLiteral("church/LumedraData/");
+        state.ldGeneration = 5;
+        QDir().mkpath(state.dataFolder);
+        dropCaches();
+        t.restart();
+        TransferLoad load(ctx);
+        load.run(panel);
+        const double loadSecs = t.nsecsElapsed() / 1e9;
+        if (!load.failures().isEmpty())
+            std::printf("load failures: %s\n", qPrintable(load.failures().join(u' ')));
+
+        // The same load as from a stick, another volume: each file copied, flushed, then
+        // deleted from the medium. The set is put back from the backup folder first.
+        cpTo({transfer + QStringLiteral("backup/.")}, transfer);
+        timeSync(transfer);
+        state.dataFolder = base + QStringLiteral("church2/LumedraData/");
+        QDir().mkpath(state.dataFolder);
+        files::testing::setRenameWithinVolume(false);
+        dropCaches();
+        t.restart();
+        TransferLoad stickLoad(ctx);
+        stickLoad.run(panel);
+        const double stickSecs = t.nsecsElapsed() / 1e9;
+        files::testing::setRenameWithinVolume(true);
+        if (!stickLoad.failures().isEmpty())
+            std::printf("load from a stick, failures: %s\n", qPrintable(stickLoad.failures().join(u' ')));
+
+        cpStores << cpStore;
+        stores << storeSecs;
+        cpLoads << cpLoad;
+        loads << loadSecs;
+        stickLoads << stickSecs;
+        ratios << (storeSecs + loadSecs) / (cpStore + cpLoad);
+        stickRatios << (storeSecs + stickSecs) / (cpStore + cpLoad);
+        std::printf("round %d: store + load %.2f, with the load as from a stick %.2f\n", round + 1, ratios.last(),
+                    stickRatios.last());
+        QDir(base).removeRecursively();
     }
-    const QString cpChurch = root + QStringLiteral("cp-church/");
-    QDir().mkpath(cpChurch);
-    dropCaches();
-    const double cpLoad = timeCommand(QStringLiteral("cp"),
-                                      QStringList{QStringLiteral("-r")} + setFiles + QStringList{cpChurch})
-                          + timeSync(cpChurch);
 
-    state.dataFolder = root + QStringLiteral("church/LumedraData/");
-    state.ldGeneration = 5;
-    QDir().mkpath(state.dataFolder);
-    dropCaches();
-    t.restart();
-    TransferLoad load(ctx);
-    load.run(panel);
-    const double loadSecs = t.nsecsElapsed() / 1e9;
-    if (!load.failures().isEmpty())
-        std::printf("load failures: %s\n", qPrintable(load.failures().join(u' ')));
-
-    // The same load as from a stick, another volume: each file copied, flushed, then deleted
-    // from the medium. The set is put back from the backup folder first.
-    timeCommand(QStringLiteral("cp"), {QStringLiteral("-r"), transfer + QStringLiteral("backup/."), transfer});
-    state.dataFolder = root + QStringLiteral("church2/LumedraData/");
-    QDir().mkpath(state.dataFolder);
-    files::testing::setRenameWithinVolume(false);
-    dropCaches();
-    t.restart();
-    TransferLoad stickLoad(ctx);
-    stickLoad.run(panel);
-    const double stickSecs = t.nsecsElapsed() / 1e9;
-    files::testing::setRenameWithinVolume(true);
-    if (!stickLoad.failures().isEmpty())
-        std::printf("load from a stick, failures: %s\n", qPrintable(stickLoad.failures().join(u' ')));
-
+    const double cpStore = median(cpStores), storeSecs = median(stores), cpLoad = median(cpLoads);
+    const double loadSecs = median(loads), stickSecs = median(stickLoads);
+    std::printf("medians of %d rounds\n", rounds);
     std::printf("%-28s %9s %16s %7s\n", "step", "engine", "cp -r + sync", "ratio");
     std::printf("%-28s %8.2fs %15.2fs %7.2f\n", "store (each file twice)", storeSecs, cpStore, storeSecs / cpStore);
     std::printf("%-28s %8.2fs %15.2fs %7.2f\n", "load (lists rewritten)", loadSecs, cpLoad, loadSecs / cpLoad);
