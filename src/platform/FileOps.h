@@ -86,7 +86,8 @@ struct CopyResult {
 // survives a pulled stick or a power cut. With `replace` false an existing target is
 // left alone and the copy fails. A source that is a link is refused: nothing from a
 // medium may lead the copy elsewhere. The source is never touched; a failed copy leaves
-// no partial target behind.
+// no partial target behind. With a FlushBatch open, a copy to a new file is forced to the
+// device at the batch's commit() instead.
 [[nodiscard]] CopyResult copyVerified(const QString &from, const QString &to, bool replace = true,
                                       const CopyProgress &progress = {});
 
@@ -140,8 +141,7 @@ private:
 
 namespace testing {
 // The call that forces an open file, folder or (for a FlushBatch) volume to the device
-// (fsync, syncfs); a test puts in one
-// that fails. nullptr puts the system's call back.
+// (fsync, syncfs); a test puts in one that fails. nullptr puts the system's call back.
 using SyncCall = int (*)(int fd);
 void setSyncCall(SyncCall call);
 // Called on the copying thread after each piece a copy has written, with the bytes done so
