@@ -17,55 +17,6 @@ constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_pi | pugi::pa
 constexpr unsigned kPrintOptions = pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-// Index just past the ">" that ends the tag starting at `from`; -1 when there is none.
-qsizetype tagEnd(const QByteArray &source, qsizetype from)
-{
-    if (from < 0)
-        return -1;
-    char quote = 0;
-    for (qsizetype i = from; i < source.size(); ++i) {
-        const char c = source.at(i);
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return i + 1;
-        }
-    }
-    return -1;
-}
-
-// Values are written as they were read, in double quotes: a '"' that stood inside single
-// quotes needs its reference. An element read as "<a></a>" gets an empty text so that it
-// is written so again. Walks without recursion: a file may nest deeper than the stack.
-void prepareForWriting(pugi::xml_node top, const QByteArray *source)
-{
-    pugi::xml_node n = top;
-    while (n) {
-        if (n.type() == pugi::node_element) {
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-                QByteArray v(a.value());
-                if (v.contains('"'))
-                    a.set_value(v.replace('"', "&quot;").constData());
-            }
-            if (!n.first_child() && source) {
-                const qsizetype end = tagEnd(*source, qsizetype(n.offset_debug()));
-                if (end > 1 && source->at(end - 2) != '/')
-                    n.append_child(pugi::node_pcdata);
-            }
-        }
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != top && !n.next_sibling())
-            n = n.parent();
-        n = n == top ? pugi::xml_node() : n.next_sibling();
-    }
-}
-
 bool fail(QString *error, const QString &text)
 {
     if (error)
@@ -142,11 +93,11 @@ bool SettingsDocument::loadText(const QByteArray &bytes, bool keepLayout, QStrin
         const qsizetype nameAt = qsizetype(top.offset_debug());
         m_prolog = content.left(qMax<qsizetype>(0, nameAt - 1));
         const qsizetype close = content.lastIndexOf(QByteArray("</") + top.name());
-        const qsizetype end = tagEnd(content, close >= 0 ? close : nameAt);
+        const qsizetype end = xml::tagEnd(content, close >= 0 ? close : nameAt);
         m_epilog = end >= 0 ? content.mid(end) : QByteArray();
     }
     if (keepLayout)
-        prepareForWriting(top, m_utf8 ? &content : nullptr);
+        xml::prepareForWriting(top, m_utf8 ? QByteArrayView(content) : QByteArrayView(), false);
     return true;
 }
 

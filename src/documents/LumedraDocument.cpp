@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace carrivane::documents {
 
@@ -17,66 +16,6 @@ const char declaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 constexpr unsigned parseOptions = pugi::parse_pi | pugi::parse_comments | pugi::parse_cdata | pugi::parse_ws_pcdata
                                   | pugi::parse_declaration | pugi::parse_doctype;
 constexpr unsigned printOptions = pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
-
-QByteArray replaced(const char *value, char c, const char *with)
-{
-    // Most values (an embedded picture above all) hold no such character: no copy for them.
-    if (!std::strchr(value, c))
-        return {};
-    return QByteArray(value).replace(c, with);
-}
-
-// Whether an element without children was written "<a/>" rather than "<a></a>".
-bool writtenSelfClosing(pugi::xml_node element, const char *source, size_t sourceSize)
-{
-    const ptrdiff_t at = element.offset_debug();
-    if (!source || at < 0)
-        return true;
-    char quote = 0;
-    for (size_t i = size_t(at) + 1; i < sourceSize; ++i) {
-        const char c = source[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return source[i - 1] == '/';
-        }
-    }
-    return true;
-}
-
-// Text may hold a raw ">" and an attribute in single quotes a raw '"'; the tree keeps
-// values ready to be written as they are, with ">" as "&gt;" and in double quotes.
-// Walks without recursion: a file from a shared folder may nest deeper than the stack.
-void prepareForWriting(pugi::xml_node root, const char *source, size_t sourceSize)
-{
-    pugi::xml_node n = root.first_child();
-    while (n) {
-        if (n.type() == pugi::node_pcdata) {
-            const QByteArray v = replaced(n.value(), '>', "&gt;");
-            if (!v.isEmpty())
-                n.set_value(v.constData());
-        } else if (n.type() == pugi::node_element) {
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-                const QByteArray v = replaced(a.value(), '"', "&quot;");
-                if (!v.isEmpty())
-                    a.set_value(v.constData());
-            }
-            // "<a></a>" stays so: an empty text child keeps the end tag.
-            if (!n.first_child() && !writtenSelfClosing(n, source, sourceSize))
-                n.append_child(pugi::node_pcdata);
-        }
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        n = n == root ? pugi::xml_node() : n.next_sibling();
-    }
-}
 
 QString describe(const pugi::xml_parse_result &r)
 {
@@ -124,7 +63,8 @@ DocumentResult LumedraDocument::loadText(const QByteArray &bytes, const QString 
     m_finalLineBreak = content.endsWith('\n');
     // Offsets into the file hold only when pugixml did not have to convert it.
     const bool sameBytes = r.encoding == pugi::encoding_utf8;
-    prepareForWriting(m_doc, sameBytes ? content.constData() : nullptr, sameBytes ? size_t(content.size()) : 0);
+    // Text may hold a raw ">": it is kept as "&gt;".
+    xml::prepareForWriting(m_doc, sameBytes ? QByteArrayView(content) : QByteArrayView(), true);
     return {};
 }
 

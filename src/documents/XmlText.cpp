@@ -161,4 +161,63 @@ pugi::xml_node insertElement(pugi::xml_node parent, const char *name, pugi::xml_
     return el;
 }
 
+qsizetype tagEnd(QByteArrayView source, qsizetype from)
+{
+    if (from < 0)
+        return -1;
+    char quote = 0;
+    for (qsizetype i = from; i < source.size(); ++i) {
+        const char c = source.at(i);
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+namespace {
+QByteArray replaced(const char *value, char c, const char *with)
+{
+    // Most values (an embedded picture above all) hold no such character: no copy for them.
+    if (!std::strchr(value, c))
+        return {};
+    return QByteArray(value).replace(c, with);
+}
+} // namespace
+
+void prepareForWriting(pugi::xml_node top, QByteArrayView source, bool escapeTextGt)
+{
+    pugi::xml_node n = top;
+    while (n) {
+        if (n.type() == pugi::node_pcdata && escapeTextGt) {
+            const QByteArray v = replaced(n.value(), '>', "&gt;");
+            if (!v.isEmpty())
+                n.set_value(v.constData());
+        } else if (n.type() == pugi::node_element) {
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                const QByteArray v = replaced(a.value(), '"', "&quot;");
+                if (!v.isEmpty())
+                    a.set_value(v.constData());
+            }
+            if (!n.first_child() && !source.isEmpty()) {
+                const qsizetype end = tagEnd(source, qsizetype(n.offset_debug()));
+                if (end > 1 && source.at(end - 2) != '/')
+                    n.append_child(pugi::node_pcdata);
+            }
+        }
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != top && !n.next_sibling())
+            n = n.parent();
+        n = n == top ? pugi::xml_node() : n.next_sibling();
+    }
+}
+
 } // namespace carrivane::documents::xml

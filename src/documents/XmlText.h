@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -29,6 +30,18 @@ pugi::xml_node child(pugi::xml_node parent, const char *name);
 // A new element after the last child of `parent`, or before `before` when given. Keeps
 // the indentation of the document when its elements are laid out on lines of their own.
 pugi::xml_node insertElement(pugi::xml_node parent, const char *name, pugi::xml_node before = {});
+
+// Index just past the ">" that ends the tag beginning at `from` in `source`, quoted values
+// skipped; -1 when there is none.
+qsizetype tagEnd(QByteArrayView source, qsizetype from);
+
+// Readies a tree parsed as above from `source` for a save that prints values as they are:
+// attribute values get '"' as "&quot;" (they are printed in double quotes), text gets ">"
+// as "&gt;" when `escapeTextGt`, and an element read as "<a></a>" gets an empty text so that
+// it is printed so again (with an empty `source`, when the offsets into it do not hold,
+// every empty element is printed "<a/>"). `top` and everything below it; without
+// recursion, as a file from a shared folder may nest deeper than the stack.
+void prepareForWriting(pugi::xml_node top, QByteArrayView source, bool escapeTextGt);
 
 // Collects what pugixml prints into a byte array.
 class ByteWriter : public pugi::xml_writer {
