@@ -6,15 +6,15 @@
 
 #include "BenchSupport.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
-#include "app/ui/widgets/CheckListBox.h"
-#include "app/ui/widgets/RadioGroup.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "panels/ui/PanelsController.h"
 #include "panels/ui/ServiceDateController.h"
 #include "platform/Clock.h"
 #include "support/FakePlatform.h"
 #include "support/ScriptedMessages.h"
+#include "widgets/CheckListBox.h"
+#include "widgets/RadioGroup.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Times the start-up walk of a shared data structure of 5,000 files of which none changed
 // (every stamp already recorded in the INI), next to a plain `find` of the same tree in
 // the same run. The walk reads the INI once and writes it at most once.
-#include "app/EventLog.h"
-#include "app/RunState.h"
 #include "app/SelfUpdate.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"

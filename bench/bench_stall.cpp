@@ -7,8 +7,8 @@
 
 #include "BenchSupport.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"

@@ -9,10 +9,10 @@
 
 #include "BenchSupport.h"
 
-#include "app/EventLog.h"
 #include "app/ui/AppDialogs.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/TForm1.h"
+#include "core/EventLog.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"

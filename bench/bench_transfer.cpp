@@ -14,8 +14,8 @@
 
 #include "BenchSupport.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "panels/FilePanels.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"

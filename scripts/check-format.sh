@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Checks that every C++ file of ours is formatted as .clang-format says; lists the files
-# that are not. With --fix it formats them in place instead.
+# that are not. With --fix it formats them in place instead. The format is clang-format 14's
+# (Debian 12): another version formats some lines differently.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
-command -v clang-format > /dev/null || bash scripts/install-deps.sh
+format=clang-format-14
+command -v "$format" > /dev/null || bash scripts/install-packages.sh clang-format-14
 
 mapfile -t sources < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
 if [ "${1:-}" = "--fix" ]; then
-  clang-format -i "${sources[@]}"
+  "$format" -i "${sources[@]}"
   exit 0
 fi
 
-if report="$(clang-format --dry-run --Werror "${sources[@]}" 2>&1)"; then
+if report="$("$format" --dry-run --Werror "${sources[@]}" 2>&1)"; then
   echo "check-format: all ${#sources[@]} files formatted"
   exit 0
 fi

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6test6 libgl-dev
   libpugixml-dev mdbtools-dev mdbtools
-  clang-format
+  clang-format-14
   xvfb xauth x11-utils x11-apps imagemagick fonts-dejavu-core
 )
 

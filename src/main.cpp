@@ -1,12 +1,12 @@
-#include "app/EventLog.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/ui/AppDialogs.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/TSplashscreen.h"
-#include "app/ui/widgets/QtMessageService.h"
+#include "core/EventLog.h"
 #include "platform/Clock.h"
 #include "platform/SystemPlatform.h"
+#include "widgets/QtMessageService.h"
 
 #include <QApplication>
 #include <QTimer>

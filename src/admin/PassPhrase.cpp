@@ -1,6 +1,6 @@
 #include "admin/PassPhrase.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QByteArray>
 

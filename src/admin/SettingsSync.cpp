@@ -1,9 +1,9 @@
 #include "admin/SettingsSync.h"
 
 #include "admin/SettingsMerge.h"
-#include "app/EventLog.h"
-#include "app/RunState.h"
-#include "app/Services.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
+#include "core/Services.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
 #include "app/PresentationProgram.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"

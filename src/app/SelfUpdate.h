@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/IniFile.h"
-#include "app/Services.h"
+#include "core/IniFile.h"
+#include "core/Services.h"
 
 #include <QDateTime>
 #include <QFileInfo>

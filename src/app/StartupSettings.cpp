@@ -1,8 +1,8 @@
 #include "app/StartupSettings.h"
 
-#include "app/EventLog.h"
-#include "app/IniFile.h"
-#include "app/RunState.h"
+#include "core/EventLog.h"
+#include "core/IniFile.h"
+#include "core/RunState.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 

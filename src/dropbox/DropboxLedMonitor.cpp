@@ -1,6 +1,6 @@
 #include "dropbox/DropboxLedMonitor.h"
 
-#include "app/MemberFolder.h"
+#include "core/MemberFolder.h"
 #include "dropbox/DropboxStatus.h"
 #include "platform/Paths.h"
 

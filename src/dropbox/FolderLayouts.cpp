@@ -1,29 +1,12 @@
 #include "dropbox/FolderLayouts.h"
 
-#include "app/EventLog.h"
+#include "core/Calendar.h"
+#include "core/EventLog.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
 namespace carrivane {
-
-QString dateFolderName(const QDate &d)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'));
-}
-
-QDate dateOfFolderName(const QString &name)
-{
-    if (name.size() != 10 || name.at(4) != u'-' || name.at(7) != u'-')
-        return {};
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (name.at(i) < u'0' || name.at(i) > u'9')
-            return {};
-    return QDate(name.left(4).toInt(), name.mid(5, 2).toInt(), name.right(2).toInt());
-}
 
 namespace {
 
@@ -61,12 +44,12 @@ void CreateDropboxfolders(const QString &dropboxFolder, const LanguageTexts &tex
                 continue;
             const qint64 before = h.date.daysTo(d);
             if (before > 0 && before < 7) {
-                const QString folder = datesFolder + dateFolderName(h.date);
+                const QString folder = datesFolder + serviceDateText(h.date);
                 if (createIfMissing(folder, log))
                     log.WriteLog(QStringLiteral("Created folder: ") + folder);
             }
         }
-        const QString sunday = datesFolder + dateFolderName(d);
+        const QString sunday = datesFolder + serviceDateText(d);
         if (createIfMissing(sunday, log))
             log.WriteLog(QStringLiteral("Created folderStructure: ") + sunday);
         for (const QString &service : serviceFolders)
@@ -78,7 +61,7 @@ void CreateDropboxfolders(const QString &dropboxFolder, const LanguageTexts &tex
     for (const QString &name : files::entryNames(datesFolder, files::EntryKind::Folders, true)) {
         if (name.startsWith(u'.'))
             continue;
-        const QDate date = dateOfFolderName(name);
+        const QDate date = parseServiceDate(name);
         if (!date.isValid() || date >= oldest)
             continue;
         const QString folder = datesFolder + name;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "app/RunState.h"
+#include "core/LanguageTexts.h"
+#include "core/RunState.h"
 
 #include <QDate>
 #include <QString>
@@ -20,9 +20,5 @@ class Platform;
 void CreateDropboxfolders(const QString &dropboxFolder, const LanguageTexts &texts,
                           const std::array<Holiday, 13> &holidays, const QDate &today, Platform &platform,
                           EventLog &log);
-
-// yyyy-mm-dd (the name of a date folder); invalid when the name is not such a date.
-QString dateFolderName(const QDate &d);
-QDate dateOfFolderName(const QString &name);
 
 } // namespace carrivane

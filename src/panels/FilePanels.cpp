@@ -1,7 +1,7 @@
 #include "panels/FilePanels.h"
 
-#include "app/IniFile.h"
-#include "app/RunState.h"
+#include "core/IniFile.h"
+#include "core/RunState.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"

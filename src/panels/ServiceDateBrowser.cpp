@@ -1,6 +1,6 @@
 #include "panels/ServiceDateBrowser.h"
 
-#include "panels/Calendar.h"
+#include "core/Calendar.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 

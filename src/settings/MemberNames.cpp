@@ -1,6 +1,6 @@
 #include "settings/MemberNames.h"
 
-#include "app/MemberFolder.h"
+#include "core/MemberFolder.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 

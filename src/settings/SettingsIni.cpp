@@ -1,6 +1,6 @@
 #include "settings/SettingsIni.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "transfer/Cleanup.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"

@@ -1,7 +1,7 @@
 #include "transfer/Import.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "dropbox/DropboxStatus.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"

@@ -1,7 +1,7 @@
 #include "transfer/OpenDocuments.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "documents/DocumentRewrite.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/FileOps.h"

@@ -1,7 +1,7 @@
 #include "transfer/Restore.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"

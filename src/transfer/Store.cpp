@@ -1,8 +1,8 @@
 #include "transfer/Store.h"
 
-#include "app/EventLog.h"
-#include "app/IniFile.h"
-#include "app/RunState.h"
+#include "core/EventLog.h"
+#include "core/IniFile.h"
+#include "core/RunState.h"
 #include "documents/DocumentRewrite.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"

@@ -1,7 +1,7 @@
 #include "transfer/TransferContext.h"
 
-#include "app/MemberFolder.h"
-#include "app/RunState.h"
+#include "core/MemberFolder.h"
+#include "core/RunState.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 

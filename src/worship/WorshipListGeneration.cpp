@@ -1,14 +1,15 @@
 #include "worship/WorshipListGeneration.h"
 
+#include "core/Calendar.h"
 #include "documents/BuiltInTemplates.h"
 #include "documents/DefaultTemplate.h"
 #include "documents/FormatDataStrings.h"
 #include "documents/Infoscreen.h"
 #include "documents/LiturgieXML.h"
 #include "documents/LumedraDocument.h"
-#include "panels/Calendar.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
+#include "worship/GeneratedFileNames.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #include "admin/SettingsMerge.h"
 #include "admin/SettingsSync.h"
-#include "app/EventLog.h"
-#include "app/RunState.h"
-#include "app/Services.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
+#include "core/Services.h"
 #include "platform/AnsiCodec.h"
 
 #include "support/FakePlatform.h"

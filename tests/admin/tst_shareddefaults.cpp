@@ -1,7 +1,7 @@
 #include "admin/PassPhrase.h"
 #include "admin/SharedDefaults.h"
-#include "app/IniFile.h"
-#include "app/RunState.h"
+#include "core/IniFile.h"
+#include "core/RunState.h"
 #include "platform/AnsiCodec.h"
 
 #include "support/TempTree.h"

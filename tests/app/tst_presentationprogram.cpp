@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
 #include "app/PresentationProgram.h"
+#include "core/IniFile.h"
 #include "support/FakePlatform.h"
 #include "support/TempTree.h"
 

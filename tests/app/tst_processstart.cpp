@@ -1,7 +1,7 @@
 // The program itself, started as a process: it must save its settings when the session
 // ends it, and a second copy must hand over to the first.
-#include "app/IniFile.h"
 #include "carrivane/Version.h"
+#include "core/IniFile.h"
 #include "platform/AnsiCodec.h"
 #include "support/TempTree.h"
 

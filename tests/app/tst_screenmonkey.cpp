@@ -1,5 +1,5 @@
-#include "app/EventLog.h"
 #include "app/ScreenMonkey.h"
+#include "core/EventLog.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/TempTree.h"

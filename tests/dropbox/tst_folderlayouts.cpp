@@ -1,5 +1,5 @@
-#include "app/EventLog.h"
-#include "app/Languages.h"
+#include "core/EventLog.h"
+#include "core/Languages.h"
 #include "dropbox/FolderLayouts.h"
 #include "platform/AnsiCodec.h"
 #include "support/FakePlatform.h"

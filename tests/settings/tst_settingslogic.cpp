@@ -1,4 +1,4 @@
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "settings/MemberNameCheck.h"
 #include "settings/MemberNames.h"
 #include "settings/SettingsIni.h"

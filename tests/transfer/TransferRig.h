@@ -3,10 +3,10 @@
 // A home PC or projection PC for the transfer tests: real folders in a temporary tree,
 // the outside world from FakePlatform, answers from ScriptedMessages.
 
-#include "app/EventLog.h"
-#include "app/IniFile.h"
-#include "app/Languages.h"
-#include "app/RunState.h"
+#include "core/EventLog.h"
+#include "core/IniFile.h"
+#include "core/Languages.h"
+#include "core/RunState.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"

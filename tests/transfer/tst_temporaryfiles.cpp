@@ -1,6 +1,6 @@
 #include "transfer/TemporaryFiles.h"
 
-#include "app/RunState.h"
+#include "core/RunState.h"
 #include "platform/FileOps.h"
 #include "support/FakePlatform.h"
 #include "support/TempTree.h"

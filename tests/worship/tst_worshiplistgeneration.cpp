@@ -2,9 +2,9 @@
 #include "documents/Infoscreen.h"
 #include "documents/LiturgieXML.h"
 #include "documents/LumedraDocument.h"
-#include "panels/Calendar.h"
 #include "platform/FileOps.h"
 #include "worship/BibleReaderClient.h"
+#include "worship/GeneratedFileNames.h"
 #include "worship/WorshipListGeneration.h"
 
 #include "support/BibleFixtures.h"
@@ -64,6 +64,7 @@ private slots:
     void initTestCase();
     void init();
 
+    void generatedNames();
     void titleAndNames_data();
     void titleAndNames();
     void secondColonStays();
@@ -475,6 +476,25 @@ void TestWorshipListGeneration::bibleErrorTexts()
     QVERIFY2(text.contains(word) && text.contains(e.file) && text.contains(e.detail), qPrintable(text));
     const BibleReadError missing{BibleReadError::Kind::Missing, QStringLiteral("x.mdb"), {}};
     QVERIFY(missing.text(language).contains(QStringLiteral("\"x.mdb\"")));
+}
+
+void TestWorshipListGeneration::generatedNames()
+{
+    const QString data = QStringLiteral("/home/anna/LumedraData/");
+    const auto whit = generatedFileNames(data, QStringLiteral("NL"), QDate(2011, 6, 12), QStringLiteral("09:00  uur"),
+                                         holidayTable(2011));
+    QCOMPARE(whit.worshipList, data + QStringLiteral("Admin/worshiplists/1e Pinksterdag 2011-06-12  09_00  uur.ldw"));
+    QCOMPARE(whit.songList, data + QStringLiteral("infoscreens/1e Pinksterdag 2011-06-12  09_00  uur.ldi"));
+    QCOMPARE(whit.songListId, data + QStringLiteral("InfoScreens/2011-06-12  09_00  uur.ldi"));
+
+    const auto evening = generatedFileNames(data, QStringLiteral("NL"), QDate(2011, 6, 19), QStringLiteral("17:00 uur"),
+                                            holidayTable(2011));
+    QCOMPARE(evening.readings[0], data + QStringLiteral("infoscreens/1 Bible 2011-06-19  17_00 uur.ldi"));
+    QCOMPARE(evening.readings[2], data + QStringLiteral("infoscreens/3 Bible 2011-06-19  17_00 uur.ldi"));
+
+    const auto uk = generatedFileNames(data, QStringLiteral("UK"), QDate(2013, 12, 25), QStringLiteral("09:00  hour"),
+                                       holidayTable(2013));
+    QCOMPARE(uk.worshipList, data + QStringLiteral("Admin/worshiplists/2013-12-25  09_00  hour.ldw"));
 }
 
 QTEST_GUILESS_MAIN(TestWorshipListGeneration)

@@ -7,10 +7,10 @@
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TForm4.h"
 #include "app/ui/TForm8.h"
-#include "app/ui/widgets/RadioGroup.h"
 #include "settings/ui/SettingsController.h"
 #include "settings/ui/TForm2.h"
 #include "transfer/ui/TForm7.h"
+#include "widgets/RadioGroup.h"
 #include "worship/ui/TForm3.h"
 #include "worship/ui/TForm9.h"
 

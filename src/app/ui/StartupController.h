@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Services.h"
 #include "app/ui/Dialogs.h"
+#include "core/Services.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "app/ui/TAboutBox.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
 #include "app/ui/StandardIcons.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "dropbox/DropboxStatusLines.h"
 #include "platform/Platform.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/RunState.h"
-#include "app/Services.h"
 #include "app/ui/Dialogs.h"
+#include "core/RunState.h"
+#include "core/Services.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "app/ui/TForm4.h"
 
-#include "app/RunState.h"
+#include "core/RunState.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "dropbox/ui/DropboxLedController.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "dropbox/ui/TTILed.h"
 
 namespace carrivane {

@@ -1,11 +1,11 @@
 #include "panels/ui/MediumController.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
-#include "app/ui/widgets/CheckListBox.h"
-#include "app/ui/widgets/RadioGroup.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "panels/MediumSelection.h"
 #include "panels/ui/PanelsController.h"
+#include "widgets/CheckListBox.h"
+#include "widgets/RadioGroup.h"
 
 #include <QDir>
 #include <QFontMetrics>

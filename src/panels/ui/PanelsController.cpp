@@ -1,16 +1,16 @@
 #include "panels/ui/PanelsController.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
-#include "app/ui/widgets/CheckListBox.h"
-#include "app/ui/widgets/RadioGroup.h"
-#include "panels/Calendar.h"
+#include "core/Calendar.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "panels/FilePanels.h"
 #include "panels/ui/ServiceDateController.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "widgets/CheckListBox.h"
+#include "widgets/RadioGroup.h"
 
 namespace carrivane {
 

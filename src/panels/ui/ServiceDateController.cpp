@@ -1,6 +1,6 @@
 #include "panels/ui/ServiceDateController.h"
 
-#include "app/RunState.h"
+#include "core/RunState.h"
 #include "platform/Paths.h"
 
 #include <QAbstractButton>

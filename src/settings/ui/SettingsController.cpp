@@ -1,10 +1,9 @@
 #include "settings/ui/SettingsController.h"
 
-#include "app/EventLog.h"
-#include "app/IniFile.h"
-#include "app/Languages.h"
-#include "app/RunState.h"
-#include "app/ui/widgets/RadioGroup.h"
+#include "core/EventLog.h"
+#include "core/IniFile.h"
+#include "core/Languages.h"
+#include "core/RunState.h"
 #include "dropbox/DropboxDiscovery.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
@@ -14,6 +13,7 @@
 #include "settings/SettingsIni.h"
 #include "settings/SettingsTexts.h"
 #include "settings/ui/TForm2.h"
+#include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

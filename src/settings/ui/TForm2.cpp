@@ -1,6 +1,6 @@
 #include "settings/ui/TForm2.h"
 
-#include "app/ui/widgets/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

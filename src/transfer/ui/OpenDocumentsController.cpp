@@ -1,6 +1,6 @@
 #include "transfer/ui/OpenDocumentsController.h"
 
-#include "app/RunState.h"
+#include "core/RunState.h"
 #include "transfer/OpenDocuments.h"
 #include "transfer/TransferContext.h"
 

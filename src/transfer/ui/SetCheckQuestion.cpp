@@ -1,10 +1,10 @@
 #include "transfer/ui/SetCheckQuestion.h"
 
-#include "app/EventLog.h"
-#include "app/RunState.h"
-#include "app/ui/widgets/CheckListBox.h"
+#include "core/EventLog.h"
+#include "core/RunState.h"
 #include "transfer/SetCheck.h"
 #include "transfer/ui/SetCheckDialog.h"
+#include "widgets/CheckListBox.h"
 
 namespace carrivane {
 

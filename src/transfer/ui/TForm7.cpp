@@ -1,8 +1,8 @@
 #include "transfer/ui/TForm7.h"
 
-#include "app/ui/widgets/RadioGroup.h"
 #include "platform/MessageService.h"
 #include "transfer/Import.h"
+#include "widgets/RadioGroup.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "transfer/ui/TransferController.h"
 
-#include "app/RunState.h"
-#include "app/ui/widgets/CheckListBox.h"
+#include "core/RunState.h"
 #include "transfer/Cleanup.h"
 #include "transfer/Load.h"
 #include "transfer/Restore.h"
 #include "transfer/Store.h"
 #include "transfer/ui/SetCheckQuestion.h"
+#include "widgets/CheckListBox.h"
 
 #include <QLabel>
 #include <QProgressBar>

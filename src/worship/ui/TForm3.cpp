@@ -1,6 +1,6 @@
 #include "worship/ui/TForm3.h"
 
-#include "app/ui/widgets/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

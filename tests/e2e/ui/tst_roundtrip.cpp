@@ -1,11 +1,9 @@
 // A set prepared on a home PC travels to the projection PC through the real windows: over
 // a USB stick and over the Dropbox medium, and by import from another member.
 
-#include "app/EventLog.h"
-#include "app/Languages.h"
 #include "app/ui/TForm1.h"
-#include "app/ui/widgets/CheckListBox.h"
-#include "app/ui/widgets/RadioGroup.h"
+#include "core/EventLog.h"
+#include "core/Languages.h"
 #include "platform/Paths.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
@@ -13,6 +11,8 @@
 #include "support/TempTree.h"
 #include "transfer/ui/SetCheckDialog.h"
 #include "transfer/ui/TForm7.h"
+#include "widgets/CheckListBox.h"
+#include "widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,6 @@
-#include "app/EventLog.h"
-#include "app/Languages.h"
-#include "app/RunState.h"
-#include "app/ui/widgets/CheckListBox.h"
-#include "app/ui/widgets/RadioGroup.h"
+#include "core/EventLog.h"
+#include "core/Languages.h"
+#include "core/RunState.h"
 #include "panels/ui/MediumController.h"
 #include "panels/ui/PanelsController.h"
 #include "panels/ui/ServiceDateController.h"
@@ -10,6 +8,8 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
+#include "widgets/CheckListBox.h"
+#include "widgets/RadioGroup.h"
 
 #include <QFrame>
 #include <QLabel>

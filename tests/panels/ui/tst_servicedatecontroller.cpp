@@ -1,16 +1,16 @@
-#include "app/EventLog.h"
-#include "app/Languages.h"
-#include "app/RunState.h"
-#include "app/ui/widgets/ListBox.h"
+#include "core/Calendar.h"
+#include "core/EventLog.h"
+#include "core/Languages.h"
+#include "core/RunState.h"
 #include "dropbox/FolderLayouts.h"
 #include "dropbox/ui/DropboxLedController.h"
 #include "dropbox/ui/TTILed.h"
-#include "panels/Calendar.h"
 #include "panels/ui/ServiceDateController.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
+#include "widgets/ListBox.h"
 
 #include <QLabel>
 #include <QListWidget>

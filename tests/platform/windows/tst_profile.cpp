@@ -1,7 +1,7 @@
 // The program's INI rules against the system's own profile functions.
 #include "WinTemp.h"
 
-#include "app/IniRules.h"
+#include "core/IniRules.h"
 #include "platform/Windows1252.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
-#include "app/EventLog.h"
-#include "app/IniFile.h"
-#include "app/Languages.h"
-#include "app/RunState.h"
-#include "app/ui/widgets/RadioGroup.h"
+#include "core/EventLog.h"
+#include "core/IniFile.h"
+#include "core/Languages.h"
+#include "core/RunState.h"
 #include "platform/AnsiCodec.h"
 #include "settings/ui/SettingsController.h"
 #include "settings/ui/TForm2.h"
@@ -10,6 +9,7 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
+#include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

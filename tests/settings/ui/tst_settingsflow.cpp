@@ -1,14 +1,14 @@
-#include "app/EventLog.h"
-#include "app/IniFile.h"
 #include "app/ui/AppDialogs.h"
 #include "app/ui/StartupController.h"
 #include "app/ui/TForm1.h"
-#include "app/ui/widgets/RadioGroup.h"
+#include "core/EventLog.h"
+#include "core/IniFile.h"
 #include "settings/ui/TForm2.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
+#include "widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QComboBox>

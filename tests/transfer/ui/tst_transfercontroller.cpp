@@ -1,8 +1,8 @@
 #include "transfer/TransferRig.h"
 
-#include "app/ui/widgets/CheckListBox.h"
 #include "transfer/ui/SetCheckDialog.h"
 #include "transfer/ui/TransferController.h"
+#include "widgets/CheckListBox.h"
 
 #include <QApplication>
 #include <QFrame>

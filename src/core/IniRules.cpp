@@ -1,4 +1,4 @@
-#include "app/IniRules.h"
+#include "core/IniRules.h"
 
 #include <algorithm>
 

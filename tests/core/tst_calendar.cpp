@@ -1,4 +1,4 @@
-#include "panels/Calendar.h"
+#include "core/Calendar.h"
 
 #include <QtTest>
 
@@ -104,26 +104,6 @@ private Q_SLOTS:
         QFETCH(QDate, date);
         QFETCH(QString, prefix);
         QCOMPARE(holidayPrefix(language, date, holidayTable(2011)), prefix);
-    }
-
-    void generatedNames()
-    {
-        const QString data = QStringLiteral("/home/anna/LumedraData/");
-        const auto whit = generatedFileNames(data, QStringLiteral("NL"), QDate(2011, 6, 12),
-                                             QStringLiteral("09:00  uur"), holidayTable(2011));
-        QCOMPARE(whit.worshipList,
-                 data + QStringLiteral("Admin/worshiplists/1e Pinksterdag 2011-06-12  09_00  uur.ldw"));
-        QCOMPARE(whit.songList, data + QStringLiteral("infoscreens/1e Pinksterdag 2011-06-12  09_00  uur.ldi"));
-        QCOMPARE(whit.songListId, data + QStringLiteral("InfoScreens/2011-06-12  09_00  uur.ldi"));
-
-        const auto evening = generatedFileNames(data, QStringLiteral("NL"), QDate(2011, 6, 19),
-                                                QStringLiteral("17:00 uur"), holidayTable(2011));
-        QCOMPARE(evening.readings[0], data + QStringLiteral("infoscreens/1 Bible 2011-06-19  17_00 uur.ldi"));
-        QCOMPARE(evening.readings[2], data + QStringLiteral("infoscreens/3 Bible 2011-06-19  17_00 uur.ldi"));
-
-        const auto uk = generatedFileNames(data, QStringLiteral("UK"), QDate(2013, 12, 25),
-                                           QStringLiteral("09:00  hour"), holidayTable(2013));
-        QCOMPARE(uk.worshipList, data + QStringLiteral("Admin/worshiplists/2013-12-25  09_00  hour.ldw"));
     }
 };
 

@@ -1,6 +1,6 @@
-#include "app/LanguageTexts.h"
+#include "core/LanguageTexts.h"
 
-#include "app/Languages.h"
+#include "core/Languages.h"
 
 namespace carrivane {
 

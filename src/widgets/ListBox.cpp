@@ -1,4 +1,4 @@
-#include "app/ui/widgets/ListBox.h"
+#include "widgets/ListBox.h"
 
 #include <QKeyEvent>
 

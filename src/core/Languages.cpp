@@ -1,4 +1,4 @@
-#include "app/Languages.h"
+#include "core/Languages.h"
 
 // The interface texts of the three languages. They are the program's own words, typos
 // and doubled blanks included: other PCs and stored folder names depend on them.

@@ -1,4 +1,4 @@
-#include "app/ui/widgets/QtMessageService.h"
+#include "widgets/QtMessageService.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "app/IniMigration.h"
+#include "core/IniMigration.h"
 
-#include "app/EventLog.h"
-#include "app/IniFile.h"
+#include "core/EventLog.h"
+#include "core/IniFile.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"

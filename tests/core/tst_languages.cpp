@@ -1,4 +1,4 @@
-#include "app/Languages.h"
+#include "core/Languages.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "app/RunState.h"
+#include "core/RunState.h"
 
-#include "app/MemberFolder.h"
+#include "core/MemberFolder.h"
 
 #include "platform/Paths.h"
 

@@ -1,4 +1,4 @@
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"

@@ -1,4 +1,4 @@
-#include "app/ui/widgets/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

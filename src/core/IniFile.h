@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IniRules.h"
+#include "core/IniRules.h"
 
 #include <QDate>
 #include <QString>

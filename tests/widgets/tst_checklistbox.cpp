@@ -1,4 +1,4 @@
-#include "app/ui/widgets/CheckListBox.h"
+#include "widgets/CheckListBox.h"
 
 #include <QtTest>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
+#include "core/Calendar.h"
+#include "core/LanguageTexts.h"
 
 #include <QDate>
 #include <QString>
@@ -9,12 +10,6 @@
 #include <array>
 
 namespace carrivane {
-
-// One church holiday of the year (date and Dutch name).
-struct Holiday {
-    QDate date;
-    QString name;
-};
 
 // The run-wide state of the main window: set during start-up, read by the logic of every
 // other area, passed by reference. Folders carry one trailing separator.

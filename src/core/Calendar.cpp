@@ -1,7 +1,4 @@
-#include "panels/Calendar.h"
-
-#include "dropbox/FolderLayouts.h"
-#include "platform/Paths.h"
+#include "core/Calendar.h"
 
 namespace carrivane {
 
@@ -41,9 +38,23 @@ std::array<Holiday, 13> holidayTable(int year)
     }};
 }
 
-QString serviceDateText(const QDate &d) { return dateFolderName(d); }
+QString serviceDateText(const QDate &d)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
 
-QDate parseServiceDate(const QString &text) { return dateOfFolderName(text); }
+QDate parseServiceDate(const QString &text)
+{
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return {};
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return {};
+    return QDate(text.left(4).toInt(), text.mid(5, 2).toInt(), text.right(2).toInt());
+}
 
 QString holidayPrefix(const QString &language, const QDate &serviceDate, const std::array<Holiday, 13> &holidays)
 {
@@ -63,22 +74,6 @@ QString serviceTimeText(const QString &slotText)
     if (colon >= 0)
         t[colon] = u'_';
     return t;
-}
-
-GeneratedFileNames generatedFileNames(const QString &dataFolder, const QString &language, const QDate &serviceDate,
-                                      const QString &slotText, const std::array<Holiday, 13> &holidays)
-{
-    const QString stamp = serviceDateText(serviceDate) + QStringLiteral("  ") + serviceTimeText(slotText);
-    const QString prefix = holidayPrefix(language, serviceDate, holidays);
-    const QString lists = paths::join(dataFolder, QStringLiteral("Admin\\worshiplists\\"));
-    const QString screens = paths::join(dataFolder, QStringLiteral("infoscreens\\"));
-    GeneratedFileNames n;
-    n.worshipList = lists + prefix + stamp + QStringLiteral(".ldw");
-    n.songList = screens + prefix + stamp + QStringLiteral(".ldi");
-    n.songListId = paths::join(dataFolder, QStringLiteral("InfoScreens\\")) + stamp + QStringLiteral(".ldi");
-    for (int k = 0; k < 3; ++k)
-        n.readings[k] = screens + QString::number(k + 1) + QStringLiteral(" Bible ") + stamp + QStringLiteral(".ldi");
-    return n;
 }
 
 } // namespace carrivane

@@ -1,6 +1,6 @@
-#include "app/EventLog.h"
+#include "core/EventLog.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
