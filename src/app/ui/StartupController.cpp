@@ -205,14 +205,12 @@ bool StartupController::runUpdateProcess()
 }
 
 // A projection PC, or a PC without a member name, confirms its settings at every start.
+// Without a Dropbox client the name cannot be entered: it does not hold the PC in the dialog.
 void StartupController::askForIdentityIfMissing()
 {
-    if (!m_state.projectionPC && !m_state.memberName.isEmpty())
+    if (!m_state.projectionPC && (!m_state.memberName.isEmpty() || !m_state.dropboxRunning))
         return;
-    if (m_dialogs.settings) {
-        hideSplashForDialog();
-        modal(m_dialogs.settings);
-    }
+    showSettingsAtStart();
     if (m_closed)
         return;
     Initialise();
@@ -341,13 +339,32 @@ void StartupController::readPreferredMedium(const QString &defaultsPath, bool ha
     m_state.mediumName = m_state.preferredMedium == 1 ? QStringLiteral("Dropbox") : QStringLiteral("USB");
 }
 
+// The dialog asks for the location once per start: the second Initialise follows a show.
 void StartupController::settleDataStructure()
 {
     const IniFile ini(iniPath());
-    if (m_state.dropboxRunning && settleDataStructureLocation(ini, m_state) && m_dialogs.settings) {
-        hideSplashForDialog();
-        modal(m_dialogs.settings);
+    if (!m_state.dropboxRunning || !settleDataStructureLocation(ini, m_state))
+        return;
+    const QString standIn = m_state.dataStructureLocation;
+    if (!m_settingsShownAtStart) {
+        // Found before the dialog shows it: an empty data-folder field would end the run at Cancel.
+        if (!paths::isConfiguredFolder(m_state.dataFolder))
+            m_state.dataFolder = discoverDataFolder(m_services.platform);
+        showSettingsAtStart();
     }
+    // What stands in for the location only starts the dialog's field: the run never takes
+    // it for the team's data structure, nor writes it back at the close.
+    if (m_state.dataStructureLocation == standIn)
+        m_state.dataStructureLocation.clear();
+}
+
+void StartupController::showSettingsAtStart()
+{
+    m_settingsShownAtStart = true;
+    if (!m_dialogs.settings)
+        return;
+    hideSplashForDialog();
+    modal(m_dialogs.settings);
 }
 
 void StartupController::checkDropboxStatus()

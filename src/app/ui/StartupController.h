@@ -85,6 +85,7 @@ private:
     void removeTemporaryFilesOfAKilledRun();
     bool runUpdateProcess();
     void askForIdentityIfMissing();
+    void showSettingsAtStart();
     void chooseStoredMedium();
     void reportUpdatedFiles();
     void logStationAndSystem();
@@ -120,6 +121,7 @@ private:
     TSplashscreen *m_splash = nullptr;
     bool m_closed = false;
     bool m_halted = false;
+    bool m_settingsShownAtStart = false;
 };
 
 } // namespace carrivane

@@ -171,6 +171,8 @@ private slots:
         QTest::newRow("home PC with a member") << QByteArray("ID=Anna\r\nLDPC=0\r\n") << true << 0 << 1;
         QTest::newRow("home PC without a member") << QByteArray("LDPC=0\r\n") << true << 1 << 2;
         QTest::newRow("home PC without Dropbox") << QByteArray("ID=Anna\r\nLDPC=0\r\n") << false << 0 << 1;
+        // Without a Dropbox client no name can be entered: no dialog at every start for it.
+        QTest::newRow("home PC without Dropbox or member") << QByteArray("LDPC=0\r\n") << false << 0 << 1;
     }
     void settingsDialogAtStart()
     {
