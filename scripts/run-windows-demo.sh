@@ -50,6 +50,7 @@ trap cleanup EXIT
 mkdir -p "$stick"
 ln -sfn "$stick" "$WINEPREFIX/dosdevices/e:"
 wine reg add 'HKLM\Software\Wine\Drives' /v 'e:' /d floppy /f > /dev/null 2>&1
+wineserver -k # Wine reads the drive types when it starts
 
 # The program, and the helpers with the runtime they load.
 mkdir -p "$program" "$box/tools"

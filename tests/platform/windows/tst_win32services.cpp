@@ -240,7 +240,7 @@ TEST(LongPaths, FilesPastTheLimitAreWrittenAndRead)
     EXPECT_GT(freeBytes(t.path(relative + L"\\not yet made")), 0);
 }
 
-TEST(ShellOpen, ProgramTypesByTheNameWindowsReads)
+TEST(ProgramTypes, ByTheNameWindowsReads)
 {
     const struct {
         const wchar_t *name;
@@ -285,7 +285,9 @@ std::wstring waitForLog(const std::wstring &log)
     return readWide(log);
 }
 
-// A document type of the test's own, opened by the opener program.
+// A document type of the test's own, opened by the opener program. Registered for the
+// machine, as the registry tests above write: Wine's HKEY_CLASSES_ROOT does not take in the
+// user's own classes (HKCU\Software\Classes), which Windows does.
 class ShellOpen : public ::testing::Test {
 protected:
     void SetUp() override
@@ -297,13 +299,13 @@ protected:
     }
     void TearDown() override
     {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\.cvdoc");
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\CarrivaneTest.Document");
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.cvdoc");
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\CarrivaneTest.Document");
     }
     static void put(const std::wstring &key, const std::wstring &value)
     {
         HKEY k = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
                   ERROR_SUCCESS);
         RegSetValueExW(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
                        DWORD((value.size() + 1) * sizeof(wchar_t)));
