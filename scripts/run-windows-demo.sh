@@ -78,7 +78,20 @@ shoot() { # screenshot file
   (cd "$program" && wine explorer /desktop=Carrivane,1000x780 'C:\Program Files\Carrivane\Carrivane.exe') \
     > "$box/carrivane.out" 2>&1 &
   sleep "${DEMO_WAIT:-20}"
-  xwd -root -silent | convert xwd:- -trim +repage "$1"
+  xwd -root -silent | convert xwd:- "$1"
+  # A capture of the root leaves the windows over the main window black here; every shown
+  # window is laid over it again, bottom first.
+  xwininfo -root -tree | awk '$1 ~ /^0x/ {print $1}' | tac | while read -r id; do
+    info="$(xwininfo -id "$id")"
+    grep -q 'Map State: IsViewable' <<< "$info" || continue
+    x="$(awk '/Absolute upper-left X/ {print $4}' <<< "$info")"
+    y="$(awk '/Absolute upper-left Y/ {print $4}' <<< "$info")"
+    w="$(awk '/Width:/ {print $2}' <<< "$info")"
+    [ "$w" -gt 10 ] || continue
+    xwd -id "$id" -silent | convert xwd:- "$box/window.png" &&
+      convert "$1" "$box/window.png" -geometry "+$x+$y" -composite "$1"
+  done
+  convert "$1" -trim +repage "$1"
   wine taskkill /im Carrivane.exe > /dev/null 2>&1 || true
   sleep 3
   wine taskkill /f /im Carrivane.exe > /dev/null 2>&1 || true
