@@ -765,6 +765,43 @@ private slots:
         QVERIFY(rig.halts.isEmpty());
     }
 
+    // A newcomer's Dropbox without the team's "Lumidra databases etc": the Dropbox folder
+    // itself is no source, so the member's own files never reach the data folder.
+    void noSelfUpdateWithoutASharedLocation_data()
+    {
+        QTest::addColumn<QByteArray>("line"); // of the INI; "<Dropbox>" stands for the Dropbox folder
+        QTest::addColumn<bool>("refused");    // else the standard folder, missing, gives an empty walk
+        QTest::newRow("none configured") << QByteArray() << false;
+        QTest::newRow("empty") << QByteArray("LDDataStructureLocation=\r\n") << true;
+        QTest::newRow("the Dropbox folder, as a close stored it")
+            << QByteArray("LDDataStructureLocation=<Dropbox>\r\n") << true;
+    }
+    void noSelfUpdateWithoutASharedLocation()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, refused);
+        Rig rig;
+        rig.withDropbox();
+        QVERIFY(QDir(rig.tree.path(QStringLiteral("Dropbox/Lumidra databases etc"))).removeRecursively());
+        rig.tree.write(QStringLiteral("Dropbox/Get Started.pdf"), "welcome");
+        rig.tree.write(QStringLiteral("Dropbox/Admin/Database/Private.mdb"), "mine");
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n" + line.replace("<Dropbox>", rig.dropboxFolder().toUtf8()));
+        rig.start();
+
+        QVERIFY(!rig.tree.exists(QStringLiteral("home/LumedraData/Get Started.pdf")));
+        QVERIFY(!rig.tree.exists(QStringLiteral("home/LumedraData/Admin/Database/Private.mdb")));
+        const QStringList lines = rig.logTexts();
+        QCOMPARE(lines.contains(QStringLiteral("No data structure location apart from the Dropbox folder: "
+                                               "No updateprocess: ")
+                                + rig.dropboxFolder()),
+                 refused);
+        QVERIFY(lines.contains(QStringLiteral("Updateprocess: checked 0 files")));
+        QVERIFY(!rig.messages.texts().join(u'\n').contains(QStringLiteral("Updated files")));
+        QVERIFY(IniFile(rig.programFile(QStringLiteral("Carrivane.INI")))
+                    .sectionKeys(QStringLiteral("UpdateInfo"))
+                    .isEmpty());
+    }
+
     // Yes to a newer installer ends the run at once, without the closing steps.
     void installerEndsTheRun()
     {
