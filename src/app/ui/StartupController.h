@@ -93,6 +93,7 @@ private:
     bool readFolders();
     bool ensureSharedDefaults(const QString &path);
     void readPreferredMedium(const QString &defaultsPath, bool haveDropboxFolder);
+    void reportUnreadableSharedDefaults(const QString &path, const QString &problem);
     void settleDataStructure();
     void checkDropboxStatus();
     bool settleDataFolder();
@@ -120,6 +121,7 @@ private:
     TSplashscreen *m_splash = nullptr;
     bool m_closed = false;
     bool m_halted = false;
+    bool m_sharedDefaultsReported = false;
 };
 
 } // namespace carrivane
