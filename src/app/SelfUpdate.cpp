@@ -165,6 +165,16 @@ void SelfUpdate::recordStamp(const QString &key, qint32 stamp)
                                 + m_ini.lastError());
 }
 
+// A large file must not freeze the window.
+files::CopyResult SelfUpdate::copyOnWorker(const QString &from, const QString &to)
+{
+    return copyInBackground(m_services.messages,
+                            [&](const files::CopyProgress &progress) {
+                                return files::copyVerified(from, to, true, progress);
+                            },
+                            {});
+}
+
 void SelfUpdate::UpdateFile(const QString &destination, const QString &source, qint32 stamp, const QString &name)
 {
     if (name == QLatin1String("EXTRA"))
@@ -238,7 +248,7 @@ bool SelfUpdate::takeInstaller(const QString &installer, const QString &key, qin
         // copy started.
         const QString folder = paths::join(platform.tempFolder(), QStringLiteral("Carrivane update"));
         toRun = paths::withTrailingSeparator(folder) + kInstaller;
-        const files::CopyResult copied = files::makePath(folder) ? files::copyVerified(installer, toRun)
+        const files::CopyResult copied = files::makePath(folder) ? copyOnWorker(installer, toRun)
                                                                  : files::CopyResult{false, folder};
         if (!copied.ok) {
             log.WriteLog(QStringLiteral("CarrivaneInstall not offered, no copy to check: ") + copied.error);

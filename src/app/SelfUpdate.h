@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/Services.h"
+#include "platform/FileOps.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -38,6 +39,7 @@ public:
 private:
     bool sharedSource(const QString &source) const;
     bool walk(const QString &destination, const QString &source);
+    files::CopyResult copyOnWorker(const QString &from, const QString &to);
     void UpdateFile(const QString &destination, const QString &source, qint32 stamp, const QString &name);
     bool offerInstaller(const QString &source, const QString &name, qint32 stamp);
     bool takeInstaller(const QString &installer, const QString &key, qint32 stamp);
