@@ -46,6 +46,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace carrivane {
 
@@ -330,13 +331,25 @@ void StartupController::readPreferredMedium(const QString &defaultsPath, bool ha
     const IniFile ini(iniPath());
     if (m_state.dropboxRunning) {
         if (haveDropboxFolder)
-            readSharedDefaults(defaultsPath, m_state);
+            reportUnreadableSharedDefaults(defaultsPath, readSharedDefaults(defaultsPath, m_state));
         m_state.preferredMedium = readChoice(ini, QStringLiteral("preferredMedia"), 2, 0);
         // Default picture names of the new worship list: not built yet.
     } else {
         m_state.preferredMedium = 0;
     }
     m_state.mediumName = m_state.preferredMedium == 1 ? QStringLiteral("Dropbox") : QStringLiteral("USB");
+}
+
+// Told once a run (this or the refused pass phrase): Initialise may run twice.
+void StartupController::reportUnreadableSharedDefaults(const QString &path, const QString &problem)
+{
+    if (problem.isEmpty() || m_sharedDefaultsReported)
+        return;
+    m_sharedDefaultsReported = true;
+    m_services.log.WriteLog(QStringLiteral("Shared defaults not read, the team's defaults are not used: ") + problem);
+    hideSplashForDialog();
+    m_services.messages.show(MsgKind::Warning, sharedDefaultsUnreadableMessage(m_state.language, path), MsgButtons::OK,
+                             MsgAnswer::OK);
 }
 
 // The dialog asks for the location once per start: the second Initialise follows a show.
@@ -458,9 +471,22 @@ void StartupController::checkScreenMonkey(const QString &defaultsPath)
 bool StartupController::createSharedDefaultsFile(const QString &path)
 {
     const QString folder = paths::folderPartOf(path);
+    const IniFile local(iniPath());
+    // The file would keep the pass phrase in a form nobody can type: the dialog stays shut.
+    if (!passPhraseFitsTheFile(initialPassPhrase(local))) {
+        if (std::exchange(m_sharedDefaultsReported, true))
+            return false;
+        m_services.log.WriteLog(
+            QStringLiteral("Shared defaults file not written, the initial pass phrase would not read back from it: ")
+            + path);
+        hideSplashForDialog();
+        m_services.messages.show(MsgKind::Warning, passPhraseRefusedMessage(m_state.language), MsgButtons::OK,
+                                 MsgAnswer::OK);
+        return false;
+    }
     if (!files::isDir(folder) && !files::makePath(folder))
         m_services.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
-    if (!writeSharedDefaults(path, sharedDefaultsLines(IniFile(iniPath())))) {
+    if (!writeSharedDefaults(path, sharedDefaultsLines(local))) {
         m_services.log.WriteLog(QStringLiteral("Could not write ") + path);
         return false;
     }

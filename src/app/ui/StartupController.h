@@ -94,6 +94,7 @@ private:
     bool readFolders();
     bool ensureSharedDefaults(const QString &path);
     void readPreferredMedium(const QString &defaultsPath, bool haveDropboxFolder);
+    void reportUnreadableSharedDefaults(const QString &path, const QString &problem);
     void settleDataStructure();
     void checkDropboxStatus();
     bool settleDataFolder();
@@ -122,6 +123,7 @@ private:
     bool m_closed = false;
     bool m_halted = false;
     bool m_settingsShownAtStart = false;
+    bool m_sharedDefaultsReported = false;
 };
 
 } // namespace carrivane
