@@ -49,11 +49,18 @@ DocumentResult LumedraDocument::loadText(const QByteArray &bytes, const QString 
                            .arg(name)
                            .arg(bytes.size())
                            .arg(MaximumSize)};
-    const QByteArray content = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const xml::Decoded decoded = xml::toUtf8(bytes);
+    if (!decoded.error.isEmpty())
+        return {false, QStringLiteral("%1 %2").arg(name, decoded.error)};
+    const QByteArray &content = decoded.utf8;
     if (std::all_of(content.begin(), content.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
         return {false, QStringLiteral("%1 is empty").arg(name)};
+    // The lenient parser below would take a raw "&" or a second root: a standard reader
+    // decides first, so that what is loaded can be written as a document again.
+    if (const QString bad = xml::wellFormedError(bytes); !bad.isEmpty())
+        return {false, QStringLiteral("%1 is not an XML document (%2)").arg(name, bad)};
     const pugi::xml_parse_result r = m_doc.load_buffer(content.constData(), size_t(content.size()), parseOptions,
-                                                       pugi::encoding_auto);
+                                                       pugi::encoding_utf8);
     if (!r || !m_doc.document_element()) {
         m_doc.reset();
         return {false, QStringLiteral("%1 is not an XML document (%2)").arg(name, describe(r))};
@@ -61,10 +68,8 @@ DocumentResult LumedraDocument::loadText(const QByteArray &bytes, const QString 
     const qsizetype lf = content.indexOf('\n');
     m_lineBreak = lf < 0 ? QByteArray() : lf > 0 && content.at(lf - 1) == '\r' ? QByteArray("\r\n") : QByteArray("\n");
     m_finalLineBreak = content.endsWith('\n');
-    // Offsets into the file hold only when pugixml did not have to convert it.
-    const bool sameBytes = r.encoding == pugi::encoding_utf8;
     // Text may hold a raw ">": it is kept as "&gt;".
-    xml::prepareForWriting(m_doc, sameBytes ? QByteArrayView(content) : QByteArrayView(), true);
+    xml::prepareForWriting(m_doc, content, true);
     return {};
 }
 
@@ -85,11 +90,24 @@ QByteArray LumedraDocument::text() const
     return out;
 }
 
+DocumentResult LumedraDocument::checkedText(QByteArray &bytes, const QString &name) const
+{
+    bytes.clear();
+    if (isEmpty())
+        return {false, QStringLiteral("nothing loaded to save as %1").arg(name)};
+    QByteArray out = text();
+    if (const QString bad = xml::wellFormedError(out); !bad.isEmpty())
+        return {false, QStringLiteral("%1 would not be an XML document (%2); it was not written").arg(name, bad)};
+    bytes = std::move(out);
+    return {};
+}
+
 DocumentResult LumedraDocument::save(const QString &path) const
 {
-    if (isEmpty())
-        return {false, QStringLiteral("nothing loaded to save as %1").arg(path)};
-    if (!files::writeAtomically(path, text()))
+    QByteArray bytes;
+    if (DocumentResult r = checkedText(bytes, path); !r.ok)
+        return r;
+    if (!files::writeAtomically(path, bytes))
         return {false, QStringLiteral("cannot write %1").arg(path)};
     return {};
 }
