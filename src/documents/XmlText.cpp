@@ -281,6 +281,16 @@ qsizetype firstInvalidUtf8(QByteArrayView b)
     const auto *p = reinterpret_cast<const unsigned char *>(b.data());
     const qsizetype n = b.size();
     for (qsizetype i = 0; i < n;) {
+        // Most of a document is ASCII: eight bytes at a time while no high bit is set.
+        while (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned c = p[i];
         if (c < 0x80) {
             ++i;
@@ -421,9 +431,10 @@ DeclaredEncoding declaredEncoding(QByteArrayView head)
     return d;
 }
 
-Decoded toUtf8(QByteArrayView bytes)
+Decoded toUtf8(const QByteArray &file)
 {
     Decoded d;
+    QByteArrayView bytes(file);
     if (isUtf16(bytes, d.encoding, d.byteOrderMark)) {
         QStringDecoder decoder(d.encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         const QString text = decoder(bytes.sliced(d.byteOrderMark ? 2 : 0));
@@ -454,7 +465,8 @@ Decoded toUtf8(QByteArrayView bytes)
                           .arg(bad + (d.byteOrderMark ? 3 : 0));
             return d;
         }
-        d.utf8 = bytes.toByteArray();
+        // Shared, not copied: a set check reads hundreds of documents.
+        d.utf8 = d.byteOrderMark ? file.sliced(3) : file;
         return d;
     }
     if (d.encoding == Encoding::Ascii) {

@@ -61,7 +61,7 @@ struct Decoded {
 // The bytes of a document as UTF-8, read in the encoding its byte order mark or else its
 // declaration names (UTF-8 when neither does). UTF-8 that is not valid, or an encoding
 // this program does not read, is an error.
-Decoded toUtf8(QByteArrayView bytes);
+Decoded toUtf8(const QByteArray &bytes);
 
 // UTF-8 text in `encoding`, byte order mark not included. A character the encoding lacks
 // becomes a character reference where one may stand (text, attribute values); anywhere

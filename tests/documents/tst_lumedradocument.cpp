@@ -342,6 +342,12 @@ void TestLumedraDocument::unusableFilesAreRefused_data()
     // What a standard reader refuses, though a lenient parser would take it.
     QTest::newRow("raw &") << screen("Lumedra", "<Title1>Kerst & Nieuwjaar</Title1>") << qint64(0)
                            << QStringLiteral("not an XML");
+    const QByteArray picture = QByteArray(3000, 'Q') + "\r\n" + QByteArray(3000, '/');
+    QTest::newRow("raw & beside a large picture")
+        << screen("Lumedra", "<Image>" + picture + "</Image><Title1>A & B</Title1>") << qint64(0)
+        << QStringLiteral("not an XML");
+    QTest::newRow("raw & inside a large picture") << screen("Lumedra", "<Image>" + picture + "&" + picture + "</Image>")
+                                                  << qint64(0) << QStringLiteral("not an XML");
     QTest::newRow("undeclared entity") << screen("Lumedra", "<Title1>a&nbsp;b</Title1>") << qint64(0)
                                        << QStringLiteral("not an XML");
     QTest::newRow("two roots") << QByteArray("<Lumedra><Item/></Lumedra>\r\n<Lumedra/>") << qint64(0)
