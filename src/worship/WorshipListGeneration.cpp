@@ -62,6 +62,15 @@ bool loadOrBuiltIn(LumedraDocument &doc, const QString &path, BuiltInTemplate fa
     return r.ok;
 }
 
+// What is written of a document, once a standard XML reader has accepted it.
+bool checkedText(const LumedraDocument &doc, const QString &target, QByteArray &bytes, QString &error)
+{
+    const documents::DocumentResult r = doc.checkedText(bytes, QDir::toNativeSeparators(target));
+    if (!r.ok)
+        error = r.error;
+    return r.ok;
+}
+
 QByteArray withUtf8Declaration(const QByteArray &text)
 {
     QList<QByteArray> lines = text.split('\n');
@@ -235,7 +244,10 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
         const Screen::TXMLItemType item = Screen::TXMLLumedraType(screen).Item();
         item.setItemID(names.readings[k]);
         item.setContents(QStringLiteral("\r \r") + parsed.value.displayText + QStringLiteral("\r\r"));
-        pending.append({names.readings[k], screen.text(), {}});
+        QByteArray bytes;
+        if (!checkedText(screen, names.readings[k], bytes, out.error))
+            return out;
+        pending.append({names.readings[k], bytes, {}});
         out.readingFiles[k] = names.readings[k];
     }
 
@@ -248,7 +260,10 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
         for (const QString &line : songListLines(request.songs, shortTexts))
             contents += line + u'\r';
         Screen::TXMLLumedraType(songList).Item().setContents(contents);
-        pending.prepend({names.songList, songList.text(), {}});
+        QByteArray bytes;
+        if (!checkedText(songList, names.songList, bytes, out.error))
+            return out;
+        pending.prepend({names.songList, bytes, {}});
         out.songListFile = names.songList;
 
         // The songlist screen is shown once per song and twice around them.
@@ -274,7 +289,10 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
         bible.setFolder({});
         bible.setFormatData(documents::bibleEntryFormatData());
     }
-    pending.append({names.worshipList, withUtf8Declaration(list.text()), {}});
+    QByteArray listBytes;
+    if (!checkedText(list, names.worshipList, listBytes, out.error))
+        return out;
+    pending.append({names.worshipList, withUtf8Declaration(listBytes), {}});
 
     if (!putInPlace(pending, out.written, out.error))
         return out;

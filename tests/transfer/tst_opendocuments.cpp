@@ -3,6 +3,7 @@
 #include "TransferRig.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/FileOps.h"
+#include "support/XmlCheck.h"
 
 #include <QTest>
 
@@ -193,12 +194,12 @@ void TestOpenDocuments::infoscreenPicture_data()
     QTest::newRow("scenery of the data folder")
         << withImage(".\\Images\\Scenery\\x.jpg") << true << withImage(placedRef) << QStringList{};
     QTest::newRow("no picture") << infoscreen("6=1&gt;55=1&gt;") << false << QByteArray() << QStringList{};
-    // Only the background value changes; other bytes, valid UTF-8 or not, and the same path
-    // written elsewhere stay as they are.
+    // Only the background value changes; other bytes and the same path written elsewhere stay
+    // as they are.
     QByteArray foreign = withImage("C:\\Users\\J\xC3\xB6rg\\Bilder\\x.jpg");
-    foreign.replace("Zondag", "Z\xC3\xBCndag \xFF\xFE C:\\USERS\\J\xC3\xB6rg\\Bilder\\x.jpg");
+    foreign.replace("Zondag", "Z\xC3\xBCndag C:\\USERS\\J\xC3\xB6rg\\Bilder\\x.jpg");
     QByteArray rewritten = withImage(placedRef);
-    rewritten.replace("Zondag", "Z\xC3\xBCndag \xFF\xFE C:\\USERS\\J\xC3\xB6rg\\Bilder\\x.jpg");
+    rewritten.replace("Zondag", "Z\xC3\xBCndag C:\\USERS\\J\xC3\xB6rg\\Bilder\\x.jpg");
     QTest::newRow("bytes outside the reference kept") << foreign << true << rewritten << QStringList{};
     // A picture named like a tag: the tags stay.
     QTest::newRow("picture named Item") << withImage("Item") << false << withImage(".\\images\\InfoscreenImages\\Item")
@@ -208,6 +209,11 @@ void TestOpenDocuments::infoscreenPicture_data()
     QByteArray titledPlaced = withImage(placedRef);
     titledPlaced.replace("Zondag", "x.jpg");
     QTest::newRow("picture name as a title") << titled << true << titledPlaced << QStringList{};
+    // Not the UTF-8 it declares: copied as it is, not rewritten, and named.
+    QByteArray notUtf8 = withImage("C:\\Users\\J\xC3\xB6rg\\Bilder\\x.jpg");
+    notUtf8.replace("Zondag", "Z\xFC"
+                              "ndag");
+    QTest::newRow("not UTF-8: not rewritten") << notUtf8 << true << QByteArray() << QStringList{"screen.ldi"};
 }
 
 void TestOpenDocuments::infoscreenPicture()
@@ -227,6 +233,8 @@ void TestOpenDocuments::infoscreenPicture()
     const auto r = rig.run(entries);
 
     QCOMPARE(readFile(rig.data("InfoScreens/screen.ldi")), expected.isEmpty() ? ldi : expected);
+    if (!expected.isEmpty())
+        QCOMPARE(xmlProblem(expected), QString());
     QCOMPARE(r.failures, failures);
     const bool hasPicture = !pictureIn(ldi).isEmpty();
     QCOMPARE(files::isFile(rig.data("Images/InfoscreenImages/x.jpg")), hasPicture && pictureInFolder);
