@@ -3,6 +3,7 @@
 #include "core/EventLog.h"
 #include "core/RunState.h"
 #include "documents/DocumentRewrite.h"
+#include "documents/XmlText.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
@@ -228,7 +229,8 @@ bool OpenDocuments::TransferLDI(const QString &sourceFolder, const QString &name
     // The picture as the infoscreen names it, often a path on the PC that made it; a linked
     // infoscreen is not read (its copy is refused below).
     const bool linked = files::info(sourceFolder + name).isSymLink();
-    const QString picture = linked ? QString() : ExtractImageNaam(sourceFolder + name);
+    const ImageReference reference = linked ? ImageReference() : readImageReference(sourceFolder + name);
+    const QString picture = reference.path;
     const QString pictureName = paths::fileNameOf(picture);
     bool pictureUsable = !picture.isEmpty();
     if (pictureUsable && !paths::isBareFileName(pictureName)) {
@@ -255,7 +257,8 @@ bool OpenDocuments::TransferLDI(const QString &sourceFolder, const QString &name
     if (copied && pictureUsable && picture != relative) {
         // Byte for byte outside the picture reference, and replaced in one rename.
         const QString target = paths::join(st.dataFolder, QStringLiteral("infoscreens\\")) + name;
-        const RewriteResult r = replaceInLines(target, {{picture.toUtf8(), relative.toUtf8()}});
+        // The file holds the name as XML text ("Kerst &amp; Nieuwjaar.jpg").
+        const RewriteResult r = replaceInLines(target, {{reference.written, documents::xml::escape(relative)}});
         if (!r.ok)
             failed(name, r.error);
     }

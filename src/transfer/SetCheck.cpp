@@ -35,7 +35,7 @@ const std::array<QString, kSetPanelCount> &panelFolderKeys()
     return keys;
 }
 
-QString windowsForm(QString path) { return path.replace(u'/', u'\\'); }
+using paths::windowsForm;
 
 QString keyOf(const QStringList &parts) { return parts.join(u'\\').toLower(); }
 
@@ -45,6 +45,15 @@ bool isAbsolute(const QString &windowsPath)
         return true; // a root or a share
     return windowsPath.size() >= 3 && windowsPath.at(0).isLetter() && windowsPath.at(1) == u':'
            && windowsPath.at(2) == u'\\';
+}
+
+// The data folder as references are compared with it: Windows form, one closing "\".
+QString dataFolderWindows(const QString &dataFolder)
+{
+    QString w = windowsForm(paths::withTrailingSeparator(dataFolder));
+    if (!w.endsWith(u'\\'))
+        w += u'\\';
+    return w;
 }
 
 // Where a reference leads: to parts below the data folder, outside it, or nowhere (text
@@ -170,10 +179,8 @@ struct Document {
 class Checker {
 public:
     Checker(const QString &dataFolder, const SetPanels *panels)
-        : m_dataWindows(windowsForm(paths::withTrailingSeparator(dataFolder))), m_index(dataFolder), m_panels(panels)
+        : m_dataWindows(dataFolderWindows(dataFolder)), m_index(dataFolder), m_panels(panels)
     {
-        if (!m_dataWindows.endsWith(u'\\'))
-            m_dataWindows += u'\\';
     }
 
     // A document of the set, by its folder below the data folder and its name.
@@ -368,6 +375,14 @@ private:
 };
 
 } // namespace
+
+QString backgroundInDataFolder(const QString &value, const QString &dataFolder)
+{
+    if (!paths::isConfiguredFolder(dataFolder))
+        return {};
+    const Target t = resolveReference(value, dataFolderWindows(dataFolder), true);
+    return t.kind == Target::Kind::Inside ? t.parts.join(u'\\') : QString();
+}
 
 bool SetCheckResult::missing() const
 {

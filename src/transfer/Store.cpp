@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "transfer/BackgroundCopy.h"
 #include "transfer/FolderHelpers.h"
+#include "transfer/SetCheck.h"
 
 #include <QDirIterator>
 
@@ -244,8 +245,9 @@ bool TransferStore::storeImage(const QString &mediumRoot, const QString &infoscr
                                            + infoscreen);
     if (value.isEmpty())
         return true;
-    const QString relative = value.mid(2); // drops the ".\" that makes it relative to the data folder
-    if (!paths::isSafeRelativePath(relative)) {
+    // As the set check reads it, so that what it counts as carried is carried.
+    const QString relative = backgroundInDataFolder(value, m_ctx.state.dataFolder);
+    if (relative.isEmpty()) {
         m_ctx.log.WriteLog(QStringLiteral("Background picture outside the data folder skipped: ") + value
                            + QStringLiteral(" in ") + infoscreen);
         return true;
@@ -272,7 +274,9 @@ bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QStr
         return true;
     IniFile &ini = setIni(mediumRoot);
     ini.beginBatch();
-    ini.writeString(QStringLiteral("DataDir"), QStringLiteral("DataDir"), m_ctx.state.dataFolder);
+    // As the documents write it, so that the projection PC finds it in them.
+    ini.writeString(QStringLiteral("DataDir"), QStringLiteral("DataDir"),
+                    paths::windowsForm(paths::withTrailingSeparator(m_ctx.state.dataFolder)));
     switch (keys) {
     case IniKeys::List:
         ini.writeString(QStringLiteral("Settings"), QStringLiteral("LDTVersion"), m_ctx.platform.programVersion());

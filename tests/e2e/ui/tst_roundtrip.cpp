@@ -183,7 +183,8 @@ void TestRoundTrip::homeToChurch()
     QCOMPARE(church.messages.texts().last(), QStringLiteral("Lumidra wil automatically started!"));
     QCOMPARE(church.messages.shown.size(), 2);
     QCOMPARE(church.setChecks, QStringList{agnes}); // and the church hears of it too
-    const QByteArray here = church.form.state().dataFolder.toUtf8();
+    // Paths come out of the load written the Windows way, as the presentation program reads them.
+    const QByteArray here = paths::windowsForm(church.form.state().dataFolder).toUtf8();
     QCOMPARE(read(church.data("Admin/WorshipLists/Dienst 2013-12-22.ldw")), listFor(here, here, "Lumedra"));
     QCOMPARE(read(church.data("InfoScreens/Psalmbord.ldi")), screenFor("Lumedra"));
     QCOMPARE(read(church.data("Images/Scenery/kruis.jpg")), QByteArray("JPEG"));
@@ -245,7 +246,7 @@ void TestRoundTrip::importFromAnotherMember()
     QCOMPARE(church.messages.texts().first(), QStringLiteral("Select name and/or action"));
     QCOMPARE(church.form.RadioGroup3->itemIndex(), 1);
     QCOMPARE(church.messages.notices, QStringList{"Please be patient, the Dropbox has to synchronize."});
-    const QByteArray here = church.form.state().dataFolder.toUtf8();
+    const QByteArray here = paths::windowsForm(church.form.state().dataFolder).toUtf8();
     QCOMPARE(read(church.data("Admin/WorshipLists/Dienst.ldw")), listFor(here, here, "Lumedra"));
     QVERIFY(!QFileInfo::exists(church.data("Admin/WorshipLists/Oud.ldw")));
     QCOMPARE(church.setChecks, QStringList{"Dienst.ldw needs Psalmbord.ldi (not found on this PC)\n"

@@ -198,6 +198,42 @@ private Q_SLOTS:
         QCOMPARE(w.transfers->busy(), false);
     }
 
+    // A background named with "&" (written "&amp;" in the file): the check and the store read
+    // the same name, so the picture the check counts on is the one the store carries.
+    void backgroundWithAmpersandTravels()
+    {
+        Window w;
+        const QByteArray kerst = ".\\Images\\Scenery\\Kerst &amp; Nieuwjaar.jpg";
+        writeFile(w.rig.data("Admin/WorshipLists/Dienst.ldw"),
+                  listReferring(w.rig.state.dataFolder, {"InfoScreens\\Welkom.ldi"})
+                      .replace("<ListHeader/>", "<ListHeader><FormatData>61=" + kerst
+                                                    + "&gt;62=2&gt;</FormatData>"
+                                                      "</ListHeader>"));
+        writeFile(w.rig.data("InfoScreens/Welkom.ldi"), screenWith(kerst));
+        writeFile(w.rig.data("Images/Scenery/Kerst & Nieuwjaar.jpg"), "KERST");
+        w.tick(Worship, QStringLiteral("Dienst.ldw"));
+        w.pcBoxes[InfoScreens]->addItem(QStringLiteral("Welkom.ldi"));
+        SetCheckAnswerer answerer(QStringLiteral("tickAndGoOn"));
+        w.transfers->SpeedButton1Click();
+        QCOMPARE(answerer.listed,
+                 QStringList{"Dienst.ldw needs Images\\Scenery\\Kerst & Nieuwjaar.jpg (not carried by the store)\n"
+                             "Dienst.ldw needs Welkom.ldi (not ticked)"});
+        QCOMPARE(filesIn(w.rig.transfer()),
+                 (QStringList{"Carrivane.INI", "Dienst.ldw", "Kerst & Nieuwjaar.jpg", "Welkom.ldi"}));
+        QCOMPARE(readFile(w.rig.backup("Kerst & Nieuwjaar.jpg")), QByteArray("KERST"));
+        QCOMPARE(w.rig.transferIni().readString("Kerst & Nieuwjaar.jpg", "Kerst & Nieuwjaar.jpg"),
+                 QStringLiteral("Images\\Scenery\\Kerst & Nieuwjaar.jpg"));
+        QCOMPARE(w.doneLine->text(), QStringLiteral("2 files stored on the USB stick"));
+
+        // Once ticked, the set is complete: no question.
+        SetCheckAnswerer again(QStringLiteral("cancel"));
+        w.transfers->SpeedButton1Click();
+        QVERIFY(again.listed.isEmpty());
+        for (const auto &m : std::as_const(w.rig.messages.shown))
+            QVERIFY2(!m.text.startsWith(w.rig.state.texts.notStored), qPrintable(m.text));
+        QVERIFY(filesIn(w.rig.transfer()).contains("Kerst & Nieuwjaar.jpg"));
+    }
+
     // A complete set, or one that only refers outside the data folder, is stored without the question.
     void completeSetStoredWithoutQuestion()
     {
