@@ -104,6 +104,8 @@ public:
     {
     }
 
+    bool hasFolder(const QStringList &parts) { return folder(parts) != nullptr; }
+
     // The file on disk, or empty.
     QString file(const QStringList &parts)
     {
@@ -165,6 +167,7 @@ private:
 struct Reference {
     QString text;
     bool background = false;
+    bool folder = false; // the Folder field of an entry
 };
 
 struct Document {
@@ -258,7 +261,7 @@ private:
                     if (std::strcmp(c.name(), "FormatData") == 0)
                         addBackground(d, documents::xml::text(c));
                     else
-                        d.references.append({documents::xml::text(c), false});
+                        d.references.append({documents::xml::text(c), false, std::strcmp(c.name(), "Folder") == 0});
                 }
             }
         }
@@ -345,6 +348,14 @@ private:
             const QString key = keyOf(t.parts);
             if (key == d.key)
                 continue; // an infoscreen names itself
+            // A folder (the Folder field of PowerPoint and media entries) is never ticked or
+            // carried: it only has to be there.
+            const bool folderHere = m_index.hasFolder(t.parts);
+            if (folderHere || r.folder || r.text.endsWith(u'\\') || r.text.endsWith(u'/')) {
+                if (!folderHere)
+                    add(t.parts.join(u'\\'), SetProblem::Reason::NotFound);
+                continue;
+            }
             const QPair<int, int> item = panelItem(t.parts);
             if (item.first >= 0) {
                 if (!isTicked(item))

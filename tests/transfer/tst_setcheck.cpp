@@ -213,6 +213,23 @@ void TestSetCheck::check_data()
         << QStringList{"Dienst.ldw needs Images\\Scenery\\Kerst & Nieuwjaar.jpg (not carried by the store)",
                        "Dienst.ldw needs Welkom.ldi (not ticked)"}
         << true << QStringList{"I:Welkom.ldi"} << 2;
+    // The Folder field of PowerPoint and media entries names a folder, which only has to be there.
+    const QString folders = QStringLiteral("|$WPowerpoint\\Preek.pptx#$WPowerpoint\\|$DMedia/intro.mp4#$DMedia"
+                                           "|$WImages\\Scenery\\|Psalm 23#Liedboek");
+    const QStringList folderSet{list + folders, "Powerpoint/Preek.pptx=file", "Media/intro.mp4=file", kruis};
+    QTest::newRow("folder fields before a store")
+        << folderSet << QStringList{"W:*Dienst.ldw", "P:*Preek.pptx", "M:*intro.mp4"} << QStringList() << QStringList()
+        << false << QStringList() << 1;
+    QTest::newRow("folder fields after a load")
+        << folderSet << QStringList() << QStringList{"Dienst.ldw", "Preek.pptx", "intro.mp4"} << QStringList() << false
+        << QStringList() << 1;
+    QTest::newRow("folder field naming a folder not on this PC")
+        << QStringList{list + "|$WVideo\\clip.mp4#$WVideo\\|$WMedia\\Oud\\", "Media/Oud=file"} << QStringList()
+        << QStringList{"Dienst.ldw"}
+        << QStringList{"Dienst.ldw needs Video\\clip.mp4 (not found on this PC)",
+                       "Dienst.ldw needs Video (not found on this PC)",
+                       "Dienst.ldw needs Media\\Oud (not found on this PC)"}
+        << true << QStringList() << 1;
     QTest::newRow("after a load: everything in place")
         << QStringList{list + ".\\Images\\Scenery\\kruis.jpg" + both, welkom, collecte, kruis} << QStringList()
         << QStringList{"Dienst.ldw", "gone.ldw"} << QStringList() << false << QStringList() << 3;
