@@ -192,6 +192,7 @@ void TestStore::infoscreenPicture()
         expected << carried << QStringLiteral("Carrivane.INI");
     expected.sort();
     QCOMPARE(filesIn(rig.transfer()), expected);
+    QCOMPARE(store.storedCount(), 1); // the ticked infoscreen; its picture goes with it
     if (!carried.isEmpty()) {
         QCOMPARE(rig.transferIni().readString(carried, carried), relative);
         QCOMPARE(readFile(rig.backup(carried)), QByteArray("JPEG"));
@@ -337,6 +338,7 @@ void TestStore::failedCopiesAreListedAndTheRestIsStored()
         QVERIFY(store.run(sel));
     }
     QCOMPARE(store.failures(), (QStringList{"gone.ldw", "film.mp4"}));
+    QCOMPARE(store.storedCount(), 2); // the earlier film is not of this store
     QCOMPARE(rig.messages.shown.last().kind, MsgKind::Warning);
     QCOMPARE(rig.messages.shown.last().text, QStringLiteral("These files could not be stored:\rgone.ldw\rfilm.mp4"));
     QCOMPARE(readFile(rig.transfer("film.mp4")), QByteArray("earlier film"));
@@ -367,6 +369,7 @@ void TestStore::setNotOnTheStickIsReported()
     // A set that may not be on the stick is never reported as stored.
     QCOMPARE(store.failures(), (QStringList{"Dienst.ldw", "Carrivane.INI", "Dienst.ldw (backup)",
                                             "Carrivane.INI (backup)", "notes.pdf", "notes.pdf (backup)"}));
+    QCOMPARE(store.storedCount(), 0);
     QCOMPARE(rig.messages.shown.last().kind, MsgKind::Warning);
     QVERIFY(
         rig.messages.shown.last().text.startsWith(QStringLiteral("These files could not be stored:\rDienst.ldw\r")));

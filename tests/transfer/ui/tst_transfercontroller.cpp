@@ -134,16 +134,32 @@ private Q_SLOTS:
         QVERIFY(w.storeBar->isHidden());
     }
 
-    // Files that could not be stored are not counted; a store that did not run says nothing,
-    // and a new transfer takes the old line away.
+    // The line counts the ticked files that this store put in the transfer folder: not a file
+    // that is gone, not a lock file, not a name Windows cannot hold; but a file whose backup
+    // copy failed, or whose picture is missing, is on the medium. A store that did not run
+    // says nothing, and a new transfer takes the old line away.
     void storedLineCountsWhatIsOnTheMedium()
     {
         Window w;
+        w.rig.platform.trashWorks = false; // the backup folder of the last store stays
+        writeFile(w.rig.backup("rooster.pdf/in the way"), "a folder where the backup copy goes");
         writeFile(w.rig.data("Powerpoint/talk.pptx"), "PPT");
+        writeFile(w.rig.data("Info/rooster.pdf"), "PDF");
+        writeFile(w.rig.data("Info/~$rooster.docx"), "LOCK");
+        writeFile(w.rig.data("Media/a:b.mp4"), "MP4");
+        writeFile(w.rig.data("InfoScreens/Welkom.ldi"), screenWith(".\\Images\\Scenery\\weg.jpg"));
         w.tick(Powerpoint, QStringLiteral("talk.pptx"));
+        w.tick(InfoScreens, QStringLiteral("Welkom.ldi"));
         w.tick(Media, QStringLiteral("missing.mp4")); // gone since it was listed
+        w.tick(Media, QStringLiteral("a:b.mp4"));
+        w.tick(Info, QStringLiteral("rooster.pdf"));
+        w.tick(Info, QStringLiteral("~$rooster.docx"));
+        SetCheckAnswerer answerer(QStringLiteral("storeAsItIs"));
         w.transfers->SpeedButton1Click();
-        QCOMPARE(w.doneLine->text(), QStringLiteral("1 file stored on the USB stick"));
+        const QString failures = w.rig.messages.shown.last().text;
+        QVERIFY2(failures.contains("rooster.pdf (backup)") && failures.contains("weg.jpg"), qPrintable(failures));
+        QCOMPARE(filesIn(w.rig.transfer()), (QStringList{"Carrivane.INI", "Welkom.ldi", "rooster.pdf", "talk.pptx"}));
+        QCOMPARE(w.doneLine->text(), QStringLiteral("3 files stored on the USB stick"));
 
         w.rig.messages.fallback = MsgAnswer::Abort; // the overwrite question is declined
         w.transfers->SpeedButton1Click();
