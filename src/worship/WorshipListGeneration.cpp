@@ -210,7 +210,7 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
                            BuiltInTemplate::SongList, out.error))
             return out;
         const Screen::TXMLItemType item = Screen::TXMLLumedraType(songList).Item();
-        item.setItemID(names.songListId);
+        item.setItemID(paths::windowsForm(names.songListId));
         item.setTitle1(title);
     }
 
@@ -242,7 +242,7 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
         if (!loadOrBuiltIn(screen, {}, BuiltInTemplate::Reading, out.error))
             return out;
         const Screen::TXMLItemType item = Screen::TXMLLumedraType(screen).Item();
-        item.setItemID(names.readings[k]);
+        item.setItemID(paths::windowsForm(names.readings[k]));
         item.setContents(QStringLiteral("\r \r") + parsed.value.displayText + QStringLiteral("\r\r"));
         QByteArray bytes;
         if (!checkedText(screen, names.readings[k], bytes, out.error))
@@ -270,7 +270,7 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
         for (qsizetype i = 0; i < request.songs.size() + 2; ++i) {
             const Liturgie::TXMLItemType e = listItem.Item().add();
             e.setItemID(QStringLiteral("I1"));
-            e.setTitle1(names.songList);
+            e.setTitle1(paths::windowsForm(names.songList));
             e.setFolder({});
             e.setFormatData({});
         }
@@ -280,7 +280,7 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
             continue;
         const Liturgie::TXMLItemType screen = listItem.Item().add();
         screen.setItemID(QStringLiteral("I1"));
-        screen.setTitle1(names.readings[k]);
+        screen.setTitle1(paths::windowsForm(names.readings[k]));
         screen.setFolder({});
         screen.setFormatData({});
         const Liturgie::TXMLItemType bible = listItem.Item().add();

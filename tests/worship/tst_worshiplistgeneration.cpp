@@ -3,6 +3,7 @@
 #include "documents/LiturgieXML.h"
 #include "documents/LumedraDocument.h"
 #include "platform/FileOps.h"
+#include "platform/Paths.h"
 #include "worship/BibleReaderClient.h"
 #include "worship/GeneratedFileNames.h"
 #include "worship/WorshipListGeneration.h"
@@ -190,8 +191,8 @@ void TestWorshipListGeneration::titleAndNames()
     documents::LumedraDocument doc;
     const auto item = screenItem(doc, r.songListFile);
     QCOMPARE(item.Title1(), title);
-    // The screen's own ID carries no holiday and the folder's other spelling.
-    QCOMPARE(item.ItemID(), data(QStringLiteral("InfoScreens/") + kStamp + ".ldi"));
+    // The screen's own ID carries no holiday and the folder's other spelling, written the Windows way.
+    QCOMPARE(item.ItemID(), paths::windowsForm(data(QStringLiteral("InfoScreens/") + kStamp + ".ldi")));
 }
 
 void TestWorshipListGeneration::secondColonStays()
@@ -270,7 +271,7 @@ void TestWorshipListGeneration::sevenSongsThreeReadings()
     QCOMPARE(entries.size(), 9 + 3 * 2);
     for (int i = 0; i < 9; ++i) {
         QCOMPARE(entries[i].id, QStringLiteral("I1"));
-        QCOMPARE(entries[i].title, r.songListFile);
+        QCOMPARE(entries[i].title, paths::windowsForm(r.songListFile));
         QVERIFY(entries[i].folder.isEmpty() && entries[i].formatData.isEmpty());
     }
     const QStringList references{QStringLiteral("B03:16-3:18;NBV.mdb;;43;3;16;3;18;"),
@@ -282,7 +283,7 @@ void TestWorshipListGeneration::sevenSongsThreeReadings()
         const ListEntry &screen = entries[9 + 2 * k];
         const ListEntry &bible = entries[10 + 2 * k];
         QCOMPARE(screen.id, QStringLiteral("I1"));
-        QCOMPARE(screen.title, r.readingFiles[size_t(k)]);
+        QCOMPARE(screen.title, paths::windowsForm(r.readingFiles[size_t(k)]));
         QCOMPARE(r.readingFiles[size_t(k)], data(QStringLiteral("infoscreens/%1 Bible ").arg(k + 1) + kStamp + ".ldi"));
         QCOMPARE(bible.id, references[k]);
         QCOMPARE(bible.title, display[k]);
@@ -290,7 +291,7 @@ void TestWorshipListGeneration::sevenSongsThreeReadings()
 
         documents::LumedraDocument doc;
         const auto item = screenItem(doc, r.readingFiles[size_t(k)]);
-        QCOMPARE(item.ItemID(), r.readingFiles[size_t(k)]);
+        QCOMPARE(item.ItemID(), paths::windowsForm(r.readingFiles[size_t(k)]));
         QCOMPARE(item.Contents(), "\r \r" + display[k] + "\r\r");
     }
 
@@ -323,7 +324,7 @@ void TestWorshipListGeneration::readingTwoWithoutReadingOne()
     QVERIFY(QFileInfo::exists(r.readingFiles[1]));
     const QList<ListEntry> entries = entriesOf(r.listFile);
     QCOMPARE(entries.size(), 3 + 2);
-    QCOMPARE(entries[3].title, r.readingFiles[1]);
+    QCOMPARE(entries[3].title, paths::windowsForm(r.readingFiles[1]));
     QCOMPARE(entries[4].id, QStringLiteral("B23:1-23:6;NBV.mdb;;19;23;1;23;6;"));
 
     documents::LumedraDocument doc;
@@ -355,7 +356,7 @@ void TestWorshipListGeneration::withoutSongListScreen()
     // No entries that point at a screen nobody made.
     const QList<ListEntry> entries = entriesOf(r.listFile);
     QCOMPARE(entries.size(), 2);
-    QCOMPARE(entries[0].title, r.readingFiles[0]);
+    QCOMPARE(entries[0].title, paths::windowsForm(r.readingFiles[0]));
 }
 
 void TestWorshipListGeneration::sharedDefaults()
