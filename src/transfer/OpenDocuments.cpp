@@ -285,8 +285,8 @@ bool OpenDocuments::TransferLDI(const QString &sourceFolder, const QString &name
         const QString target = paths::join(st.dataFolder, QStringLiteral("infoscreens\\")) + name;
         // The file holds the name as XML text ("Kerst &amp; Nieuwjaar.jpg").
         const QByteArray end = QByteArrayLiteral("&gt;62=");
-        const RewriteResult r = replaceInLines(
-            target, {{"61=" + reference.written + end, "61=" + documents::xml::escape(relative) + end}});
+        const RewriteResult r =
+            replaceInLines(target, {{"61=" + reference.written + end, "61=" + documents::xml::escape(relative) + end}});
         if (!r.ok)
             failed(name, r.error);
         else if (!r.changed)
