@@ -206,8 +206,8 @@ void TestDocumentRewrite::pathsInWindowsForm_data()
         << QByteArray("<Title1>C:\\LumedraData\\InfoScreens\\x.ldi</Title1>\r\n");
     QTest::newRow("a path ends with its element")
         << linux << church
-        << QByteArray("<Title1>/home/anna/LumedraData/a.ppt</Title1><Notes>1/2</Notes>\r\n<x>/y/z</x>\n")
-        << QByteArray("<Title1>C:\\LumedraData\\a.ppt</Title1><Notes>1/2</Notes>\r\n<x>/y/z</x>\n");
+        << QByteArray("<r><Title1>/home/anna/LumedraData/a.ppt</Title1><Notes>1/2</Notes>\r\n<x>/y/z</x></r>\n")
+        << QByteArray("<r><Title1>C:\\LumedraData\\a.ppt</Title1><Notes>1/2</Notes>\r\n<x>/y/z</x></r>\n");
     QTest::newRow("a path ends with its FormatData value")
         << linux << church
         << QByteArray("<FormatData>61=/home/anna/LumedraData/Images/a.jpg&gt;62=2/3&gt;</FormatData>\n")
@@ -215,8 +215,9 @@ void TestDocumentRewrite::pathsInWindowsForm_data()
     QTest::newRow("& and ' in the path")
         << linux << church << QByteArray("<Title1>/home/anna/LumedraData/Kerst &amp; Co/Foto's/a.jpg</Title1>\n")
         << QByteArray("<Title1>C:\\LumedraData\\Kerst &amp; Co\\Foto's\\a.jpg</Title1>\n");
-    QTest::newRow("a path ends at the line end") << linux << church << QByteArray("/home/anna/LumedraData/a/b\n/c/d\n")
-                                                 << QByteArray("C:\\LumedraData\\a\\b\n/c/d\n");
+    QTest::newRow("a path ends at the line end")
+        << linux << church << QByteArray("<r>/home/anna/LumedraData/a/b\n/c/d</r>\n")
+        << QByteArray("<r>C:\\LumedraData\\a\\b\n/c/d</r>\n");
     QTest::newRow("this PC writes its folder with /")
         << QStringLiteral("D:\\Data\\") << QStringLiteral("/srv/Lumedra Data/")
         << QByteArray("<Title1>D:\\Data\\InfoScreens\\x.ldi</Title1>\n")

@@ -834,6 +834,8 @@ private slots:
         QVERIFY(QDir(rig.tree.path(QStringLiteral("Dropbox/Lumidra databases etc"))).removeRecursively());
         rig.tree.write(QStringLiteral("Dropbox/Get Started.pdf"), "welcome");
         rig.tree.write(QStringLiteral("Dropbox/Admin/Database/Private.mdb"), "mine");
+        // What the refusal names: the location as it reached the self-update.
+        const QString location = line.contains("<Dropbox>") ? rig.dropboxFolder() : QString();
         rig.writeIni("ID=Anna\r\nLDPC=0\r\n" + line.replace("<Dropbox>", rig.dropboxFolder().toUtf8()));
         rig.start();
 
@@ -842,7 +844,7 @@ private slots:
         const QStringList lines = rig.logTexts();
         QCOMPARE(lines.contains(QStringLiteral("No data structure location apart from the Dropbox folder: "
                                                "No updateprocess: ")
-                                + rig.dropboxFolder()),
+                                + location),
                  refused);
         QVERIFY(lines.contains(QStringLiteral("Updateprocess: checked 0 files")));
         QVERIFY(!rig.messages.texts().join(u'\n').contains(QStringLiteral("Updated files")));

@@ -28,7 +28,7 @@
 
 using namespace carrivane;
 using carrivane::test::TempTree;
-using carrivane::test::xmlComplaint;
+using carrivane::test::xmlProblem;
 using carrivane::test::xmlTexts;
 
 namespace {
