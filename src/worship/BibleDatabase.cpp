@@ -1,5 +1,7 @@
 #include "worship/BibleDatabase.h"
 
+#include "worship/ByLanguage.h"
+
 #include <array>
 
 namespace carrivane {
@@ -77,9 +79,7 @@ constexpr ReadTexts kGerman{
 
 QString BibleReadError::text(const QString &language) const
 {
-    const ReadTexts &t = language == QLatin1String("NL")   ? kDutch
-                         : language == QLatin1String("DE") ? kGerman
-                                                           : kEnglish;
+    const ReadTexts &t = byLanguage(language, kEnglish, kDutch, kGerman);
     const auto index = size_t(kind);
     if (index >= t.problem.size())
         return file;

@@ -154,8 +154,8 @@ void NewWorshipListController::StartNewWSLClick()
     delete worker;
 
     if (!result.ok) {
-        const QString text = result.bibleError ? result.bibleError->text(language()) : result.error;
-        log.WriteLog(QStringLiteral("New worship list not created: ") + text);
+        const QString text = result.failure ? result.failure->text(language(), result.serviceTime) : result.error;
+        log.WriteLog(QStringLiteral("New worship list not created: ") + result.error);
         m_services.messages.show(MsgKind::Error, text, MsgButtons::OK, MsgAnswer::OK);
         return;
     }

@@ -293,7 +293,7 @@ void TestNewWorshipListController::readerFailureKeepsDialogUsable()
     QCOMPARE(m_messages.shown.size(), 1);
     const QString text = m_messages.shown.first().text;
     QCOMPARE(m_messages.shown.first().kind, MsgKind::Error);
-    QVERIFY2(text.contains(expectedFile) && text.startsWith(broken == u"reader" ? "De database" : ""),
+    QVERIFY2(text.contains(expectedFile) && text.startsWith(broken == u"reader" ? "Het bijbelleesprogramma" : ""),
              qPrintable(text));
     QCOMPARE(m_form->ReaderStatus->text(), text);
 
