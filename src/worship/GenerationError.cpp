@@ -72,14 +72,21 @@ constexpr FailureTexts kGerman{
 QString GenerationError::text(const QString &language, const QString &serviceTime) const
 {
     const FailureTexts &t = byLanguage(language, kEnglish, kDutch, kGerman);
-    const auto index = size_t(kind);
     QString out = QString::fromUtf8(notPutBack.isEmpty() ? t.notMade : t.notPutBack).arg(serviceTime);
     if (!notPutBack.isEmpty())
         out += u'\r' + notPutBack.join(u'\r');
+    return out + u'\r' + reason(language);
+}
+
+QString GenerationError::reason(const QString &language) const
+{
+    const FailureTexts &t = byLanguage(language, kEnglish, kDutch, kGerman);
+    const auto index = size_t(kind);
+    QString out;
     if (kind == Kind::Reading)
-        out += u'\r' + (reading ? reading->text(language) : QString());
+        out = reading ? reading->text(language) : QString();
     else if (index < t.reason.size())
-        out += u'\r' + QString::fromUtf8(t.reason[index]).arg(file);
+        out = QString::fromUtf8(t.reason[index]).arg(file);
     if (!detail.isEmpty())
         out += u'\r' + detail;
     return out;

@@ -19,7 +19,7 @@ const QString kBookPlaceholder = QStringLiteral("Bijbelboek");
 struct ProblemTexts {
     const char *noVersion;
     const char *noBook;
-    const char *unknownBook;   // %2 the book
+    const char *unknownBook; // %2 the book
     const char *noChapter;
     const char *noSuchChapter; // %2 the book, %3 the chapter
     const char *noSuchVerse;   // %2 the book, %3 the chapter, %4 its verses, %5 the verse
@@ -138,8 +138,8 @@ CheckedReadings checkReadings(const std::array<ReadingEntry, 3> &readings, const
             return refuse(Kind::NoVersion);
         // The version's file name comes from the Bible list; it names a file in HolyBibles only.
         if (!paths::isBareFileName(bibleFileName))
-            return unreadable({BibleReadError::Kind::Missing, QDir::toNativeSeparators(file),
-                               QStringLiteral("not a file name")});
+            return unreadable(
+                {BibleReadError::Kind::Missing, QDir::toNativeSeparators(file), QStringLiteral("not a file name")});
         if (!books) {
             const auto r = bibles.books(file);
             if (!r.ok())

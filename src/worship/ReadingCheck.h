@@ -25,13 +25,13 @@ bool readingGiven(const QString &passage);
 // Why the readings cannot become part of a list; the text says what to choose or correct.
 struct ReadingProblem {
     enum class Kind {
-        NoVersion,     // no Bible version chosen
+        NoVersion,       // no Bible version chosen
         BibleUnreadable, // `bible` says why
-        NoBook,        // nothing chosen, the placeholder, or not a book of the version (`book`)
-        NoChapter,     // the passage holds no chapter
-        NoSuchChapter, // `chapter` is not in the Bible
-        NoSuchVerse,   // `verse` is not in `chapter`, which has `lastVerse` verses
-        Reversed,      // the passage ends before it begins
+        NoBook,          // nothing chosen, the placeholder, or not a book of the version (`book`)
+        NoChapter,       // the passage holds no chapter
+        NoSuchChapter,   // `chapter` is not in the Bible
+        NoSuchVerse,     // `verse` is not in `chapter`, which has `lastVerse` verses
+        Reversed,        // the passage ends before it begins
     };
     Kind kind = Kind::NoVersion;
     int reading = 0; // 1..3
@@ -45,7 +45,7 @@ struct ReadingProblem {
 
 struct CheckedReadings {
     std::array<std::optional<MySchriftlezingRec>, 3> records; // for the readings given
-    std::optional<ReadingProblem> problem;                     // the first one found
+    std::optional<ReadingProblem> problem;                    // the first one found
 };
 
 // Checks every reading given against the chosen Bible (its file in HolyBibles of

@@ -62,6 +62,9 @@ struct GenerationError {
     QStringList notPutBack; // files of the earlier run that could not be put back as they were
 
     QString text(const QString &language, const QString &serviceTime) const;
+    // What is wrong and what to do, without the headline: for the dialog, before anything
+    // was tried.
+    QString reason(const QString &language) const;
 };
 
 struct WorshipListResult {
