@@ -15,17 +15,19 @@ constexpr Texts kEnglish{"A default document of the team cannot be read, so the 
                          "Ask the team's administrator to replace it."};
 constexpr Texts kDutch{"Een standaarddocument van het team kan niet gelezen worden, dus de achtergronden daarna worden "
                        "niet getoond. Vraag de beheerder van het team het te vervangen."};
-constexpr Texts kGerman{"Ein Standarddokument des Teams kann nicht gelesen werden, daher werden die Hintergründe danach "
-                        "nicht angezeigt. Bitten Sie den Administrator des Teams, es zu ersetzen."};
+constexpr Texts kGerman{
+    "Ein Standarddokument des Teams kann nicht gelesen werden, daher werden die Hintergründe danach "
+    "nicht angezeigt. Bitten Sie den Administrator des Teams, es zu ersetzen."};
 
 } // namespace
 
 DefaultBackgrounds readDefaultBackgrounds(const RunState &state)
 {
     const QString shared = state.dropboxFolderDefined ? state.sharedFolder() : QString();
-    const documents::DefaultImageNames names = documents::ReadDefaultImageNames(
-        shared, state.dataFolder,
-        {state.defaultTemplate, state.defaultInfoscreenSongList, state.defaultInfoscreenReading});
+    const documents::DefaultImageNames names = documents::ReadDefaultImageNames(shared, state.dataFolder,
+                                                                                {state.defaultTemplate,
+                                                                                 state.defaultInfoscreenSongList,
+                                                                                 state.defaultInfoscreenReading});
     DefaultBackgrounds out{names.worshipList, names.infoscreen, names.songList, names.readings, {}, {}};
     if (!names.error.isEmpty()) {
         const QString language = state.texts.code.isEmpty() ? state.language : state.texts.code;
