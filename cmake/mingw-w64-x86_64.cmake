@@ -1,6 +1,8 @@
 # Cross-build for 64-bit Windows with Debian's mingw-w64 (posix thread model, so std::thread
-# works) and a static runtime, so the executables run without any DLL beside them. Where
-# Wine is installed, ctest runs the test programs through it.
+# works). Qt for Windows, pugixml and libmdb come from the prefix given in CMAKE_PREFIX_PATH
+# (scripts/build-windows.sh unpacks one into the build folder); Qt's host tools are
+# Debian's own. The MinGW runtime DLLs go beside the programs, as the Qt DLLs need them
+# anyway. Where Wine is installed, ctest runs the test programs through it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -9,13 +11,25 @@ set(CMAKE_C_COMPILER ${CARRIVANE_MINGW}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${CARRIVANE_MINGW}-g++-posix)
 set(CMAKE_RC_COMPILER ${CARRIVANE_MINGW}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${CARRIVANE_MINGW})
+# The prefix is searched as a root of its own, so that nothing of the Linux system is found
+# for the Windows build.
+set(CMAKE_FIND_ROOT_PATH /usr/${CARRIVANE_MINGW} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(QT_HOST_PATH /usr CACHE PATH "Qt's host tools (moc, rcc, uic): Debian's Qt 6")
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "CMake packages of the host Qt")
+
+# libmdb's pkg-config file lies in the prefix; the Linux ones must not be seen.
+set(CARRIVANE_PKG_CONFIG_LIBDIR "")
+foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
+  list(APPEND CARRIVANE_PKG_CONFIG_LIBDIR ${prefix}/lib/pkgconfig)
+endforeach()
+string(REPLACE ";" ":" CARRIVANE_PKG_CONFIG_LIBDIR "${CARRIVANE_PKG_CONFIG_LIBDIR}")
+set(ENV{PKG_CONFIG_LIBDIR} "${CARRIVANE_PKG_CONFIG_LIBDIR}")
+set(ENV{PKG_CONFIG_PATH} "")
 
 find_program(CARRIVANE_WINE NAMES wine wine64)
 if(CARRIVANE_WINE)

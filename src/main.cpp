@@ -41,6 +41,7 @@ int main(int argc, char **argv)
 
     SystemClock clock;
     EventLog log(programFolder + platform.programBaseName() + QStringLiteral(".Log"), clock);
+    platform.setLogSink([&log](const QString &line) { log.WriteLog(line); });
 
     auto *splash = new TSplashscreen(platform);
     splash->show();

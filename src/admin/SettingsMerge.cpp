@@ -4,6 +4,10 @@
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
 namespace carrivane {
 
 namespace xml = documents::xml;
@@ -72,49 +76,82 @@ bool SettingsDocument::loadText(const QByteArray &bytes, bool keepLayout, QStrin
 {
     m_doc.reset();
     m_original = bytes;
-    m_bom = bytes.startsWith(kUtf8Bom) ? kUtf8Bom : QByteArray();
-    const QByteArray content = bytes.mid(m_bom.size());
+    const xml::Decoded decoded = xml::toUtf8(bytes);
+    if (!decoded.error.isEmpty())
+        return fail(error, decoded.error);
+    // The lenient parser below takes what the presentation program would not: a standard
+    // reader decides first.
+    if (const QString bad = xml::wellFormedError(bytes); !bad.isEmpty())
+        return fail(error, QStringLiteral("not an XML document (%1)").arg(bad));
+    m_encoding = decoded.encoding;
+    m_byteOrderMark = decoded.byteOrderMark;
+    const QByteArray &content = decoded.utf8;
     const unsigned options = kParseOptions | (keepLayout ? pugi::parse_ws_pcdata : 0u);
     const pugi::xml_parse_result r = m_doc.load_buffer(content.constData(), size_t(content.size()), options,
-                                                       pugi::encoding_auto);
+                                                       pugi::encoding_utf8);
     if (!r || !m_doc.document_element()) {
         m_doc.reset();
         return fail(error, QStringLiteral("not an XML document (%1 at byte %2)")
                                .arg(QString::fromLatin1(r.description()))
                                .arg(qint64(r.offset)));
     }
-    m_encoding = r.encoding;
-    m_utf8 = r.encoding == pugi::encoding_utf8;
-    m_prolog.clear();
-    m_epilog.clear();
     const pugi::xml_node top = root();
-    if (m_utf8) {
-        // Offsets into the file hold only when pugixml did not have to convert it.
-        const qsizetype nameAt = qsizetype(top.offset_debug());
-        m_prolog = content.left(qMax<qsizetype>(0, nameAt - 1));
-        const qsizetype close = content.lastIndexOf(QByteArray("</") + top.name());
-        const qsizetype end = xml::tagEnd(content, close >= 0 ? close : nameAt);
-        m_epilog = end >= 0 ? content.mid(end) : QByteArray();
+    m_prolog = content.left(qMax<qsizetype>(0, qsizetype(top.offset_debug()) - 1));
+    // The root ends where what follows it begins (comments and processing instructions
+    // only, the reader made sure), less the blanks between: never found by searching the
+    // text, which a comment may repeat.
+    qsizetype end = content.size();
+    for (pugi::xml_node n = top.next_sibling(); n; n = n.next_sibling()) {
+        const ptrdiff_t at = n.offset_debug();
+        if (n.type() == pugi::node_comment && at >= 4) {
+            end = qsizetype(at) - 4; // "<!--"
+            break;
+        }
+        if (n.type() == pugi::node_pi && at >= 2) {
+            end = qsizetype(at) - 2; // "<?"
+            break;
+        }
     }
-    if (keepLayout)
-        xml::prepareForWriting(top, m_utf8 ? QByteArrayView(content) : QByteArrayView(), false);
+    while (end > 0 && std::strchr(" \t\r\n", content.at(end - 1)))
+        --end;
+    m_epilog = content.mid(end);
+    if (keepLayout) {
+        xml::prepareForWriting(top, content, false);
+        m_loaded = utf8Text();
+    }
+    return true;
+}
+
+QByteArray SettingsDocument::utf8Text() const
+{
+    QByteArray out;
+    if (!root())
+        return out;
+    xml::ByteWriter writer(out);
+    out += m_prolog;
+    root().print(writer, "", kPrintOptions, pugi::encoding_utf8);
+    out += m_epilog;
+    return out;
+}
+
+bool SettingsDocument::encoded(QByteArray &out, QString *error) const
+{
+    QString why;
+    out = xml::fromUtf8(utf8Text(), m_encoding, why);
+    if (!why.isEmpty())
+        return fail(error, why);
+    if (m_byteOrderMark)
+        out.prepend(m_encoding == xml::Encoding::Utf16LE   ? QByteArray("\xFF\xFE")
+                    : m_encoding == xml::Encoding::Utf16BE ? QByteArray("\xFE\xFF")
+                                                           : kUtf8Bom);
     return true;
 }
 
 QByteArray SettingsDocument::text() const
 {
     QByteArray out;
-    if (!root())
-        return out;
-    xml::ByteWriter writer(out);
-    if (m_utf8) {
-        out += m_bom + m_prolog;
-        root().print(writer, "", kPrintOptions, pugi::encoding_utf8);
-        out += m_epilog;
-    } else {
-        const bool bom = m_original.startsWith("\xFF\xFE") || m_original.startsWith("\xFE\xFF");
-        m_doc.save(writer, "", kPrintOptions | (bom ? pugi::format_write_bom : 0u), m_encoding);
-    }
+    if (!root() || !encoded(out, nullptr))
+        return {};
     return out;
 }
 
@@ -122,7 +159,15 @@ bool SettingsDocument::save(const QString &path, QString *error) const
 {
     if (!root())
         return fail(error, QStringLiteral("nothing loaded to save as %1").arg(path));
-    const QByteArray bytes = text();
+    // Unchanged: not written, whatever the parser would make of the spacing in its tags.
+    if (utf8Text() == m_loaded)
+        return true;
+    QByteArray bytes;
+    QString why;
+    if (!encoded(bytes, &why))
+        return fail(error, QStringLiteral("%1 not written: %2").arg(path, why));
+    if (const QString bad = xml::wellFormedError(bytes); !bad.isEmpty())
+        return fail(error, QStringLiteral("%1 would not be an XML document (%2); it was not written").arg(path, bad));
     if (bytes == m_original)
         return true;
     if (!files::writeAtomically(path, bytes))
@@ -132,6 +177,23 @@ bool SettingsDocument::save(const QString &path, QString *error) const
 
 MergeCounts mergeSettings(pugi::xml_node sharedRoot, pugi::xml_node userRoot)
 {
+    // Every lookup through an index built once: a shared file of many values must not
+    // search the user's group for each of them.
+    using Index = std::unordered_map<std::string_view, pugi::xml_node>;
+    Index groups; // the first of a name
+    for (pugi::xml_node g = userRoot.first_child(); g; g = g.next_sibling())
+        if (g.type() == pugi::node_element)
+            groups.try_emplace(g.name(), g);
+    std::unordered_map<const void *, Index> values; // per user group: the last of a name
+    const auto valuesOf = [&values](pugi::xml_node group) -> Index & {
+        const auto [it, added] = values.try_emplace(group.internal_object());
+        if (added)
+            for (pugi::xml_node v = group.first_child(); v; v = v.next_sibling())
+                if (v.type() == pugi::node_element)
+                    it->second.insert_or_assign(v.name(), v);
+        return it->second;
+    };
+
     MergeCounts counts;
     for (pugi::xml_node group = sharedRoot.first_child(); group; group = group.next_sibling()) {
         if (group.type() != pugi::node_element)
@@ -140,7 +202,8 @@ MergeCounts mergeSettings(pugi::xml_node sharedRoot, pugi::xml_node userRoot)
             ++counts.skipped;
             continue;
         }
-        pugi::xml_node userGroup = userRoot.child(group.name());
+        const auto found = groups.find(group.name());
+        const pugi::xml_node userGroup = found == groups.end() ? pugi::xml_node() : found->second;
         for (pugi::xml_node value = group.first_child(); value; value = value.next_sibling()) {
             if (value.type() != pugi::node_element)
                 continue;
@@ -149,13 +212,17 @@ MergeCounts mergeSettings(pugi::xml_node sharedRoot, pugi::xml_node userRoot)
                 continue;
             }
             const QString text = xml::text(value);
-            pugi::xml_node target;
-            for (pugi::xml_node t : userGroup.children(value.name()))
-                target = t;
-            if (!target) {
-                xml::setText(xml::insertElement(userGroup, value.name()), text);
+            Index &index = valuesOf(userGroup);
+            const auto last = index.find(value.name());
+            if (last == index.end()) {
+                const pugi::xml_node added = xml::insertElement(userGroup, value.name());
+                xml::setText(added, text);
+                index.insert_or_assign(added.name(), added);
                 ++counts.appended;
-            } else if (xml::text(target) == text) {
+                continue;
+            }
+            const pugi::xml_node target = last->second;
+            if (xml::text(target) == text) {
                 ++counts.unchanged;
             } else {
                 xml::setText(target, text);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "documents/XmlText.h"
+
 #include <pugixml.hpp>
 
 namespace carrivane {
@@ -19,24 +21,32 @@ public:
     static constexpr qint64 MaximumSize = 50 * 1024 * 1024;
 
     // `keepLayout` false drops the whitespace-only text between elements: enough for the
-    // side that is only read, and not to be saved. False, with the reason in `error`, when it is no document.
+    // side that is only read, and not to be saved. False, with the reason in `error`, when
+    // it is no document: what a standard XML reader refuses, text not in the encoding it
+    // declares, an encoding that is not read here.
     bool load(const QString &path, bool keepLayout, QString *error = nullptr);
     bool loadText(const QByteArray &bytes, bool keepLayout, QString *error = nullptr);
 
     pugi::xml_node root() const { return m_doc.document_element(); }
-    // The bytes `save` writes.
+    // The bytes `save` writes, in the file's own encoding; a character that encoding lacks
+    // is written as a character reference. Empty when nothing is loaded or a character
+    // cannot be written (see save).
     QByteArray text() const;
-    // Written atomically, and only when the bytes differ from the loaded ones.
+    // Written atomically once a standard XML reader has accepted the bytes, and only when
+    // the document changed since it was loaded.
     bool save(const QString &path, QString *error = nullptr) const;
 
 private:
+    QByteArray utf8Text() const;
+    bool encoded(QByteArray &out, QString *error) const;
+
     pugi::xml_document m_doc;
-    QByteArray m_original; // as loaded, byte order mark included
-    QByteArray m_bom;      // a UTF-8 byte order mark, when the file had one
-    QByteArray m_prolog;   // bytes before the root element (UTF-8 files)
-    QByteArray m_epilog;   // bytes after it
-    bool m_utf8 = true;    // otherwise written whole in `m_encoding`
-    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+    QByteArray m_original; // as loaded
+    QByteArray m_loaded;   // utf8Text() right after the load
+    QByteArray m_prolog;   // UTF-8 text before the root element
+    QByteArray m_epilog;   // after it
+    documents::xml::Encoding m_encoding = documents::xml::Encoding::Utf8;
+    bool m_byteOrderMark = false;
 };
 
 struct MergeCounts {

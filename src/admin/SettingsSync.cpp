@@ -65,6 +65,14 @@ SettingsSyncResult UpdateDefaultLDSetttings(const RunState &state, const Service
         hooks.status(QStringLiteral("Updating Default LumidraSettings...."));
     services.messages.processEvents();
 
+    // A link in the shared folder could lead the read anywhere on this PC.
+    const QFileInfo sharedInfo = files::info(sharedPath);
+    if (sharedInfo.isSymbolicLink() || sharedInfo.isJunction()) {
+        log.WriteLog(QStringLiteral("Default LumidraSettings not updated: ") + sharedPath
+                     + QStringLiteral(" is a link (not followed)"));
+        return SettingsSyncResult::NotMerged;
+    }
+
     SettingsDocument user;
     SettingsDocument shared;
     QString error;

@@ -1,6 +1,7 @@
 #include "admin/SharedDefaults.h"
 
 #include "core/IniFile.h"
+#include "core/IniRules.h"
 #include "core/RunState.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
@@ -86,10 +87,61 @@ QString sharedDefaultsPath(const QString &dropboxFolder)
     return paths::join(dropboxFolder, QStringLiteral("Carrivane\\CarrivaneDefaults.ini"));
 }
 
+QString initialPassPhrase(const IniFile &localIni)
+{
+    return localIni.readString(QStringLiteral("Installation"), QStringLiteral("InitialAdminPass"),
+                               QStringLiteral("Quortavine"));
+}
+
+bool passPhraseFitsTheFile(const QString &phrase)
+{
+    const QString line = QStringLiteral("Pass=") + ansiDecode(ansiEncode(phrase));
+    const ini::Line read = ini::parseLine({reinterpret_cast<const char16_t *>(line.utf16()), std::size_t(line.size())});
+    const std::u16string_view value = ini::unquote(read.value);
+    return QString::fromUtf16(value.data(), qsizetype(value.size())) == phrase;
+}
+
+QString passPhraseRefusedMessage(const QString &languageCode)
+{
+    if (languageCode == u"NL")
+        return QStringLiteral(
+            "Het gedeelde instellingenbestand van het team is niet aangemaakt: het eerste beheerderswachtwoord van "
+            "deze installatie (InitialAdminPass) bevat tekens die het bestand niet kan bewaren, zodat het nooit "
+            "ingetypt kan worden om de beheerdersinstellingen te openen.\rKies een wachtwoord met letters, cijfers en "
+            "tekens van West-Europese talen en start Carrivane opnieuw.");
+    if (languageCode == u"DE")
+        return QStringLiteral(
+            "Die gemeinsame Einstellungsdatei des Teams wurde nicht angelegt: das erste Administrator-Kennwort dieser "
+            "Installation (InitialAdminPass) enth\u00E4lt Zeichen, die die Datei nicht speichern kann; es k\u00F6nnte "
+            "nie eingegeben werden, um die Administrator-Einstellungen zu \u00F6ffnen.\rBitte ein Kennwort aus "
+            "Buchstaben, Ziffern und Zeichen westeurop\u00E4ischer Sprachen w\u00E4hlen und Carrivane neu starten.");
+    return QStringLiteral(
+        "The team's shared defaults file was not created: the initial administrator pass phrase of this installation "
+        "(InitialAdminPass) holds characters the file cannot store, so it could never be typed to open the "
+        "administrator settings.\rPlease choose a pass phrase of letters, digits and signs of Western European "
+        "languages and start Carrivane again.");
+}
+
+QString sharedDefaultsUnreadableMessage(const QString &languageCode, const QString &path)
+{
+    if (languageCode == u"NL")
+        return QStringLiteral("Het gedeelde instellingenbestand van het team kan niet gelezen worden:\r%1\rCarrivane "
+                              "werkt verder zonder de standaardinstellingen van het team. Vraag de beheerder van het "
+                              "team het bestand te herstellen of te vervangen.")
+            .arg(path);
+    if (languageCode == u"DE")
+        return QStringLiteral("Die gemeinsame Einstellungsdatei des Teams kann nicht gelesen werden:\r%1\rCarrivane "
+                              "arbeitet ohne die Vorgaben des Teams weiter. Bitte den Administrator des Teams bitten, "
+                              "die Datei zu reparieren oder zu ersetzen.")
+            .arg(path);
+    return QStringLiteral("The team's shared defaults file cannot be read:\r%1\rCarrivane goes on without the team's "
+                          "defaults. Please ask the team's administrator to repair or replace the file.")
+        .arg(path);
+}
+
 QStringList sharedDefaultsLines(const IniFile &localIni)
 {
-    const QString pass = localIni.readString(QStringLiteral("Installation"), QStringLiteral("InitialAdminPass"),
-                                             QStringLiteral("Quortavine"));
+    const QString pass = initialPassPhrase(localIni);
     const QString smLink = localIni.readString(QStringLiteral("Installation"), QStringLiteral("SMLink"));
     QStringList lines;
     for (const char *line : kDefaultsIniTemplate) {

@@ -15,6 +15,17 @@ QString sharedDefaultsPath(const QString &dropboxFolder);
 // pass phrase and ScreenMonkey link (local INI, section "Installation") filled in.
 QStringList sharedDefaultsLines(const IniFile &localIni);
 
+// This installation's initial pass phrase (local INI [Installation] InitialAdminPass, by
+// default "Quortavine").
+QString initialPassPhrase(const IniFile &localIni);
+// Whether the pass phrase reads back from the file as it is: one stored in a closest form
+// ("Lukasz" for "Łukasz") could never be typed to open the administrator settings.
+bool passPhraseFitsTheFile(const QString &phrase);
+// The messages for a pass phrase refused for that, and for a shared defaults file that
+// cannot be read, in the interface language ("NL", "UK", "DE"; English otherwise).
+QString passPhraseRefusedMessage(const QString &languageCode);
+QString sharedDefaultsUnreadableMessage(const QString &languageCode, const QString &path);
+
 // Writes the lines as the file is kept (ANSI, CR LF) into an existing folder. False when it
 // could not be written.
 bool writeSharedDefaults(const QString &path, const QStringList &lines);

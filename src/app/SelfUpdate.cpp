@@ -6,6 +6,9 @@
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "transfer/BackgroundCopy.h"
+
+#include <QDir>
 
 namespace carrivane {
 
@@ -35,6 +38,16 @@ QString signatureLine(const SignatureInfo &sig)
     return QStringLiteral("The installer is not signed: who made it cannot be checked.");
 }
 
+// A folder as one text to compare: separators, "." and ".." settled, and links resolved
+// where it exists; one trailing "/".
+QString comparable(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(paths::resolve(folder.trimmed())));
+    const QString canonical = QFileInfo(clean).canonicalFilePath();
+    const QString out = canonical.isEmpty() ? clean : canonical;
+    return out.endsWith(u'/') ? out : out + u'/';
+}
+
 } // namespace
 
 qint32 dosDateTime(const QDateTime &localTime)
@@ -59,14 +72,31 @@ bool SelfUpdate::Update(const QString &destination, const QString &source)
 {
     if (!m_state.dropboxRunning)
         return true;
+    if (!sharedSource(source)) {
+        m_services.log.WriteLog(
+            QStringLiteral("No data structure location apart from the Dropbox folder: No updateprocess: ") + source);
+        return true;
+    }
     // An empty folder would make the walk start at the current folder or the root.
-    if (!paths::isConfiguredFolder(destination) || !paths::isConfiguredFolder(source))
+    if (!paths::isConfiguredFolder(destination))
         return true;
     m_ini.beginBatch();
     const bool goOn = walk(paths::withTrailingSeparator(destination.trimmed()),
                            paths::withTrailingSeparator(source.trimmed()));
     commit();
     return goOn;
+}
+
+// Without a shared folder of its own the walk would take the member's whole Dropbox (private
+// documents included) into the data folder: the source must be configured and must not be
+// the Dropbox folder or a folder that holds it.
+bool SelfUpdate::sharedSource(const QString &source) const
+{
+    if (!paths::isConfiguredFolder(source))
+        return false;
+    if (!paths::isConfiguredFolder(m_state.dropboxFolder))
+        return true;
+    return !comparable(m_state.dropboxFolder).startsWith(comparable(source), Qt::CaseInsensitive);
 }
 
 bool SelfUpdate::commit()
@@ -96,6 +126,12 @@ bool SelfUpdate::walk(const QString &destination, const QString &source)
             continue;
         }
         if (fi.isDir()) {
+            // Written through, a link in the data folder would put the files wherever it points.
+            const QFileInfo target = files::info(destination + name);
+            if (target.isSymbolicLink() || target.isJunction()) {
+                log.WriteLog(QStringLiteral("Update skipped, destination folder is a link: ") + destination + name);
+                continue;
+            }
             if (!walk(destination + name + sep, source + name + sep))
                 return false;
         } else if (paths::sameName(name, kInstaller)) {
@@ -129,11 +165,22 @@ void SelfUpdate::recordStamp(const QString &key, qint32 stamp)
                                 + m_ini.lastError());
 }
 
+// A large file must not freeze the window.
+files::CopyResult SelfUpdate::copyOnWorker(const QString &from, const QString &to)
+{
+    return copyInBackground(m_services.messages,
+                            [&](const files::CopyProgress &progress) {
+                                return files::copyVerified(from, to, true, progress);
+                            },
+                            {});
+}
+
 void SelfUpdate::UpdateFile(const QString &destination, const QString &source, qint32 stamp, const QString &name)
 {
     if (name == QLatin1String("EXTRA"))
         return;
-    const QString key = source + name;
+    const QString shared = source + name;
+    const QString key = IniFile::keyFor(shared);
     const QString target = destination + name;
     qint64 stored = storedStamp(key);
     if (stored == 0)
@@ -148,7 +195,12 @@ void SelfUpdate::UpdateFile(const QString &destination, const QString &source, q
     if (showProgress)
         showProgress(QStringLiteral("Updating: ") + name);
     m_services.messages.processEvents();
-    const files::CopyResult copied = files::copyVerified(key, target);
+    // A large file must not freeze the window.
+    const files::CopyResult copied = copyInBackground(m_services.messages,
+                                                      [&](const files::CopyProgress &progress) {
+                                                          return files::copyVerified(shared, target, true, progress);
+                                                      },
+                                                      {});
     if (copied.ok) {
         recordStamp(key, stamp);
         m_services.log.WriteLog(QStringLiteral("Updated: ") + name);
@@ -164,13 +216,14 @@ void SelfUpdate::UpdateFile(const QString &destination, const QString &source, q
 bool SelfUpdate::offerInstaller(const QString &source, const QString &name, qint32 stamp)
 {
     EventLog &log = m_services.log;
-    const QString key = source + name;
+    const QString installer = source + name;
+    const QString key = IniFile::keyFor(installer);
     log.WriteLog(QStringLiteral("UpdateInfo = ") + m_ini.readString(kUpdateInfo, key, QStringLiteral("0")));
     log.WriteLog(QStringLiteral("SR.Time = ") + QString::number(stamp));
     log.WriteLog(m_state.firstUpdateLevelRan ? QStringLiteral("FirstUpdateLevelRan = true")
                                              : QStringLiteral("FirstUpdateLevelRan = False"));
     const bool newer = storedStamp(key) < stamp;
-    if (newer && !m_state.firstUpdateLevelRan && takeInstaller(key, key, stamp))
+    if (newer && !m_state.firstUpdateLevelRan && takeInstaller(installer, key, stamp))
         return false;
     // A declined installer keeps its old stamp and is offered again at the next start.
     m_state.firstUpdateLevelRan = true;
@@ -188,18 +241,23 @@ bool SelfUpdate::takeInstaller(const QString &installer, const QString &key, qin
 
     QString toRun;
     QString text;
+    // Enter must not start a program nobody vouches for.
+    MsgAnswer byDefault = MsgAnswer::No;
     if (canCheck) {
         // The shared copy may change while the question is open: the copy checked is the
         // copy started.
         const QString folder = paths::join(platform.tempFolder(), QStringLiteral("Carrivane update"));
         toRun = paths::withTrailingSeparator(folder) + kInstaller;
-        const files::CopyResult copied = files::makePath(folder) ? files::copyVerified(installer, toRun)
+        const files::CopyResult copied = files::makePath(folder) ? copyOnWorker(installer, toRun)
                                                                  : files::CopyResult{false, folder};
         if (!copied.ok) {
             log.WriteLog(QStringLiteral("CarrivaneInstall not offered, no copy to check: ") + copied.error);
             return false;
         }
-        text = question + QStringLiteral("\r\r") + signatureLine(platform.fileSignature(toRun));
+        const SignatureInfo signature = platform.fileSignature(toRun);
+        if (signature.state == SignatureInfo::State::Signed)
+            byDefault = MsgAnswer::Yes;
+        text = question + QStringLiteral("\r\r") + signatureLine(signature);
     } else {
         text = question + QStringLiteral("\r\rThe installer cannot be checked on this system; Yes opens its folder:\r")
                + paths::folderPartOf(installer);
@@ -207,20 +265,26 @@ bool SelfUpdate::takeInstaller(const QString &installer, const QString &key, qin
 
     if (beforeQuestion)
         beforeQuestion();
-    if (m_services.messages.show(MsgKind::Confirmation, text, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
+    if (m_services.messages.show(MsgKind::Confirmation, text, MsgButtons::YesNo, byDefault) != MsgAnswer::Yes)
         return false;
     ++m_state.examinedFiles;
-    const bool started = canCheck ? platform.startProgram(toRun) : platform.shellOpen(paths::folderPartOf(installer));
-    if (!started) {
+    if (!canCheck) {
+        // Nothing is installed by opening a folder: the stamp stays, the run goes on, and the
+        // installer is offered again at the next start.
+        if (platform.shellOpen(paths::folderPartOf(installer)))
+            log.WriteLog(QStringLiteral("Opened the folder of CarrivaneInstall: ") + paths::folderPartOf(installer));
+        else
+            log.WriteLog(QStringLiteral("The folder of CarrivaneInstall could not be opened: ")
+                         + paths::folderPartOf(installer));
+        return false;
+    }
+    if (!platform.startProgram(toRun)) {
         log.WriteLog(QStringLiteral("CarrivaneInstall could not be started: ") + installer);
         return false;
     }
     recordStamp(key, stamp);
     commit();
-    if (canCheck)
-        log.WriteLog(QStringLiteral("Running CarrivaneInstall"));
-    else
-        log.WriteLog(QStringLiteral("Opened the folder of CarrivaneInstall: ") + paths::folderPartOf(installer));
+    log.WriteLog(QStringLiteral("Running CarrivaneInstall"));
     log.WriteLog(kClosing);
     return true;
 }

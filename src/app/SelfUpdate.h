@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/Services.h"
+#include "platform/FileOps.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -24,9 +25,10 @@ class SelfUpdate {
 public:
     SelfUpdate(const Services &services, RunState &state, const QString &iniPath);
 
-    // Walks `source` and brings `destination` up to date. The INI is read once and the
-    // stamps written once at the end. False when the program must end now (the user took
-    // the installer).
+    // Walks `source` and brings `destination` up to date; nothing (and a log line) when
+    // `source` is not a shared folder of its own. The INI is read once and the stamps
+    // written once at the end, over what the INI holds then. Copies run on a worker while
+    // events run. False when the program must end now (the user took the installer).
     bool Update(const QString &destination, const QString &source);
 
     // "Updating: name" while a file is copied.
@@ -35,7 +37,9 @@ public:
     std::function<void()> beforeQuestion;
 
 private:
+    bool sharedSource(const QString &source) const;
     bool walk(const QString &destination, const QString &source);
+    files::CopyResult copyOnWorker(const QString &from, const QString &to);
     void UpdateFile(const QString &destination, const QString &source, qint32 stamp, const QString &name);
     bool offerInstaller(const QString &source, const QString &name, qint32 stamp);
     bool takeInstaller(const QString &installer, const QString &key, qint32 stamp);

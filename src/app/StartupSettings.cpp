@@ -51,7 +51,7 @@ void readConfiguredFolders(const IniFile &ini, RunState &state, EventLog &log)
     state.dropboxFolderDefined = state.dropboxFolder.size() >= 5;
 }
 
-void readSharedDefaults(const QString &sharedDefaultsPath, RunState &state)
+QString readSharedDefaults(const QString &sharedDefaultsPath, RunState &state)
 {
     const IniFile defaults(sharedDefaultsPath);
     state.smCurrentVersion = defaults.readString(kSettings, QStringLiteral("SMCurrentversion"));
@@ -62,6 +62,9 @@ void readSharedDefaults(const QString &sharedDefaultsPath, RunState &state)
     state.defaultLDSettingsToBeSynchronised =
         defaults.readString(kSettings, QStringLiteral("DefaultLDSettingsToBeSynchronised"),
                             QStringLiteral("DefaultLumidraSettingsToBeSynchronised.xml"));
+    const bool unread = defaults.status() == IniFile::Status::Unreadable
+                        || defaults.status() == IniFile::Status::NotText;
+    return unread ? defaults.problem() : QString();
 }
 
 bool settleDataStructureLocation(const IniFile &ini, RunState &state)

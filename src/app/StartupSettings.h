@@ -25,7 +25,9 @@ void readIdentitySettings(const IniFile &ini, RunState &state, const QDate &toda
 void readConfiguredFolders(const IniFile &ini, RunState &state, EventLog &log);
 
 // The shared defaults this program keeps for the run, from the shared defaults file.
-void readSharedDefaults(const QString &sharedDefaultsPath, RunState &state);
+// Returns why the file could not be read (not a text file, no access), for the log; empty
+// when it was read or is missing.
+QString readSharedDefaults(const QString &sharedDefaultsPath, RunState &state);
 
 // The data-structure location: INI `LDDataStructureLocation`, by default "Lumidra
 // databases etc" in the Dropbox folder. Returns true when nothing usable was configured

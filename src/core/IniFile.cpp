@@ -29,29 +29,43 @@ QStringList toList(const std::vector<std::u16string> &v)
 
 void IniFile::load()
 {
-    std::vector<std::u16string> lines;
     m_utf8Bom = false;
+    m_savedBytes.clear();
+    m_profile = ini::Profile();
+    m_saved = m_profile;
     if (!files::exists(m_path)) {
         m_status = Status::Missing;
+        return;
+    }
+    QByteArray bytes;
+    if (!files::readAll(m_path, bytes)) {
+        m_status = Status::Unreadable;
+        m_problem = QStringLiteral("cannot read %1").arg(m_path);
+        return;
+    }
+    parse(bytes);
+}
+
+// False when the bytes are not a text file.
+bool IniFile::parse(const QByteArray &bytes)
+{
+    std::vector<std::u16string> lines;
+    m_utf8Bom = false;
+    if (bytes.contains('\0')) {
+        // Not a text file: read it as having no settings and never write over it.
+        m_status = Status::NotText;
+        m_problem = QStringLiteral("%1 is not a text file").arg(m_path);
     } else {
-        QByteArray bytes;
-        if (!files::readAll(m_path, bytes)) {
-            m_status = Status::Unreadable;
-            m_problem = QStringLiteral("cannot read %1").arg(m_path);
-        } else if (bytes.contains('\0')) {
-            // Not a text file: read it as having no settings and never write over it.
-            m_status = Status::NotText;
-            m_problem = QStringLiteral("%1 is not a text file").arg(m_path);
-        } else {
-            m_status = Status::Ok;
-            // An editor may have saved it as UTF-8 with a byte order mark; keep that form.
-            m_utf8Bom = bytes.startsWith(kUtf8Bom);
-            const QString text = m_utf8Bom ? QString::fromUtf8(bytes.mid(kUtf8Bom.size())) : ansiDecode(bytes);
-            lines = ini::splitLines(u16(text));
-        }
+        m_status = Status::Ok;
+        // An editor may have saved it as UTF-8 with a byte order mark; keep that form.
+        m_utf8Bom = bytes.startsWith(kUtf8Bom);
+        const QString text = m_utf8Bom ? QString::fromUtf8(bytes.mid(kUtf8Bom.size())) : ansiDecode(bytes);
+        lines = ini::splitLines(u16(text));
     }
     m_profile = ini::Profile(std::move(lines));
     m_saved = m_profile;
+    m_savedBytes = bytes;
+    return m_status == Status::Ok;
 }
 
 QString IniFile::problem() const { return m_problem; }
@@ -134,12 +148,22 @@ bool IniFile::checkWrite(const QString &section, const QString &key, const QStri
     const auto breaks = [](std::u16string_view t) {
         return t.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string_view::npos;
     };
-    if (s.empty() || s.find(u']') != s.npos || breaks(s)) {
+    // A name stored in its closest form would be found under another name.
+    const auto kept = [this](std::u16string_view t) {
+        const QString q = qstr(t);
+        return m_utf8Bom || ansiDecode(ansiEncode(q)) == q;
+    };
+    if (s.empty() || s.find(u']') != s.npos || breaks(s) || !kept(s)) {
         m_lastError = QStringLiteral("%1: unusable section name \"%2\": not written").arg(m_path, section);
         return false;
     }
     if (k.empty() || k.find(u'=') != k.npos || k.front() == u';' || k.front() == u'[' || breaks(k)) {
         m_lastError = QStringLiteral("%1: unusable key name \"%2\": not written").arg(m_path, key);
+        return false;
+    }
+    if (!kept(k)) {
+        m_lastError =
+            QStringLiteral("%1: key name \"%2\" has letters the file's code page lacks: not written").arg(m_path, key);
         return false;
     }
     if (breaks(u16(value))) {
@@ -149,24 +173,59 @@ bool IniFile::checkWrite(const QString &section, const QString &key, const QStri
     return true;
 }
 
+QString IniFile::keyFor(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool printable = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
+        bool escape = c == u'=' || c == u'<' || (i == 0 && (c == u';' || c == u'['))
+                      || ((i == 0 || i == n - 1) && ini::isBlank(c));
+        if (!printable && !escape) {
+            const QString one(text.at(i));
+            escape = c < 0x20 || ansiDecode(ansiEncode(one)) != one;
+        }
+        if (escape)
+            out += QStringLiteral("<%1>").arg(unsigned(c), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            out += text.at(i);
+    }
+    return out;
+}
+
+void IniFile::apply(const Change &change)
+{
+    if (!change.value) {
+        m_profile.remove(u16(change.section), u16(change.key));
+        return;
+    }
+    // What the object reads afterwards is what the file will read: a letter the code page
+    // lacks is stored as its closest form.
+    const QString value = m_utf8Bom ? *change.value : ansiDecode(ansiEncode(*change.value));
+    m_profile.set(u16(change.section), u16(change.key), u16(value));
+}
+
+bool IniFile::record(Change change)
+{
+    apply(change);
+    m_changes.push_back(std::move(change));
+    return m_batch ? true : flush();
+}
+
 bool IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
     if (!checkWrite(section, key, value))
         return false;
-    // What the object reads afterwards is what the file will read: a letter the code page
-    // lacks is stored as its closest form.
-    const auto asStored = [this](const QString &text) { return m_utf8Bom ? text : ansiDecode(ansiEncode(text)); };
-    m_profile.set(u16(asStored(section)), u16(asStored(key)), u16(asStored(value)));
-    m_dirty = true;
-    return m_batch ? true : flush();
+    return record({section, key, value});
 }
 
 bool IniFile::removeKey(const QString &section, const QString &key)
 {
-    if (!m_profile.remove(u16(section), u16(key)))
+    if (!m_profile.hasKeyLine(u16(section), u16(key)))
         return true;
-    m_dirty = true;
-    return m_batch ? true : flush();
+    return record({section, key, std::nullopt});
 }
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
@@ -194,23 +253,59 @@ void IniFile::beginBatch() { m_batch = true; }
 bool IniFile::commitBatch()
 {
     m_batch = false;
-    return m_dirty ? flush() : true;
+    return m_changes.empty() ? true : flush();
+}
+
+// Another writer may have stored something since this object read the file (the settings
+// dialog, opened while the self-update walks): the changes go over what the file holds now.
+bool IniFile::takeWhatTheFileHoldsNow()
+{
+    if (!files::exists(m_path)) {
+        if (m_status == Status::Missing)
+            return true;
+        m_status = Status::Missing;
+        m_utf8Bom = false;
+        m_saved = ini::Profile();
+        m_savedBytes.clear();
+    } else {
+        QByteArray bytes;
+        if (!files::readAll(m_path, bytes)) {
+            m_lastError = QStringLiteral("cannot read %1: not written").arg(m_path);
+            return false;
+        }
+        if (m_status == Status::Ok && bytes == m_savedBytes)
+            return true;
+        if (!parse(bytes)) {
+            m_lastError = m_problem + QStringLiteral(": not written");
+            return false;
+        }
+    }
+    m_profile = m_saved;
+    for (const Change &c : m_changes)
+        apply(c);
+    return true;
 }
 
 bool IniFile::flush()
 {
-    const QString text = qstr(ini::joinLinesCrLf(m_profile.lines()));
-    if (!files::writeAtomically(m_path, m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiEncode(text))) {
-        m_lastError = QStringLiteral("cannot write %1").arg(m_path);
+    const auto drop = [this] {
         // Reads go on to show what the file holds.
         m_profile = m_saved;
-        m_dirty = false;
+        m_changes.clear();
         return false;
+    };
+    if (!takeWhatTheFileHoldsNow())
+        return drop();
+    const QString text = qstr(ini::joinLinesCrLf(m_profile.lines()));
+    const QByteArray bytes = m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiEncode(text);
+    if (!files::writeAtomically(m_path, bytes)) {
+        m_lastError = QStringLiteral("cannot write %1").arg(m_path);
+        return drop();
     }
     m_saved = m_profile;
-    m_dirty = false;
-    if (m_status == Status::Missing)
-        m_status = Status::Ok;
+    m_savedBytes = bytes;
+    m_changes.clear();
+    m_status = Status::Ok;
     return true;
 }
 

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 namespace carrivane {
 
 // A settings file in the Windows profile format (local INI, transfer INI, shared
@@ -19,9 +22,14 @@ namespace carrivane {
 // to case and surrounding blanks; the first of duplicate sections and keys is read and
 // replaced; every other line, comment and blank line is kept; a new key goes at the end of
 // its section, a new section at the end of the file. Text is Windows-1252 with CR LF (a
-// file saved as UTF-8 with a byte order mark stays so). A write that fails returns false with lastError() and leaves
-// the object reading what the file holds; so is a write whose names or value would not read back as written (a line
-// break, a key with "=", a section name with "]").
+// file saved as UTF-8 with a byte order mark stays so); a value's letters the code page
+// lacks are written as their closest form, as Windows does. A write that fails returns
+// false with lastError() and leaves the object reading what the file holds; so does a write
+// whose names would not read back as written (a line break, a key with "=", a section name
+// with "]", a letter the code page lacks: keyFor() gives any text a key that reads back).
+//
+// A write puts only its own keys into the file as the file is at that moment: what another
+// writer stored since this object read the file stays.
 class IniFile {
 public:
     enum class Status { Ok, Missing, Unreadable, NotText };
@@ -64,23 +72,39 @@ public:
     // Why the last write failed, for the log and the user.
     QString lastError() const { return m_lastError; }
 
+    // A key that reads back as written whatever the text holds: each character the code
+    // page lacks, "=", "<" and what would end or open a line is written as "<XXXX>" (its
+    // UTF-16 code in hex). Any other text is its own key, so keys stored earlier still match.
+    static QString keyFor(const QString &text);
+
     static QString formatDate(const QDate &d);   // "dd-mm-yyyy"
     static QDate parseDate(const QString &text); // invalid when not "dd-mm-yyyy"
 
 private:
+    struct Change {
+        QString section;
+        QString key;
+        std::optional<QString> value; // none: removed
+    };
+
     void load();
+    bool parse(const QByteArray &bytes);
     bool checkWrite(const QString &section, const QString &key, const QString &value);
+    void apply(const Change &change);
+    bool takeWhatTheFileHoldsNow();
     bool flush();
+    bool record(Change change);
     bool setValue(const QString &section, const QString &key, const QString &value);
 
     QString m_path;
     Status m_status = Status::Missing;
     QString m_problem;
     ini::Profile m_profile;
-    ini::Profile m_saved; // as the file holds it
+    ini::Profile m_saved; // as the file held it when last read or written
+    QByteArray m_savedBytes;
+    std::vector<Change> m_changes; // not yet in the file
     bool m_utf8Bom = false;
     bool m_batch = false;
-    bool m_dirty = false;
     QString m_lastError;
 };
 

@@ -208,6 +208,12 @@ std::vector<std::u16string> Profile::keys(std::u16string_view section) const
     return out;
 }
 
+bool Profile::hasKeyLine(std::u16string_view section, std::u16string_view key) const
+{
+    const SectionIndex *s = find(section);
+    return s && s->keys.count(matchForm(key)) != 0;
+}
+
 std::optional<std::u16string> Profile::value(std::u16string_view section, std::u16string_view key) const
 {
     const SectionIndex *s = find(section);

@@ -57,6 +57,8 @@ public:
     std::vector<std::u16string> sections() const;
     // Names of the keys that have a value, in file order; comment lines are no keys.
     std::vector<std::u16string> keys(std::u16string_view section) const;
+    // Whether the section has a line of the key, with or without a value.
+    bool hasKeyLine(std::u16string_view section, std::u16string_view key) const;
     // The value without quotes; nullopt when the section, the key or its value is missing.
     std::optional<std::u16string> value(std::u16string_view section, std::u16string_view key) const;
 

@@ -40,6 +40,8 @@ struct LanguageTexts {
     QString notLoaded;
     QString notRestored;
     QString notCopied;       // material of a service folder not copied into the data folder
+    QString copyAnyway;      // asked after the warning that the Dropbox is not up to date
+    QString placedEarlier;   // after a name: a loose file skipped, that name was placed before
     QString loadIncomplete;  // asked after a load with failures: start the program anyway?
     QString importTimedOut;  // %1 minutes
     QString replaceExisting; // %1 file name

@@ -44,6 +44,9 @@ const LanguageTable &dutch()
             .notLoaded = t("Deze bestanden konden niet worden verplaatst:"),
             .notRestored = t("Deze bestanden konden niet worden teruggezet:"),
             .notCopied = t("Deze bestanden konden niet naar de Lumidra folders worden gekopieerd:"),
+            .copyAnyway = t("Toch doorgaan en kopiëren wat er al is?"),
+            .placedEarlier = t(
+                " is niet gekopieerd: een bestand met deze naam is al geplaatst sinds Carrivane gestart is"),
             .loadIncomplete = t("De bestanden zijn niet allemaal verplaatst. Lumidra toch starten?"),
             .importTimedOut = t("De Dropbox is na %1 minuten nog niet gesynchroniseerd.\r"
                                 "De geïmporteerde bestanden staan in uw Dropbox map maar zijn niet verplaatst;\r"
@@ -149,6 +152,8 @@ const LanguageTable &english()
             .notLoaded = t("These files could not be loaded:"),
             .notRestored = t("These files could not be restored:"),
             .notCopied = t("These files could not be copied to the Lumidra folders:"),
+            .copyAnyway = t("Go on and copy what is there already?"),
+            .placedEarlier = t(" was not copied: a file of this name was already placed since Carrivane started"),
             .loadIncomplete = t("Not all files were loaded. Start Lumidra anyway?"),
             .importTimedOut = t("The Dropbox has not finished synchronizing after %1 minutes.\r"
                                 "The imported set is in your Dropbox folder but was not loaded;\r"
@@ -252,6 +257,9 @@ const LanguageTable &german()
             .notLoaded = t("Diese Dateien konnten nicht verschoben werden:"),
             .notRestored = t("Diese Dateien konnten nicht wiederhergestellt werden:"),
             .notCopied = t("Diese Dateien konnten nicht in die Lumidra-Ordner kopiert werden:"),
+            .copyAnyway = t("Trotzdem fortfahren und kopieren, was schon da ist?"),
+            .placedEarlier = t(
+                " wurde nicht kopiert: eine Datei mit diesem Namen wurde seit dem Start von Carrivane schon abgelegt"),
             .loadIncomplete = t("Nicht alle Dateien wurden verschoben. Lumidra trotzdem starten?"),
             .importTimedOut = t("Die Dropbox ist nach %1 Minuten noch nicht synchronisiert.\r"
                                 "Die eingelesenen Dateien sind in Ihrem Dropbox-Ordner, wurden aber nicht verschoben;\r"

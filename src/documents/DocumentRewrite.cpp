@@ -1,5 +1,6 @@
 #include "documents/DocumentRewrite.h"
 
+#include "documents/XmlText.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 
@@ -254,8 +255,25 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
         return res;
     }
     std::vector<StreamReplace> stages;
-    for (const auto &r : replacements)
-        stages.emplace_back(r.first, r.second);
+    // A document in a single-byte encoding gets the replacements in that encoding.
+    const documents::xml::DeclaredEncoding declared = documents::xml::declaredEncoding(in.peek(1024));
+    for (const auto &[from, to] : replacements) {
+        if (!declared.named || declared.encoding == documents::xml::Encoding::Utf8) {
+            stages.emplace_back(from, to);
+            continue;
+        }
+        QByteArray fromBytes;
+        QByteArray toBytes;
+        if (!documents::xml::encodeExactly(QString::fromUtf8(from), declared.encoding, fromBytes))
+            continue; // the file cannot hold it
+        if (!documents::xml::encodeExactly(QString::fromUtf8(to), declared.encoding, toBytes)) {
+            res.ok = false;
+            res.error = QStringLiteral("%1 is written in %2, which cannot hold %3; it was left as it was")
+                            .arg(path, QString::fromLatin1(declared.name), QString::fromUtf8(to));
+            return res;
+        }
+        stages.emplace_back(fromBytes, toBytes);
+    }
     const QString part = files::temporaryNameFor(target);
     QFile out(part);
     bool writing = false;
@@ -264,7 +282,10 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
     qint64 unchanged = 0;    // its length
     bool heldWhole = true;
     QByteArray pending;
+    // What is written must still be a document a standard reader takes.
+    documents::xml::WellFormedCheck check;
     const auto write = [&](QByteArrayView bytes) {
+        check.feed(bytes);
         shortWrite = shortWrite || out.write(bytes.data(), bytes.size()) != bytes.size();
     };
     const auto fail = [&](const QString &error) {
@@ -364,6 +385,9 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
     if (!writing)
         return res; // nothing to replace: the file is not touched
     write(pending);
+    if (const QString bad = shortWrite ? QString() : check.finish(); !bad.isEmpty())
+        return fail(QStringLiteral("%1 would not be an XML document after the change (%2); it was left as it was")
+                        .arg(path, bad));
     // The document is replaced: the new text must be on the device before the old goes.
     bool batched = false;
     const int syncErr = shortWrite ? 0 : files::flushBeforePlacing(out.handle(), target, &batched);

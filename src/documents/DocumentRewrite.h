@@ -7,9 +7,11 @@
 
 namespace carrivane {
 
-// Text edits of worship lists, infoscreens and exported songs. The documents are UTF-8;
-// they are edited as bytes so that every byte outside a match stays as it was, and the
-// result replaces the file by an atomic rename, so a failure leaves the file as it was.
+// Text edits of worship lists, infoscreens and exported songs. The documents are UTF-8, or
+// in the single-byte code page their declaration names (the replacements then go in as
+// that code page's bytes); they are edited as bytes so that every byte outside a match
+// stays as it was. The result replaces the file by an atomic rename, and only once a
+// standard XML reader has taken it, so a failure leaves the file as it was.
 
 // The background picture of an infoscreen (the FormatData value of code 61, as written in
 // the file: ".\Images\Scenery\a.jpg"), or empty. Read as lines, without parsing the XML.

@@ -79,10 +79,10 @@ FormatData FormatData::parse(const QString &text)
         from = end + 1;
         if (entry.isEmpty())
             continue;
+        // Without "=" it is no entry: taken as a code with an empty value, it would hide
+        // the real value of that code.
         const qsizetype eq = entry.indexOf(u'=');
-        if (eq < 0)
-            fd.m_entries.append({entry.toString(), QString()});
-        else
+        if (eq >= 0)
             fd.m_entries.append({entry.left(eq).toString(), entry.mid(eq + 1).toString()});
     }
     return fd;

@@ -14,7 +14,7 @@ public:
         QString value;
     };
 
-    // Entries without a code-value shape are skipped; a last entry without its closing
+    // Entries without "=" are skipped; a last entry without its closing
     // ">" still counts. The value is everything after the first "=".
     static FormatData parse(const QString &text);
 

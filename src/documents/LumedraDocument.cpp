@@ -4,7 +4,9 @@
 #include "platform/FileOps.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <string_view>
 
 namespace carrivane::documents {
 
@@ -20,6 +22,38 @@ constexpr unsigned printOptions = pugi::format_raw | pugi::format_no_escapes | p
 QString describe(const pugi::xml_parse_result &r)
 {
     return QStringLiteral("%1 at byte %2").arg(QString::fromLatin1(r.description())).arg(qint64(r.offset));
+}
+
+// The bytes for the well-formedness check on load: the text of an `Image` element that is
+// only base64 and line breaks is left out. Such text is most of an infoscreen and cannot
+// make a document ill-formed wherever it stands, and the standard reader is slow on it.
+QByteArray withoutPictureText(const QByteArray &bytes)
+{
+    static const QByteArray open = "<Image>", close = "</Image>";
+    static const std::array<bool, 256> base64 = [] {
+        std::array<bool, 256> t{};
+        for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\r\n"))
+            t[static_cast<unsigned char>(c)] = true;
+        return t;
+    }();
+    const auto isBase64 = [](char c) { return base64[static_cast<unsigned char>(c)]; };
+    QByteArray out;
+    qsizetype copied = 0; // what comes before is in `out`, or left out
+    for (qsizetype at, from = 0; (at = bytes.indexOf(open, from)) >= 0;) {
+        const qsizetype text = at + open.size();
+        qsizetype end = text;
+        while (end < bytes.size() && isBase64(bytes.at(end)))
+            ++end;
+        from = end;
+        if (end - text < 1024 || !QByteArrayView(bytes).sliced(end).startsWith(close))
+            continue;
+        out += QByteArrayView(bytes).sliced(copied, text - copied);
+        copied = end;
+    }
+    if (copied == 0)
+        return bytes;
+    out += QByteArrayView(bytes).sliced(copied);
+    return out;
 }
 
 } // namespace
@@ -49,11 +83,18 @@ DocumentResult LumedraDocument::loadText(const QByteArray &bytes, const QString 
                            .arg(name)
                            .arg(bytes.size())
                            .arg(MaximumSize)};
-    const QByteArray content = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const xml::Decoded decoded = xml::toUtf8(bytes);
+    if (!decoded.error.isEmpty())
+        return {false, QStringLiteral("%1 %2").arg(name, decoded.error)};
+    const QByteArray &content = decoded.utf8;
     if (std::all_of(content.begin(), content.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
         return {false, QStringLiteral("%1 is empty").arg(name)};
+    // The lenient parser below would take a raw "&" or a second root: a standard reader
+    // decides first, so that what is loaded can be written as a document again.
+    if (const QString bad = xml::wellFormedError(withoutPictureText(bytes)); !bad.isEmpty())
+        return {false, QStringLiteral("%1 is not an XML document (%2)").arg(name, bad)};
     const pugi::xml_parse_result r = m_doc.load_buffer(content.constData(), size_t(content.size()), parseOptions,
-                                                       pugi::encoding_auto);
+                                                       pugi::encoding_utf8);
     if (!r || !m_doc.document_element()) {
         m_doc.reset();
         return {false, QStringLiteral("%1 is not an XML document (%2)").arg(name, describe(r))};
@@ -61,10 +102,8 @@ DocumentResult LumedraDocument::loadText(const QByteArray &bytes, const QString 
     const qsizetype lf = content.indexOf('\n');
     m_lineBreak = lf < 0 ? QByteArray() : lf > 0 && content.at(lf - 1) == '\r' ? QByteArray("\r\n") : QByteArray("\n");
     m_finalLineBreak = content.endsWith('\n');
-    // Offsets into the file hold only when pugixml did not have to convert it.
-    const bool sameBytes = r.encoding == pugi::encoding_utf8;
     // Text may hold a raw ">": it is kept as "&gt;".
-    xml::prepareForWriting(m_doc, sameBytes ? QByteArrayView(content) : QByteArrayView(), true);
+    xml::prepareForWriting(m_doc, content, true);
     return {};
 }
 
@@ -85,11 +124,24 @@ QByteArray LumedraDocument::text() const
     return out;
 }
 
+DocumentResult LumedraDocument::checkedText(QByteArray &bytes, const QString &name) const
+{
+    bytes.clear();
+    if (isEmpty())
+        return {false, QStringLiteral("nothing loaded to save as %1").arg(name)};
+    QByteArray out = text();
+    if (const QString bad = xml::wellFormedError(out); !bad.isEmpty())
+        return {false, QStringLiteral("%1 would not be an XML document (%2); it was not written").arg(name, bad)};
+    bytes = std::move(out);
+    return {};
+}
+
 DocumentResult LumedraDocument::save(const QString &path) const
 {
-    if (isEmpty())
-        return {false, QStringLiteral("nothing loaded to save as %1").arg(path)};
-    if (!files::writeAtomically(path, text()))
+    QByteArray bytes;
+    if (DocumentResult r = checkedText(bytes, path); !r.ok)
+        return r;
+    if (!files::writeAtomically(path, bytes))
         return {false, QStringLiteral("cannot write %1").arg(path)};
     return {};
 }

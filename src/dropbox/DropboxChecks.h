@@ -14,4 +14,9 @@ QString dropboxNotUpToDateWarning();
 // (information, Yes and No, answer unused) and returns false.
 bool checkUpToDateOrWarn(Platform &platform, MessageService &messages, const QString &path);
 
+// Asks the client for the status of `path`; when it is not "Up to Date", shows the warning
+// followed by `question` (Yes and No, No pressed by Enter) and returns the answer: true to
+// go on. True without a question when the folder is up to date.
+bool upToDateOrGoOnAnyway(Platform &platform, MessageService &messages, const QString &path, const QString &question);
+
 } // namespace carrivane

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace carrivane {
@@ -62,14 +63,23 @@ public:
     // Sync status of a path, asked of the running Dropbox client (at most timeoutMs).
     virtual DropboxQueryResult queryDropboxStatus(const QString &path, int timeoutMs = 1000) = 0;
 
-    // The shell's "open" verb for a document or web address: it goes to the application
-    // the desktop associates with it. A program found in a data or shared folder is never
-    // run this way. "explore" shows a folder in the file manager.
+    // The shell's "open" verb for a document, folder or web address: it goes to the
+    // application the desktop associates with it. A program is never run this way (on
+    // Windows it is refused and logged). "explore" shows a folder in the file manager.
     virtual bool shellOpen(const QString &pathOrUrl) = 0;
     virtual bool shellExplore(const QString &folder) = 0;
-    // Runs a program itself, where running it is the job (the presentation program). The
-    // Windows "open" verb does that for an executable.
-    virtual bool startProgram(const QString &executable) { return shellOpen(executable); }
+    // Runs a program itself, where running it is the job (the presentation program).
+    virtual bool startProgram(const QString &executable) = 0;
+
+    // Copies the folder `source` with everything in it into the folder `targetFolder`
+    // through the system's own file operation, which asks before it replaces a file;
+    // nullopt where the system has none and the program walks the tree itself.
+    virtual std::optional<bool> shellCopyDir(const QString &source, const QString &targetFolder)
+    {
+        Q_UNUSED(source);
+        Q_UNUSED(targetFolder);
+        return std::nullopt;
+    }
 
     // Delete a file or folder tree into the recycle bin / trash, without questions.
     // On a removable drive, and where the volume has no usable trash, it is deleted for
@@ -110,6 +120,19 @@ public:
     virtual QString localeAbbreviation() const = 0;
     // The temporary folder, with a trailing separator.
     virtual QString tempFolder() const = 0;
+
+    // Where the platform notes what it refused to do: the program's log.
+    void setLogSink(std::function<void(const QString &)> sink) { m_logSink = std::move(sink); }
+
+protected:
+    void logLine(const QString &line) const
+    {
+        if (m_logSink)
+            m_logSink(line);
+    }
+
+private:
+    std::function<void(const QString &)> m_logSink;
 };
 
 } // namespace carrivane

@@ -11,9 +11,9 @@ namespace carrivane::cp1252 {
 // map to the C1 control of the same value, as MultiByteToWideChar does.
 std::u16string decode(std::string_view bytes);
 
-// A character the code page lacks becomes its closest form, as WideCharToMultiByte's
-// best-fit does ("ř" -> "r", "ĳ" -> "ij", a dash -> "-"), so a name keeps its letters;
-// only what has no close form becomes "?". Combining accents are dropped.
+// A character the code page lacks becomes its closest form exactly as Windows' own
+// conversion writes it ("ř" -> "r", "Ω" -> "O", a dash -> "-"), so a name keeps its letters;
+// what has no close form becomes "?".
 std::string encode(std::u16string_view text);
 
 } // namespace carrivane::cp1252

@@ -45,6 +45,14 @@ QString realPath(const QString &path)
     return QFileInfo(existing).canonicalFilePath() + rest;
 }
 
+bool holdsLink(const QString &folder)
+{
+    for (const QFileInfo &fi : files::entries(folder))
+        if (fi.isSymLink() || (fi.isDir() && holdsLink(paths::join(folder, fi.fileName()))))
+            return true;
+    return false;
+}
+
 void copyTree(CopyDirState &st, const QString &from, const QString &to)
 {
     if (!files::makePath(to)) {
@@ -91,7 +99,6 @@ void copyTree(CopyDirState &st, const QString &from, const QString &to)
 bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target,
              const QString &replaceQuestion)
 {
-    Q_UNUSED(platform);
     const QString src = paths::withoutTrailingSeparator(paths::resolve(source));
     if (!files::isDir(src) || QFileInfo(src).isSymLink())
         return false;
@@ -101,6 +108,11 @@ bool CopyDir(Platform &platform, MessageService &messages, const QString &source
     const QString realDst = realPath(paths::resolve(dst));
     if (realDst == realSrc || realDst.startsWith(realSrc + u'/'))
         return false;
+    // The system's own copy where it has one, unless a link in the tree would lead it
+    // outside the folder.
+    if (!holdsLink(src))
+        if (const std::optional<bool> copied = platform.shellCopyDir(src, target))
+            return *copied;
     CopyDirState st{messages, replaceQuestion.isEmpty() ? kReplaceQuestion : replaceQuestion};
     copyTree(st, src, dst);
     return st.allOk && !st.cancelled;

@@ -17,7 +17,8 @@ class MessageService;
 // `replaceQuestion` in the interface language, "%1" the file name (English when empty).
 // Entries go in name order; links are left out. Every file is copied whole or not at all.
 // True when all went through and nothing was cancelled; false, copying nothing, when the
-// source is a link or the target lies inside the source.
+// source is a link or the target lies inside the source. Where the system has a copy of its
+// own (the Windows shell), that copies and asks in its own words, unless the tree holds a link.
 [[nodiscard]] bool CopyDir(Platform &platform, MessageService &messages, const QString &source, const QString &target,
                            const QString &replaceQuestion = {});
 

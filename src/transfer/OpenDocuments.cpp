@@ -23,6 +23,9 @@ bool isFileEntry(const QString &entry)
     return entry.trimmed() != QLatin1String("Back") && !entry.startsWith(QLatin1String("  Folder"));
 }
 
+// A link counts as there: the copy refuses it and says so.
+bool present(const QString &path) { return files::exists(path) || files::info(path).isSymLink(); }
+
 bool endsWithAny(const QString &name, std::initializer_list<const char *> extensions)
 {
     for (const char *e : extensions)
@@ -38,14 +41,21 @@ OpenDocuments::OpenDocuments(TransferContext ctx, std::function<void()> refreshP
 {
 }
 
-void OpenDocuments::prepare()
+bool OpenDocuments::prepare()
 {
     const RunState &st = m_ctx.state;
-    // The answer does not matter: the material may be read while the rest still arrives.
-    checkUpToDateOrWarn(m_ctx.platform, m_ctx.messages,
-                        paths::withoutTrailingSeparator(paths::join(st.dropboxFolder, st.texts.serviceDatesFolder)));
+    // Copied now, material still arriving would be missing without a word: the volunteer
+    // chooses between waiting and going on with what is there (a church PC may be offline).
+    if (!upToDateOrGoOnAnyway(m_ctx.platform, m_ctx.messages,
+                              paths::withoutTrailingSeparator(
+                                  paths::join(st.dropboxFolder, st.texts.serviceDatesFolder)),
+                              st.texts.copyAnyway)) {
+        m_ctx.log.WriteLog(QStringLiteral("Documents not opened: the Dropbox is not up to date"));
+        return false;
+    }
     if (!m_ctx.state.cleanupRecent)
         askCleanup(m_ctx, m_refreshAll);
+    return true;
 }
 
 OpenDocuments::Result OpenDocuments::run(const QString &shownFolder, const QStringList &entries)
@@ -53,6 +63,7 @@ OpenDocuments::Result OpenDocuments::run(const QString &shownFolder, const QStri
     RunState &st = m_ctx.state;
     m_result = {};
     m_summary.clear();
+    m_placedNow.clear();
     m_ctx.log.WriteLog(QStringLiteral("Loaded documents from the Dropbox (") + shownFolder + u')');
 
     QStringList names;
@@ -67,10 +78,12 @@ OpenDocuments::Result OpenDocuments::run(const QString &shownFolder, const QStri
         for (const QString &entry : entries) {
             if (!isFileEntry(entry))
                 continue;
-            if (paths::isBareFileName(entry))
+            if (entry.startsWith(QLatin1String("~$")))
+                m_ctx.log.WriteLog(QStringLiteral("Office lock file, not copied: ") + entry);
+            else if (paths::isBareFileName(entry) && paths::isWindowsFileName(entry))
                 names.append(entry);
             else
-                m_ctx.log.WriteLog(QStringLiteral("Not a plain file name, skipped: ") + entry);
+                failed(entry, QStringLiteral("a name Windows cannot store"), st.texts.reasonWindowsName);
         }
     }
 
@@ -157,18 +170,29 @@ void OpenDocuments::looseFileStage(const QString &sourceFolder, const QStringLis
     const QString media = paths::join(st.dataFolder, QStringLiteral("Media\\"));
     const QString images = paths::join(st.dataFolder, QStringLiteral("Images\\InfoscreenImages\\"));
     for (const QString &name : names) {
-        if (st.handledNames.contains(name, Qt::CaseInsensitive))
+        const QString from = sourceFolder + name;
+        if (st.handledNames.contains(name, Qt::CaseInsensitive)) {
+            // Placed by a load or an earlier run of this command: this file stays where it is.
+            if (!m_placedNow.contains(name, Qt::CaseInsensitive) && present(from)) {
+                m_ctx.log.WriteLog(QStringLiteral("Loose file not copied, its name was placed earlier: ") + name);
+                m_result.report += name + st.texts.placedEarlier + u'\r';
+            }
             continue;
+        }
         if (!files::isDir(media) && !files::makePath(media))
             m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + media);
-        const QString from = sourceFolder + name;
         // Gone since the list was read: nothing to copy.
-        if (files::exists(from) || files::info(from).isSymLink()) {
+        if (present(from)) {
             if (copy(from, media + name, true, name)) {
                 if (endsWithAny(name, {".jpg", ".bmp", ".png", ".tif"})) {
                     if (!files::isDir(images) && !files::makePath(images))
                         m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + images);
-                    copy(from, images + name, true, name);
+                    // An infoscreen's background of that name stays, as TransferLDI keeps it.
+                    if (present(images + name))
+                        m_ctx.log.WriteLog(QStringLiteral("Picture kept, not replaced by a loose file: ") + images
+                                           + name);
+                    else
+                        copy(from, images + name, false, name);
                 }
                 ++m_result.looseFiles;
                 m_result.report += QStringLiteral("!!!!\r") + name + st.texts.copiedTo
@@ -241,23 +265,29 @@ bool OpenDocuments::TransferLDI(const QString &sourceFolder, const QString &name
         const QString to = images + pictureName;
         // A picture already in place is kept: other infoscreens may show it.
         if (!files::exists(to)) {
-            if (files::exists(from) || files::info(from).isSymLink())
+            if (present(from))
                 copy(from, to, false, pictureName);
             else
                 failed(pictureName, QStringLiteral("background picture of ") + name + QStringLiteral(" not found"));
         }
         m_ctx.messages.processEvents();
-        st.handledNames.append(pictureName);
+        handled(pictureName);
     }
 
     const bool copied = place(sourceFolder, name, QStringLiteral("infoscreens\\"), QStringLiteral("infoscreens"));
     const QString relative = QStringLiteral(".\\images\\InfoscreenImages\\") + pictureName;
     if (copied && pictureUsable && picture != relative) {
-        // Byte for byte outside the picture reference, and replaced in one rename.
+        // Only the background value, as it was read (up to the next code, 62): the picture's
+        // name may as well be a word of a title or the name of a tag ("Item"). Byte for byte
+        // outside it, and replaced in one rename.
         const QString target = paths::join(st.dataFolder, QStringLiteral("infoscreens\\")) + name;
-        const RewriteResult r = replaceInLines(target, {{picture.toUtf8(), relative.toUtf8()}});
+        const QByteArray end = QByteArrayLiteral("&gt;62=");
+        const RewriteResult r = replaceInLines(target,
+                                               {{"61=" + picture.toUtf8() + end, "61=" + relative.toUtf8() + end}});
         if (!r.ok)
             failed(name, r.error);
+        else if (!r.changed)
+            m_ctx.log.WriteLog(QStringLiteral("Background reference not found to rewrite in ") + name);
     }
     return copied;
 }
@@ -276,7 +306,7 @@ bool OpenDocuments::place(const QString &sourceFolder, const QString &name, cons
     if (ok)
         reportLine(name, reportFolder);
     m_ctx.messages.processEvents();
-    m_ctx.state.handledNames.append(name);
+    handled(name);
     return ok;
 }
 
@@ -292,6 +322,12 @@ bool OpenDocuments::copy(const QString &from, const QString &to, bool replace, c
     if (!r.ok)
         failed(name, r.error, link ? m_ctx.state.texts.reasonLink : QString());
     return r.ok;
+}
+
+void OpenDocuments::handled(const QString &name)
+{
+    m_ctx.state.handledNames.append(name);
+    m_placedNow.append(name);
 }
 
 void OpenDocuments::reportLine(const QString &name, const QString &folder)

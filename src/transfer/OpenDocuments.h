@@ -26,8 +26,9 @@ public:
     // `refreshPanels` relists the file panels; `refreshAll` is the refresh after a cleanup.
     OpenDocuments(TransferContext ctx, std::function<void()> refreshPanels = {}, std::function<void()> refreshAll = {});
 
-    // The Dropbox warning and the cleanup question, before the list is read.
-    void prepare();
+    // The Dropbox question and the cleanup question. False when the user chose to wait for
+    // the Dropbox: nothing more is done.
+    bool prepare();
     // The rest of the command on the entries of the list beside the calendar, in list order
     // (folder and back entries included, they are passed over), ending with the messages.
     Result run(const QString &shownFolder, const QStringList &entries);
@@ -54,6 +55,7 @@ private:
     void presentationStage(const QString &sourceFolder, const QStringList &names);
     void looseFileStage(const QString &sourceFolder, const QStringList &names);
     void reportLine(const QString &name, const QString &folder);
+    void handled(const QString &name);
     void failed(const QString &name, const QString &why, const QString &reason = {});
     bool screenMonkeyInstalled() const;
 
@@ -61,7 +63,8 @@ private:
     std::function<void()> m_refreshPanels;
     std::function<void()> m_refreshAll;
     Result m_result;
-    QStringList m_summary; // failures as the user sees them
+    QStringList m_summary;   // failures as the user sees them
+    QStringList m_placedNow; // names this run put on the handled list
 };
 
 } // namespace carrivane

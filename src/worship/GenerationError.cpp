@@ -14,7 +14,7 @@ struct FailureTexts {
     const char *notPutBack;
     // One per kind in the order of GenerationError::Kind; the reading's own text stands
     // in for Kind::Reading.
-    std::array<const char *, 6> reason;
+    std::array<const char *, 7> reason;
 };
 
 constexpr FailureTexts kEnglish{
@@ -29,6 +29,8 @@ constexpr FailureTexts kEnglish{
         "\"%1\" cannot be written. Check that the disk has room and that the folder may be written to.",
         "\"%1\" cannot be replaced: it may be open in the presentation program, or write-protected. Close it there "
         "and try again.",
+        "\"%1\" would not be a document the presentation program can read, so it was not written. Ask the team's "
+        "administrator to check the team's default documents.",
     },
 };
 
@@ -46,6 +48,8 @@ constexpr FailureTexts kDutch{
         "worden.",
         "\"%1\" kan niet vervangen worden: het is misschien geopend in het presentatieprogramma, of beveiligd tegen "
         "schrijven. Sluit het daar en probeer het opnieuw.",
+        "\"%1\" zou geen document worden dat het presentatieprogramma kan lezen, dus het is niet geschreven. Vraag de "
+        "beheerder van het team de standaarddocumenten van het team na te kijken.",
     },
 };
 
@@ -64,6 +68,8 @@ constexpr FailureTexts kGerman{
         "geschrieben werden darf.",
         "\"%1\" kann nicht ersetzt werden: vielleicht ist es im Präsentationsprogramm geöffnet oder schreibgeschützt. "
         "Schließen Sie es dort und versuchen Sie es erneut.",
+        "\"%1\" wäre kein Dokument, das das Präsentationsprogramm lesen kann, daher wurde es nicht geschrieben. "
+        "Bitten Sie den Administrator des Teams, die Standarddokumente des Teams zu prüfen.",
     },
 };
 

@@ -91,6 +91,15 @@ std::optional<GenerationError> loadOrBuiltIn(LumedraDocument &doc, const SharedS
     return failure(Failure::SharedDocument, source.path, r.error);
 }
 
+// What is written of a document, once a standard XML reader has accepted it.
+std::optional<GenerationError> checkedText(const LumedraDocument &doc, const QString &target, QByteArray &bytes)
+{
+    const documents::DocumentResult r = doc.checkedText(bytes, QDir::toNativeSeparators(target));
+    if (r.ok)
+        return std::nullopt;
+    return failure(Failure::NotXml, target, r.error);
+}
+
 QByteArray withUtf8Declaration(const QByteArray &text)
 {
     QList<QByteArray> lines = text.split('\n');
@@ -304,7 +313,10 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
         const Screen::TXMLItemType item = Screen::TXMLLumedraType(screen).Item();
         item.setItemID(names.readings[k]);
         item.setContents(QStringLiteral("\r \r") + readings[k]->displayText + QStringLiteral("\r\r"));
-        pending.append({names.readings[k], screen.text(), {}, {}, {}, false});
+        QByteArray bytes;
+        if (auto e = checkedText(screen, names.readings[k], bytes))
+            return fail(*e);
+        pending.append({names.readings[k], bytes, {}, {}, {}, false});
         out.readingFiles[k] = names.readings[k];
     }
 
@@ -317,7 +329,10 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
         for (const QString &line : songListLines(request.songs, shortTexts))
             contents += line + u'\r';
         Screen::TXMLLumedraType(songList).Item().setContents(contents);
-        pending.prepend({names.songList, songList.text(), {}, {}, {}, false});
+        QByteArray bytes;
+        if (auto e = checkedText(songList, names.songList, bytes))
+            return fail(*e);
+        pending.prepend({names.songList, bytes, {}, {}, {}, false});
         out.songListFile = names.songList;
 
         // The songlist screen is shown once per song and twice around them.
@@ -343,7 +358,10 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
         bible.setFolder({});
         bible.setFormatData(documents::bibleEntryFormatData());
     }
-    pending.append({names.worshipList, withUtf8Declaration(list.text()), {}, {}, {}, false});
+    QByteArray listBytes;
+    if (auto e = checkedText(list, names.worshipList, listBytes))
+        return fail(*e);
+    pending.append({names.worshipList, withUtf8Declaration(listBytes), {}, {}, {}, false});
 
     if (auto e = putInPlace(pending, out.written)) {
         out.readingFiles = {};

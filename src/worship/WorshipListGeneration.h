@@ -54,6 +54,7 @@ struct GenerationError {
         FolderMissing,
         CannotWrite,
         CannotReplace, // the earlier file is in use, read-only or not a file
+        NotXml,        // what would be written is no document a standard reader takes
     };
     Kind kind = Kind::CannotWrite;
     QString file;   // native separators

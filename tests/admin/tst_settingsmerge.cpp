@@ -9,6 +9,7 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
+#include "support/XmlCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@
 
 using namespace carrivane;
 using carrivane::test::TempTree;
+using carrivane::test::xmlProblem;
+using carrivane::test::xmlTexts;
 
 namespace {
 
@@ -131,7 +134,78 @@ private slots:
         QVERIFY2(team.loadText(shared(groups), false, &error), qPrintable(error));
         mergeSettings(team.root(), user.root());
         QCOMPARE(user.text(), expected);
+        QCOMPARE(xmlProblem(expected), QString());
         QCOMPARE(settingsUser(user.root()), QStringLiteral("Anna Settings"));
+    }
+
+    // Where the root ends comes from the parse: what follows it may repeat its end tag.
+    void rootEndFromTheParse_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("end tag in a trailing comment") << QByteArray("<!-- copy: </LumedraSettings> -->\r\n");
+        QTest::newRow("end tag in a processing instruction") << QByteArray("<?note </LumedraSettings>?>");
+        QTest::newRow("comment on the root's line, blanks around") << QByteArray("  <!--</LumedraSettings>-->  \n\n");
+        QTest::newRow("nothing but blanks") << QByteArray(" \t\r\n");
+    }
+    void rootEndFromTheParse()
+    {
+        QFETCH(QByteArray, after);
+        const QByteArray original = kUser + after;
+        SettingsDocument user;
+        SettingsDocument team;
+        QString error;
+        QVERIFY2(user.loadText(original, true, &error), qPrintable(error));
+        QVERIFY(team.loadText(shared("<Options><EditMainFontSize>24</EditMainFontSize></Options>"), false));
+        mergeSettings(team.root(), user.root());
+        const QByteArray expected = replaced(kUser, ">12<", ">24<") + after;
+        QCOMPARE(user.text(), expected);
+        QCOMPARE(xmlProblem(expected), QString());
+    }
+
+    // A user file in the ANSI code page stays in it: what the shared values bring is written
+    // in its bytes, or as a character reference where it has none, never as "?".
+    void singleByteFileKeepsItsEncoding()
+    {
+        const QByteArray decl = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n";
+        const QByteArray original =
+            decl
+            + "<LumedraSettings>\r\n  <Options>\r\n    <Clock1FontName>Caf\xE9</Clock1FontName>\r\n"
+              "    <EditMainFontName>Arial</EditMainFontName>\r\n  </Options>\r\n"
+              "</LumedraSettings>\r\n";
+        SettingsDocument user;
+        SettingsDocument team;
+        QString error;
+        QVERIFY2(user.loadText(original, true, &error), qPrintable(error));
+        QVERIFY(team.loadText(shared("<Options><EditMainFontName>\xC5\x81\xC3\xB3"
+                                     "d\xC5\xBA \xE2\x82\xAC"
+                                     "</EditMainFontName><New>&#x201C;x&#x201D;</New></Options>"),
+                              false));
+        mergeSettings(team.root(), user.root());
+        const QByteArray expected =
+            decl
+            + "<LumedraSettings>\r\n  <Options>\r\n    <Clock1FontName>Caf\xE9</Clock1FontName>\r\n"
+              "    <EditMainFontName>&#321;\xF3"
+              "d&#378; \x80</EditMainFontName>\r\n"
+              "    <New>\x93x\x94</New>\r\n  </Options>\r\n</LumedraSettings>\r\n";
+        QCOMPARE(user.text(), expected);
+        QCOMPARE(xmlProblem(expected), QString());
+        QCOMPARE(xmlTexts(expected, QStringLiteral("EditMainFontName")), QStringList{QStringLiteral("\u0141\u00F3"
+                                                                                                    "d\u017A \u20AC")});
+        QCOMPARE(xmlTexts(expected, QStringLiteral("Clock1FontName")), QStringList{QStringLiteral("Caf\u00E9")});
+
+        // A name the code page cannot hold has no reference form: nothing is written.
+        TempTree tree;
+        const QString path = tree.write(QStringLiteral("PC1-anna.xml"), original);
+        SettingsDocument again;
+        QVERIFY(again.load(path, true));
+        QVERIFY(team.loadText(shared("<Options><\xC5\x81"
+                                     "abel>x</\xC5\x81"
+                                     "abel></Options>"),
+                              false));
+        mergeSettings(team.root(), again.root());
+        QVERIFY(!again.save(path, &error));
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("U+0141")), qPrintable(error));
+        QCOMPARE(tree.read(QStringLiteral("PC1-anna.xml")), original);
     }
 
     // Whatever the merge does not change is written back as read: byte order mark, a
@@ -163,17 +237,35 @@ private slots:
         QCOMPARE(user.text(), expected);
     }
 
-    // A file the merge leaves as it is is not written again.
+    // A file the merge leaves as it is is not written again, whatever the parser would make
+    // of its spacing or quotes.
+    void unchangedFileIsNotRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::newRow("as the presentation program writes it") << kUser;
+        QTest::newRow("spacing inside tags") << replaced(kUser, "<EditMainFontSize>12</EditMainFontSize>",
+                                                         "<EditMainFontSize  a=\"1\" >12</EditMainFontSize >");
+        QTest::newRow("single-quoted attribute") << replaced(kUser, "<Options>", "<Options v='x'>");
+        QTest::newRow("windows-1252") << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
+                                             + replaced(kUser, "Anna", "\xC5nna").mid(38);
+    }
     void unchangedFileIsNotRewritten()
     {
+        QFETCH(QByteArray, original);
         TempTree tree;
-        const QString path = tree.write(QStringLiteral("PC1-anna.xml"), kUser);
+        const QString path = tree.write(QStringLiteral("PC1-anna.xml"), original);
         const QDateTime old(QDate(2020, 1, 1), QTime(12, 0));
         tree.touch(QStringLiteral("PC1-anna.xml"), old);
         SettingsDocument user;
-        QVERIFY(user.load(path, true));
-        QVERIFY(user.save(path));
+        SettingsDocument team;
+        QString error;
+        QVERIFY2(user.load(path, true, &error), qPrintable(error));
+        QVERIFY(team.loadText(shared("<Options><EditMainFontSize>12</EditMainFontSize></Options>"), false));
+        const MergeCounts counts = mergeSettings(team.root(), user.root());
+        QCOMPARE(counts.unchanged, 1);
+        QVERIFY2(user.save(path, &error), qPrintable(error));
         QCOMPARE(QFileInfo(path).lastModified(), old);
+        QCOMPARE(tree.read(QStringLiteral("PC1-anna.xml")), original);
     }
 
     void utf16FileStaysUtf16()
@@ -202,6 +294,15 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("text") << QByteArray("ID=7\r\n");
         QTest::newRow("unclosed") << QByteArray("<LumedraSettings><Options>");
+        QTest::newRow("raw &") << shared("<Options><EditMainFontName>A & B</EditMainFontName></Options>");
+        QTest::newRow("two roots") << shared("") + "<LumedraSettings/>";
+        QTest::newRow("garbage after the root") << shared("") + "x";
+        QTest::newRow("reference to U+0001") << shared("<Options><A>a&#1;b</A></Options>");
+        QTest::newRow("raw U+0002") << shared("<Options><A>a\x02"
+                                              "b</A></Options>");
+        QTest::newRow("not UTF-8") << shared("<Options><A>Caf\xE9</A></Options>");
+        QTest::newRow("encoding not read here")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><LumedraSettings/>");
     }
     void notADocument()
     {
@@ -261,6 +362,7 @@ private slots:
         Rig rig;
         QCOMPARE(rig.run(), SettingsSyncResult::Merged);
         QCOMPARE(rig.userFile(), replaced(kUser, ">12<", ">24<"));
+        QCOMPARE(xmlProblem(rig.userFile()), QString());
         QCOMPARE(rig.statuses, QStringList{QStringLiteral("Updating Default LumidraSettings....")});
         QCOMPARE(rig.users, QStringList{QStringLiteral("Anna Settings")});
         QCOMPARE(rig.pauses, 1);
@@ -339,6 +441,46 @@ private slots:
         QCOMPARE(rig.userFile(), QByteArray("<LumedraSettings><Options>"));
         QVERIFY(rig.messages.shown.isEmpty());
         QVERIFY(rig.logText().contains(QStringLiteral("Default LumidraSettings not updated: ")));
+    }
+
+    // What the shared file carries never makes the user's file one the presentation
+    // program cannot read: a shared file that is no document is not merged at all.
+    void sharedValuesXmlForbids_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("reference to U+0001") << QByteArray("2&#1;4");
+        QTest::newRow("raw U+0002") << QByteArray("2\x02"
+                                                  "4");
+        QTest::newRow("reference to U+FFFF") << QByteArray("&#xFFFF;");
+    }
+    void sharedValuesXmlForbids()
+    {
+        QFETCH(QByteArray, value);
+        Rig rig;
+        rig.tree.write(QStringLiteral("Dropbox/Carrivane/DefaultLumidraSettingsToBeSynchronised.xml"),
+                       shared("<Options><EditMainFontSize>" + value + "</EditMainFontSize></Options>"));
+        QCOMPARE(rig.run(), SettingsSyncResult::NotMerged);
+        QCOMPARE(rig.userFile(), kUser);
+        QCOMPARE(xmlProblem(rig.userFile()), QString());
+        QVERIFY(
+            rig.logText().contains(QStringLiteral("DefaultLumidraSettingsToBeSynchronised.xml: not an XML document")));
+    }
+
+    // A link in the shared folder is not followed, wherever it points.
+    void sharedFileThatIsALinkIsNotFollowed()
+    {
+        Rig rig;
+        const QString link = rig.tree.path(
+            QStringLiteral("Dropbox/Carrivane/DefaultLumidraSettingsToBeSynchronised.xml"));
+        QVERIFY(QFile::remove(link));
+        QVERIFY(QFile::link(rig.tree.write(QStringLiteral("elsewhere/settings.xml"),
+                                           shared("<Options><EditMainFontSize>24</EditMainFontSize></Options>")),
+                            link));
+        QCOMPARE(rig.run(), SettingsSyncResult::NotMerged);
+        QCOMPARE(rig.userFile(), kUser);
+        QVERIFY(rig.messages.shown.isEmpty());
+        QVERIFY(rig.logText().contains(
+            QStringLiteral("DefaultLumidraSettingsToBeSynchronised.xml is a link (not followed)")));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "support/TempTree.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace carrivane;
@@ -111,6 +112,14 @@ private slots:
         const QString path = tree.path(QStringLiteral("CarrivaneDefaults.ini"));
         QVERIFY(writeSharedDefaults(path, sharedDefaultsLines(IniFile(local))));
         const QByteArray bytes = tree.read(QStringLiteral("CarrivaneDefaults.ini"));
+        // A plain Windows-1252 reader sees the template's lines.
+        QStringList expected;
+        for (const char *line : kExpected)
+            expected.append(QString::fromLatin1(line));
+        expected[42] = QStringLiteral("Pass=Gr\u00E9ce 1");
+        expected[52] = QStringLiteral("SMLink=https://example.org/sm.exe");
+        QCOMPARE(QString(QStringDecoder("windows-1252")(bytes)).split(QStringLiteral("\r\n")),
+                 expected + QStringList{QString()});
         QCOMPARE(bytes.count("\r\n"), 53);
         QCOMPARE(bytes.count('\n'), 53);
         QVERIFY(bytes.endsWith("\r\nSMLink=https://example.org/sm.exe\r\n"));
@@ -129,7 +138,7 @@ private slots:
         const QStringList before = sharedDefaultsLines(IniFile(tree.path(QStringLiteral("none.ini"))));
         QVERIFY(writeSharedDefaults(path, before));
         const AdminDefaults d{QStringLiteral("Sync.xml"), QStringLiteral("Team.ldt"), QStringLiteral("Songs.ldi"),
-                              QStringLiteral("Reading.ldi"), QStringLiteral("Service.ldw")};
+                              QStringLiteral("Reading.ldi"), QStringLiteral("Kerstnacht No\u00EBl.ldw")};
         QVERIFY(writeAdminDefaults(path, d));
         QCOMPARE(readAdminDefaults(path), d);
 
@@ -138,8 +147,10 @@ private slots:
         expected[22] = QStringLiteral("DefaultTemplate=Team.ldt");
         expected[26] = QStringLiteral("DefaultInfoscreenSongList=Songs.ldi");
         expected[30] = QStringLiteral("DefaultInfoscreenReading=Reading.ldi");
-        expected[34] = QStringLiteral("DefaultWorshipFile=Service.ldw");
-        QCOMPARE(splitLines(ansiDecode(tree.read(QStringLiteral("CarrivaneDefaults.ini")))).mid(0, 53), expected);
+        expected[34] = QStringLiteral("DefaultWorshipFile=Kerstnacht No\u00EBl.ldw");
+        const QByteArray bytes = tree.read(QStringLiteral("CarrivaneDefaults.ini"));
+        QVERIFY(bytes.contains("\r\nDefaultWorshipFile=Kerstnacht No\xEBl.ldw\r\n"));
+        QCOMPARE(QString(QStringDecoder("windows-1252")(bytes)).split(QStringLiteral("\r\n")).mid(0, 53), expected);
     }
 
     void adminDefaultsOfAFileWithoutThem()
@@ -172,6 +183,36 @@ private slots:
         QVERIFY(!writeAdminDefaults(path, AdminDefaults{QStringLiteral("a.xml"), {}, {}, {}, {}}, &error));
         QVERIFY(error.contains(path));
         QCOMPARE(tree.read(QStringLiteral("team/CarrivaneDefaults.ini")), QByteArray("[Settings]\r\nPass=x\r\n"));
+    }
+
+    // A pass phrase is kept only if the file gives it back as typed; one the code page
+    // turns into its closest form could never open the administrator dialog.
+    void passPhraseThatTheFileKeeps_data()
+    {
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("plain") << "Quortavine" << true;
+        QTest::newRow("Windows-1252 letters") << QStringLiteral("Gr\u00E2ce \u20AC5 \u0160") << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("= inside") << "a=b" << true;
+        QTest::newRow("letter outside the code page") << QStringLiteral("\u0141ukasz") << false;
+        QTest::newRow("Greek") << QStringLiteral("\u03A9mega") << false;
+        QTest::newRow("outside 16 bits") << QStringLiteral("Psalm\U0001F54A") << false;
+        QTest::newRow("blank at the end") << "Psalm 23 " << false;
+        QTest::newRow("in quotes") << "'Psalm'" << false;
+    }
+    void passPhraseThatTheFileKeeps()
+    {
+        QFETCH(QString, phrase);
+        QFETCH(bool, fits);
+        QCOMPARE(passPhraseFitsTheFile(phrase), fits);
+        // What the file gives back, written with it.
+        TempTree tree;
+        QStringList lines = sharedDefaultsLines(IniFile(tree.path(QStringLiteral("none.ini"))));
+        lines[42] = QStringLiteral("Pass=") + phrase;
+        const QString path = tree.path(QStringLiteral("CarrivaneDefaults.ini"));
+        QVERIFY(writeSharedDefaults(path, lines));
+        QCOMPARE(readPassPhrase(path) == phrase, fits);
     }
 
     void passPhraseComparison_data()

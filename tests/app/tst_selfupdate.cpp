@@ -2,6 +2,7 @@
 #include "core/EventLog.h"
 #include "core/IniFile.h"
 #include "core/RunState.h"
+#include "platform/FileOps.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/ScratchVolume.h"
@@ -10,9 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTest>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 using namespace carrivane;
 using carrivane::test::TempTree;
@@ -261,30 +265,30 @@ private slots:
         }
     }
 
-    // The installer met in the walk, as the question and its answers decide.
+    // The installer met in the walk, as the question and its answers decide. Enter (the
+    // default answer) starts only a program whose signature holds.
     void installer_data()
     {
         QTest::addColumn<bool>("signatures");
         QTest::addColumn<int>("signature"); // SignatureInfo::State
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("textPart");
+        QTest::addColumn<bool>("defaultYes");
         QTest::addColumn<QString>("action"); // "", "started", "opened"
         using S = SignatureInfo::State;
-        QTest::newRow("signed, No") << true << int(S::Signed) << "No"
-                                    << "The installer is signed by: Worship Team"
-                                    << "";
-        QTest::newRow("signed, Yes") << true << int(S::Signed) << "Yes"
-                                     << "The installer is signed by: Worship Team"
-                                     << "started";
+        const QString byWhom = QStringLiteral("The installer is signed by: Worship Team");
+        QTest::newRow("signed, No") << true << int(S::Signed) << "No" << byWhom << true << "";
+        QTest::newRow("signed, Yes") << true << int(S::Signed) << "Yes" << byWhom << true << "started";
         QTest::newRow("unsigned, Yes") << true << int(S::Unsigned) << "Yes"
-                                       << "The installer is not signed"
-                                       << "started";
-        QTest::newRow("broken signature") << true << int(S::Invalid) << "Yes"
-                                          << "WARNING: the signature of the installer is not valid (Worship Team)"
-                                          << "started";
+                                       << "The installer is not signed" << false << "started";
+        QTest::newRow("unsigned, No") << true << int(S::Unsigned) << "No"
+                                      << "The installer is not signed" << false << "";
+        QTest::newRow("broken signature")
+            << true << int(S::Invalid) << "Yes"
+            << "WARNING: the signature of the installer is not valid (Worship Team)" << false << "started";
+        // Opening a folder installs nothing: no stamp, and the run goes on.
         QTest::newRow("no signatures here, Yes opens the folder") << false << int(S::NotSupported) << "Yes"
-                                                                  << "Yes opens its folder"
-                                                                  << "opened";
+                                                                  << "Yes opens its folder" << false << "opened";
     }
     void installer()
     {
@@ -292,6 +296,7 @@ private slots:
         QFETCH(int, signature);
         QFETCH(QString, answer);
         QFETCH(QString, textPart);
+        QFETCH(bool, defaultYes);
         QFETCH(QString, action);
         Rig rig;
         rig.platform.signaturesChecked = signatures;
@@ -299,13 +304,15 @@ private slots:
         rig.messages.answers = {answer == u"Yes" ? MsgAnswer::Yes : MsgAnswer::No};
         rig.share(QStringLiteral("Setup/carrivaneinstall.EXE"), "installer");
         const QString key = QStringLiteral("Setup/carrivaneinstall.EXE");
+        const bool ends = action == u"started";
 
         const bool goOn = rig.run();
-        QCOMPARE(goOn, action.isEmpty());
+        QCOMPARE(goOn, !ends);
         QCOMPARE(rig.messages.shown.size(), 1);
         QVERIFY(rig.messages.shown[0].text.startsWith("An update of Carrivane exists.\rUpdate Carrivane first?"));
         QVERIFY2(rig.messages.shown[0].text.contains(textPart), qPrintable(rig.messages.shown[0].text));
         QCOMPARE(rig.messages.shown[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(rig.messages.shown[0].defaultAnswer, defaultYes ? MsgAnswer::Yes : MsgAnswer::No);
         const QString log = rig.logText();
         QVERIFY(log.contains("UpdateInfo = 0"));
         QVERIFY(log.contains("SR.Time = " + stampText()));
@@ -313,14 +320,14 @@ private slots:
 
         // The copy checked is the copy run; the shared one is never started.
         const QString copy = rig.platform.temp + "Carrivane update/CarrivaneInstall.exe";
-        QCOMPARE(rig.platform.started, action == u"started" ? QStringList{copy} : QStringList{});
+        QCOMPARE(rig.platform.started, ends ? QStringList{copy} : QStringList{});
         QCOMPARE(rig.platform.opened, action == u"opened" ? QStringList{rig.key("Setup/")} : QStringList{});
+        QCOMPARE(log.contains("Opened the folder of CarrivaneInstall: " + rig.key("Setup/")), action == u"opened");
         if (signatures)
             QCOMPARE(rig.platform.signatureChecks, QStringList{copy});
-        QCOMPARE(rig.stored(key), action.isEmpty() ? QStringLiteral("<none>") : stampText());
-        QCOMPARE(log.contains("Program closing due to restart (part of the auto-update process) of Carrivane"),
-                 !action.isEmpty());
-        QCOMPARE(rig.state.firstUpdateLevelRan, action.isEmpty());
+        QCOMPARE(rig.stored(key), ends ? stampText() : QStringLiteral("<none>"));
+        QCOMPARE(log.contains("Program closing due to restart (part of the auto-update process) of Carrivane"), ends);
+        QCOMPARE(rig.state.firstUpdateLevelRan, !ends);
         QCOMPARE(rig.state.examinedFiles, action.isEmpty() ? 0 : 1);
     }
 
@@ -365,6 +372,147 @@ private slots:
         QCOMPARE(rig.platform.started, QStringList{});
         QCOMPARE(rig.stored(QStringLiteral("CarrivaneInstall.exe")), QStringLiteral("<none>"));
         QVERIFY(rig.logText().contains("CarrivaneInstall not offered"));
+    }
+
+    // Shared names that need more than the code page: the stamp reads back, so a newer
+    // shared copy is taken again, and nothing is logged as lost.
+    void stampKeysReadBack_data()
+    {
+        QTest::addColumn<QString>("folder"); // the data-structure location, below the tree
+        QTest::addColumn<QString>("name");
+        QTest::newRow("profile folder with \u0141")
+            << QStringLiteral("Users/\u0141ukasz/Dropbox/Lumidra databases etc") << "Default.ldt";
+        QTest::newRow("omega") << "shared" << QStringLiteral("\u03A9 Psalm.ldt");
+        QTest::newRow("name with =") << "shared"
+                                     << "a=b.xml";
+        QTest::newRow("Windows-1252 letters") << "shared" << QStringLiteral("Zo\u00EB \u20AC.ldt");
+    }
+    void stampKeysReadBack()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        Rig rig;
+        const QString source = rig.tree.mkdir(folder) + u'/';
+        rig.tree.write(folder + "/Templates/" + name, "first");
+        rig.tree.touch(folder + "/Templates/" + name, kSharedTime);
+        rig.tree.mkdir(QStringLiteral("data/Templates"));
+        const auto start = [&] {
+            rig.state.updatedFiles.clear();
+            SelfUpdate update(rig.services, rig.state, rig.ini());
+            return update.Update(rig.destination(), source);
+        };
+
+        QVERIFY(start());
+        QCOMPARE(rig.state.updatedFiles, QStringList{name});
+        QCOMPARE(rig.tree.read("data/Templates/" + name), QByteArray("first"));
+        const QString key = IniFile::keyFor(source + "Templates/" + name);
+        QCOMPARE(IniFile(rig.ini()).readString(kUpdateInfo, key), stampText());
+        // One line for it, as a plain Windows-1252 reader sees the file.
+        const QStringList lines =
+            QString(QStringDecoder("windows-1252")(rig.tree.read("program/Carrivane.INI"))).split("\r\n");
+        QCOMPARE(lines.filter(u'=' + stampText()), QStringList{key + u'=' + stampText()});
+
+        rig.tree.write(folder + "/Templates/" + name, "second");
+        rig.tree.touch(folder + "/Templates/" + name, kSharedTime.addDays(7));
+        QVERIFY(start());
+        QCOMPARE(rig.state.updatedFiles, QStringList{name});
+        QCOMPARE(rig.tree.read("data/Templates/" + name), QByteArray("second"));
+
+        QVERIFY(start());
+        QCOMPARE(rig.state.updatedFiles, QStringList{});
+        const QString log = rig.logText();
+        QCOMPARE(log.count("Updated: "), 2);
+        QVERIFY2(!log.contains("not kept") && !log.contains("not saved") && !log.contains("skipped"), qPrintable(log));
+    }
+
+    // A large file copies on a worker while the window runs its events; what the user
+    // stores meanwhile (Options during a start-up copy) stays in the INI beside the stamps.
+    void windowRunsWhileALargeFileCopies()
+    {
+        Rig rig;
+        rig.share(QStringLiteral("Media/Big.mp4"), QByteArray(3 << 20, 'x'));
+        rig.share(QStringLiteral("Templates/Default.ldt"));
+        rig.tree.mkdir(QStringLiteral("data/Media"));
+        rig.tree.mkdir(QStringLiteral("data/Templates"));
+        rig.messages.onProcessEvents = [&] {
+            if (rig.messages.eventRuns == 3) {
+                IniFile options(rig.ini());
+                QVERIFY(options.writeString(QStringLiteral("Settings"), QStringLiteral("Taal"), QStringLiteral("NL")));
+                QVERIFY(options.writeBool(QStringLiteral("Settings"), QStringLiteral("LDPC"), false));
+            }
+        };
+        files::testing::setChunkHook([](qint64) { std::this_thread::sleep_for(std::chrono::milliseconds(150)); });
+        const bool ran = rig.run();
+        files::testing::setChunkHook(nullptr);
+        QVERIFY(ran);
+        QCOMPARE(rig.state.updatedFiles.size(), 2);
+        // Two event runs per file are the walk's own; the rest ran while a copy went on.
+        QVERIFY2(rig.messages.eventRuns >= 4 + 10, qPrintable(QString::number(rig.messages.eventRuns)));
+        QCOMPARE(QFileInfo(rig.tree.path("data/Media/Big.mp4")).size(), qint64(3 << 20));
+
+        const QByteArray bytes = rig.tree.read(QStringLiteral("program/Carrivane.INI"));
+        const QStringList lines = QString(QStringDecoder("windows-1252")(bytes)).split("\r\n");
+        QVERIFY(lines.contains("Taal=NL"));
+        QVERIFY(lines.contains("LDPC=0"));
+        QVERIFY(lines.contains("ID=anna"));
+        QVERIFY(lines.contains(rig.key("Media/Big.mp4") + u'=' + stampText()));
+        QVERIFY(lines.contains(rig.key("Templates/Default.ldt") + u'=' + stampText()));
+    }
+
+    // A folder of the data folder that is a link is not written through, as the transfers
+    // refuse it; the files beside it are updated.
+    void destinationFolderThatIsALink()
+    {
+        Rig rig;
+        rig.share(QStringLiteral("Templates/t.ldt"));
+        rig.share(QStringLiteral("Admin/Templates/u.ldt"));
+        rig.share(QStringLiteral("Media/m.mp4"));
+        rig.tree.mkdir(QStringLiteral("elsewhere/Templates"));
+        rig.tree.mkdir(QStringLiteral("data/Media"));
+        rig.tree.mkdir(QStringLiteral("data/Admin"));
+        QVERIFY(QFile::link(rig.tree.path("elsewhere"), rig.tree.path("data/Templates")));
+        QVERIFY(QFile::link(rig.tree.path("elsewhere/Templates"), rig.tree.path("data/Admin/templates")));
+
+        QVERIFY(rig.run());
+        QCOMPARE(rig.tree.files(QStringLiteral("elsewhere")), QStringList{});
+        QCOMPARE(rig.tree.files(QStringLiteral("elsewhere/Templates")), QStringList{});
+        QCOMPARE(rig.state.updatedFiles, QStringList{"m.mp4"});
+        QCOMPARE(rig.stored(QStringLiteral("Templates/t.ldt")), QStringLiteral("<none>"));
+        const QString log = rig.logText();
+        QVERIFY(log.contains("Update skipped, destination folder is a link: " + rig.destination() + "Templates"));
+        QVERIFY(log.contains("Update skipped, destination folder is a link: " + rig.destination() + "Admin/Templates"));
+    }
+
+    // Without a shared data-structure location of its own the walk would copy the member's
+    // whole Dropbox into the data folder: it does not run, and says so.
+    void noSharedLocationNoWalk_data()
+    {
+        QTest::addColumn<QString>("location"); // relative to the tree; "<empty>" for none
+        QTest::addColumn<bool>("walks");
+        QTest::newRow("empty") << "<empty>" << false;
+        QTest::newRow("the Dropbox folder") << "Dropbox/" << false;
+        QTest::newRow("the Dropbox folder in other case, no separator") << "dropbox" << false;
+        QTest::newRow("a folder holding the Dropbox folder") << "" << false;
+        QTest::newRow("the shared folder") << "Dropbox/Lumidra databases etc/" << true;
+    }
+    void noSharedLocationNoWalk()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, walks);
+        Rig rig;
+        rig.state.dropboxFolder = rig.tree.mkdir(QStringLiteral("Dropbox")) + u'/';
+        rig.tree.write(QStringLiteral("Dropbox/Get Started.pdf"), "welcome");
+        rig.tree.write(QStringLiteral("Dropbox/Lumidra databases etc/Templates/t.ldt"), "shared");
+        rig.tree.mkdir(QStringLiteral("data/Templates"));
+        const QString source = location == u"<empty>" ? QString() : rig.tree.root() + u'/' + location;
+
+        SelfUpdate update(rig.services, rig.state, rig.ini());
+        QVERIFY(update.Update(rig.destination(), source));
+        QCOMPARE(rig.tree.files(QStringLiteral("data")), QStringList{});
+        QCOMPARE(rig.state.updatedFiles, walks ? QStringList{"t.ldt"} : QStringList{});
+        QCOMPARE(rig.logText().contains("No data structure location apart from the Dropbox folder: No updateprocess"),
+                 !walks);
+        QCOMPARE(IniFile(rig.ini()).sectionKeys(kUpdateInfo).size(), walks ? 1 : 0);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "core/IniFile.h"
+#include "platform/AnsiCodec.h"
 #include "support/TempTree.h"
 
+#include <QStringDecoder>
 #include <QtTest>
 
 using namespace carrivane;
@@ -21,6 +23,10 @@ private slots:
     void unsafeNamesAndValuesAreRefused_data();
     void unsafeNamesAndValuesAreRefused();
     void thousandsOfKeysInOneParse();
+    void keysReadBackAsWritten_data();
+    void keysReadBackAsWritten();
+    void writesKeepWhatAnotherWriterStored_data();
+    void writesKeepWhatAnotherWriterStored();
     void utf8FileWithByteOrderMark();
     void readsAsWindowsDoes_data();
     void readsAsWindowsDoes();
@@ -312,6 +318,10 @@ void TestIniFile::unsafeNamesAndValuesAreRefused_data()
     QTest::newRow("empty section") << ""
                                    << "ID"
                                    << "x";
+    // Stored in its closest form it would be found under another name ("Lukasz").
+    QTest::newRow("key letter the code page lacks") << "UpdateInfo" << QStringLiteral("/d/\u0141ukasz/t.ldt") << "1";
+    QTest::newRow("section letter the code page lacks") << QStringLiteral("\u03A9") << "ID"
+                                                        << "x";
 }
 
 void TestIniFile::unsafeNamesAndValuesAreRefused()
@@ -357,6 +367,91 @@ void TestIniFile::thousandsOfKeysInOneParse()
     QCOMPARE(reader.readString("Settings", "ID"), QStringLiteral("Anna"));
 }
 
+// Any text gets a key that reads back, and two texts never share one; a text the file can
+// hold as it is keeps itself as key, so keys stored before still match.
+void TestIniFile::keysReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("line"); // as the file holds it
+    const QByteArray stamp("=42");
+    QTest::newRow("Windows-1252 letters")
+        << QStringLiteral("/d/Zo\u00EB \u20AC \u0160.ldt") << "/d/Zo\xEB \x80 \x8A.ldt" + stamp;
+    QTest::newRow("profile folder with \u0141")
+        << QStringLiteral("/home/\u0141ukasz/Dropbox/t.ldt") << "/home/<0141>ukasz/Dropbox/t.ldt" + stamp;
+    QTest::newRow("omega") << QStringLiteral("/d/\u03A9.xml") << "/d/<03A9>.xml" + stamp;
+    QTest::newRow("name with =") << QStringLiteral("/d/a=b.xml") << "/d/a<003D>b.xml" + stamp;
+    QTest::newRow("the escape itself") << QStringLiteral("/d/a<003D>b.xml") << "/d/a<003C>003D>b.xml" + stamp;
+    QTest::newRow("comment and section marks in front") << QStringLiteral(";[x") << "<003B>[x" + stamp;
+    QTest::newRow("blanks at the ends") << QStringLiteral(" a b ") << "<0020>a b<0020>" + stamp;
+    QTest::newRow("line break") << QStringLiteral("a\r\nb") << "a<000D><000A>b" + stamp;
+    QTest::newRow("outside 16 bits") << QStringLiteral("\U0001F600") << "<D83D><DE00>" + stamp;
+}
+
+void TestIniFile::keysReadBackAsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, line);
+    test::TempTree t;
+    const QString path = t.path("Carrivane.INI");
+    const QString key = IniFile::keyFor(text);
+    IniFile ini(path);
+    QVERIFY2(ini.writeInteger("UpdateInfo", key, 42), qPrintable(ini.lastError()));
+    QVERIFY(ini.writeInteger("UpdateInfo", IniFile::keyFor(QStringLiteral("/d/other")), 7));
+    QCOMPARE(IniFile(path).readInt64("UpdateInfo", key, 0), 42);
+    // A plain Windows-1252 reader sees the line as written.
+    const QByteArray bytes = t.read("Carrivane.INI");
+    QCOMPARE(bytes, "[UpdateInfo]\r\n" + line + "\r\n/d/other=7\r\n");
+    QStringDecoder windows1252("windows-1252");
+    QVERIFY(windows1252.isValid());
+    QVERIFY(QString(windows1252(bytes)).split(QStringLiteral("\r\n")).contains(key + QStringLiteral("=42")));
+    // The closest form of the text is another key.
+    const QString closest = ansiDecode(ansiEncode(text));
+    if (closest != text)
+        QCOMPARE(IniFile(path).readInt64("UpdateInfo", IniFile::keyFor(closest), 0), 0);
+}
+
+// A write puts its own keys into the file as it is then: the settings dialog, opened while
+// the self-update walks, stores what it stores, and the walk's stamps join it.
+void TestIniFile::writesKeepWhatAnotherWriterStored_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("batch") << true;
+    QTest::newRow("single writes") << false;
+}
+
+void TestIniFile::writesKeepWhatAnotherWriterStored()
+{
+    QFETCH(bool, batch);
+    test::TempTree t;
+    const QString path = t.write("Carrivane.INI", "[Settings]\r\nID=Anna\r\nTaal=UK\r\n[UpdateInfo]\r\n/d/a=1\r\n");
+    IniFile walk(path);
+    if (batch)
+        walk.beginBatch();
+    QVERIFY(walk.writeInteger("UpdateInfo", "/d/b", 2));
+    {
+        IniFile dialog(path);
+        QVERIFY(dialog.writeString("Settings", "Taal", "NL"));
+        QVERIFY(dialog.writeString("Settings", "LDPC", "0"));
+        QVERIFY(dialog.removeKey("UpdateInfo", "/d/a"));
+    }
+    QVERIFY(walk.writeInteger("UpdateInfo", "/d/c", 3));
+    QVERIFY(walk.writeString("Settings", "ID", "Bob")); // the later writer wins its own key
+    if (batch)
+        QVERIFY(walk.commitBatch());
+    QCOMPARE(t.read("Carrivane.INI"), QByteArray("[Settings]\r\nID=Bob\r\nTaal=NL\r\nLDPC=0\r\n"
+                                                 "[UpdateInfo]\r\n/d/b=2\r\n/d/c=3\r\n"));
+    QCOMPARE(walk.readString("Settings", "Taal"), QStringLiteral("NL"));
+
+    // Replaced meanwhile by something that is no text: refused, and left as it is.
+    walk.beginBatch();
+    QVERIFY(walk.writeInteger("UpdateInfo", "/d/d", 4));
+    const QByteArray binary("MZ\0\0[Settings]\r\n", 16);
+    t.write("Carrivane.INI", binary);
+    QVERIFY(!walk.commitBatch());
+    QVERIFY(!walk.lastError().isEmpty());
+    QCOMPARE(t.read("Carrivane.INI"), binary);
+}
+
 void TestIniFile::utf8FileWithByteOrderMark()
 {
     // As an editor may save it: read as UTF-8, written back in the same form.
@@ -366,6 +461,9 @@ void TestIniFile::utf8FileWithByteOrderMark()
     QVERIFY(ini.writeString("Settings", "Taal", QStringLiteral("€")));
     QCOMPARE(t.read("CarrivaneDefaults.ini"),
              QByteArray("\xEF\xBB\xBF[Settings]\r\nID=Zo\xC3\xAB\r\nTaal=\xE2\x82\xAC\r\n"));
+    // Every letter reads back there, in key names too.
+    QVERIFY(ini.writeString("Settings", QStringLiteral("\u0141ukasz"), "1"));
+    QCOMPARE(IniFile(t.path("CarrivaneDefaults.ini")).readString("Settings", QStringLiteral("\u0141ukasz")), "1");
 }
 
 // Cases where the Windows profile functions were seen to differ from a plain reader; the

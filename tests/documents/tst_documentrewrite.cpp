@@ -4,6 +4,7 @@
 #include "support/DocumentFixtures.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempTree.h"
+#include "support/XmlCheck.h"
 
 #include <QTest>
 
@@ -36,6 +37,9 @@ private Q_SLOTS:
     void oneReadEditsAsTheSingleCalls_data();
     void oneReadEditsAsTheSingleCalls();
     void oneReadFailureKeepsTheFile();
+    void rewriteThatWouldNotBeXmlIsRefused_data();
+    void rewriteThatWouldNotBeXmlIsRefused();
+    void singleByteDocumentKeepsItsEncoding();
 };
 
 namespace {
@@ -143,6 +147,7 @@ void TestDocumentRewrite::rootElement()
     const RewriteResult r = UpdateLDNameinXML(path, generation);
     QVERIFY(r.ok);
     QCOMPARE(t.read(QStringLiteral("Admin/WorshipLists/Dienst.LDW")), after);
+    QCOMPARE(xmlProblem(after), QString());
     QCOMPARE(t.files(QStringLiteral("Admin/WorshipLists")), QStringList{QStringLiteral("Dienst.LDW")});
 }
 
@@ -165,6 +170,7 @@ void TestDocumentRewrite::dataFolder()
     QVERIFY(r.ok);
     QVERIFY(r.changed);
     QCOMPARE(t.read(QStringLiteral("a.ldw")), worshipList("C:\\LumedraData\\"));
+    QCOMPARE(xmlProblem(t.read(QStringLiteral("a.ldw"))), QString());
 }
 
 void TestDocumentRewrite::untouchedFileIsNotRewritten()
@@ -240,13 +246,14 @@ void TestDocumentRewrite::matchesAcrossBlocks()
 {
     QFETCH(int, lead);
     TempTree t;
-    const QByteArray pad(lead, 'x');
-    const QByteArray before = pad + "<lumidra><Title1>d:\\DATA\\a.ldi</Title1></Lumidra>\n</Lumidra>\r\n";
+    // A comment of `lead` bytes, so that the document stays one.
+    const QByteArray pad = lead == 0 ? QByteArray() : "<!--" + QByteArray(lead - 7, 'x') + "-->";
+    const QByteArray before = pad + "<lumidra><Title1>d:\\DATA\\a.ldi</Title1><Lumidra></Lumidra>\n</Lumidra>\r\n";
     const QString path = t.write(QStringLiteral("a.ldw"), before);
     QVERIFY(UpdateLDNameinXML(path, 4).ok);
     QVERIFY(rewriteDataFolder(path, QStringLiteral("D:\\Data\\"), QStringLiteral("C:\\LumedraData\\")).changed);
     QCOMPARE(t.read(QStringLiteral("a.ldw")),
-             pad + "<Lumedra><Title1>C:\\LumedraData\\a.ldi</Title1></Lumedra>\n</Lumedra>\r\n");
+             pad + "<Lumedra><Title1>C:\\LumedraData\\a.ldi</Title1><Lumedra></Lumedra>\n</Lumedra>\r\n");
 
     const QByteArray picture = ".\\Images\\Scenery\\" + QByteArray(lead % 300, 'p') + ".jpg";
     const QByteArray formatData = pad + "<FormatData>55=1&gt;61=" + picture
@@ -257,22 +264,33 @@ void TestDocumentRewrite::matchesAcrossBlocks()
              QString());
 }
 
-// A one-line document of hundreds of megabytes is rewritten and searched in a process
-// that may not hold even a fraction of it.
+// A one-line document far larger than the memory of the process that rewrites it (and
+// checks it with a standard reader) and searches it.
 void TestDocumentRewrite::hugeOneLineDocumentInFlatMemory()
 {
     TempTree t;
-    constexpr qint64 gap = qint64(128) << 20;
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer reserves its own address space, so a limit on it proves nothing here");
 #endif
     constexpr rlim_t headroom = rlim_t(32) << 20;
+    // Real elements, not a hole of zero bytes: the rewrite must leave a document behind.
+    const QByteArray unit = "<p>" + QByteArray(121, 'x') + "</p>";
+    constexpr int units = (64 << 20) / 128;
+    const qint64 gap = qint64(units) * unit.size();
     const QString doc = t.path(QStringLiteral("Lied.xml"));
     const QByteArray head = "<Lumidra><Title1>D:\\Data\\</Title1>";
     const QByteArray tail = "<Title2>d:\\data\\x</Title2></Lumidra>";
-    QVERIFY(writeSparse(doc, head, gap, tail));
+    {
+        QFile f(doc);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(head) == head.size());
+        const QByteArray block = unit.repeated(8192);
+        for (int i = 0; i < units / 8192; ++i)
+            QVERIFY(f.write(block) == block.size());
+        QVERIFY(f.write(tail) == tail.size());
+    }
     const QString ldi = t.path(QStringLiteral("s.ldi"));
-    QVERIFY(writeSparse(ldi, "<Item>", gap,
+    QVERIFY(writeSparse(ldi, "<Item>", qint64(128) << 20,
                         "<FormatData>61=.\\Images\\a.jpg&gt;62=2&gt;</FormatData>" + QByteArray(8 << 20, ' ')
                             + "\r\n</Item>\r\n"));
 
@@ -291,7 +309,7 @@ void TestDocumentRewrite::hugeOneLineDocumentInFlatMemory()
     const qint64 size = newHead.size() + gap + newTail.size();
     QCOMPARE(QFileInfo(doc).size(), size);
     QCOMPARE(bytesAt(doc, 0, newHead.size()), newHead);
-    QCOMPARE(bytesAt(doc, newHead.size() + gap / 2, 4), QByteArray(4, '\0'));
+    QCOMPARE(bytesAt(doc, newHead.size() + gap / 2, unit.size()), unit);
     QCOMPARE(bytesAt(doc, size - newTail.size(), newTail.size()), newTail);
     QCOMPARE(t.files(QString()), (QStringList{QStringLiteral("Lied.xml"), QStringLiteral("s.ldi")}));
 }
@@ -310,12 +328,12 @@ void TestDocumentRewrite::oneReadEditsAsTheSingleCalls_data()
         << infoscreen("6=1&gt;55=1&gt;61=.\\Images\\a.jpg&gt;62=2&gt;", "Lumedra", "D:\\Data\\InfoScreens\\x.ldi") << 5
         << QStringLiteral("D:\\Data\\");
     QTest::newRow("first change after a long text")
-        << QByteArray(big + "\r\n<Lumidra>D:\\Data\\</Lumidra>") << 4 << QStringLiteral("D:\\Data\\");
+        << QByteArray("<!--" + big + "-->\r\n<Lumidra>D:\\Data\\</Lumidra>") << 4 << QStringLiteral("D:\\Data\\");
     QTest::newRow("first change after a long line")
-        << QByteArray("<x>" + big + "D:\\DATA\\y\n") << 5 << QStringLiteral("D:\\Data\\");
+        << QByteArray("<x>" + big + "D:\\DATA\\y</x>\n") << 5 << QStringLiteral("D:\\Data\\");
     // The folder edit sees the root name as the first edit left it.
-    QTest::newRow("folder ending in a root name")
-        << QByteArray("<Lumidra>D:\\Data\\<Lumidra>x\n") << 4 << QStringLiteral("D:\\Data\\<Lumedra>");
+    QTest::newRow("folder ending in a root name") << QByteArray("<Lumidra>D:\\Data\\<Lumidra>x</Lumidra></Lumidra>\n")
+                                                  << 4 << QStringLiteral("D:\\Data\\<Lumedra>x</Lumedra>");
 }
 
 // One read does what the root-name and data-folder calls one after the other do, byte for
@@ -346,6 +364,7 @@ void TestDocumentRewrite::oneReadEditsAsTheSingleCalls()
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.image, image);
     QVERIFY(t.read(QStringLiteral("once/a.ldi")) == expected);
+    QCOMPARE(xmlProblem(expected), QString());
     QCOMPARE(r.changed, expected != doc);
     if (!r.changed)
         QCOMPARE(QFileInfo(once).lastModified(), stamp); // not written at all
@@ -356,7 +375,7 @@ void TestDocumentRewrite::oneReadFailureKeepsTheFile()
 {
     // The disk fills up while the new text is written, after more than is held in memory.
     TempTree t;
-    const QByteArray doc = withImage(".\\Images\\b.png") + QByteArray(3 << 20, ' ') + "\r\n</Lumedra>\r\n";
+    const QByteArray doc = withImage(".\\Images\\b.png").replace("</Item>", QByteArray(3 << 20, ' ') + "</Item>");
     const QString path = t.write(QStringLiteral("a.ldi"), doc);
     LoadedDocumentEdit edit;
     edit.findImage = true;
@@ -372,6 +391,69 @@ void TestDocumentRewrite::oneReadFailureKeepsTheFile()
     QCOMPARE(r.image, QStringLiteral(".\\Images\\b.png"));
     QVERIFY(t.read(QStringLiteral("a.ldi")) == doc);
     QCOMPARE(t.files(QString()), QStringList{QStringLiteral("a.ldi")});
+}
+
+void TestDocumentRewrite::rewriteThatWouldNotBeXmlIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("doc");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("end tag the root name edit does not see")
+        << QByteArray("<Lumidra>\r\n<Title1>D:\\Data\\a.ldi</Title1>\r\n</Lumidra >\r\n") << QStringLiteral("mismatch");
+    QTest::newRow("raw & in the list") << QByteArray(
+        "<Lumedra><Title1>D:\\Data\\Kerst & Nieuwjaar.ldi</Title1></Lumedra>")
+                                       << QStringLiteral("line 1");
+    QTest::newRow("two roots") << QByteArray("<Lumidra></Lumidra>\r\n<Lumidra>D:\\Data\\</Lumidra>\r\n")
+                               << QStringLiteral("Extra content");
+    QTest::newRow("not UTF-8 under its declaration")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Lumidra><Title1>D:\\Data\\Caf\xE9.ldi</Title1>"
+                      "</Lumidra>\r\n")
+        << QStringLiteral("not valid UTF-8");
+}
+
+// A rewrite never leaves a file that a standard reader refuses: the document stays as it
+// was and the caller is told why.
+void TestDocumentRewrite::rewriteThatWouldNotBeXmlIsRefused()
+{
+    QFETCH(QByteArray, doc);
+    QFETCH(QString, cause);
+    TempTree t;
+    const QString path = t.write(QStringLiteral("Dienst.ldw"), doc);
+    LoadedDocumentEdit edit;
+    edit.rootName = true;
+    edit.generation = 4;
+    edit.oldFolder = QStringLiteral("D:\\Data\\");
+    edit.newFolder = QStringLiteral("C:\\LumedraData\\");
+    const LoadedDocumentResult r = editLoadedDocument(path, edit);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.changed);
+    QVERIFY2(r.error.contains(path) && r.error.contains(QStringLiteral("not be an XML document"))
+                 && r.error.contains(cause),
+             qPrintable(r.error));
+    QCOMPARE(t.read(QStringLiteral("Dienst.ldw")), doc);
+    QCOMPARE(t.files(QString()), QStringList{QStringLiteral("Dienst.ldw")});
+}
+
+// A list the presentation program saved in the ANSI code page gets the new data folder in
+// that code page; a folder it cannot hold leaves the list as it was.
+void TestDocumentRewrite::singleByteDocumentKeepsItsEncoding()
+{
+    TempTree t;
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n";
+    const QString path = t.write(QStringLiteral("a.ldw"), decl
+                                                              + "<Lumedra><Title1>D:\\Gem\xEB"
+                                                                "ente\\InfoScreens\\a.ldi</Title1></Lumedra>\r\n");
+    RewriteResult r = rewriteDataFolder(path, QStringLiteral("D:\\Gem\u00EBente\\"), QStringLiteral("C:\\J\u00F6rg\\"));
+    QVERIFY2(r.ok && r.changed, qPrintable(r.error));
+    const QByteArray rewritten = decl + "<Lumedra><Title1>C:\\J\xF6rg\\InfoScreens\\a.ldi</Title1></Lumedra>\r\n";
+    QCOMPARE(t.read(QStringLiteral("a.ldw")), rewritten);
+    QCOMPARE(xmlProblem(rewritten), QString());
+    QCOMPARE(xmlTexts(rewritten, QStringLiteral("Title1")),
+             QStringList{QStringLiteral("C:\\J\u00F6rg\\InfoScreens\\a.ldi")});
+
+    r = rewriteDataFolder(path, QStringLiteral("C:\\J\u00F6rg\\"), QStringLiteral("C:\\\u0141ukasz\\"));
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QStringLiteral("windows-1252")), qPrintable(r.error));
+    QCOMPARE(t.read(QStringLiteral("a.ldw")), rewritten);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentRewrite)

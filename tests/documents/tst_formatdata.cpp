@@ -136,6 +136,7 @@ void TestFormatData::parse_data()
                                  << QStringList{"17=Microsoft Sans Serif "};
     QTest::newRow("= inside a value") << QStringLiteral("61=.\\Images\\a=b.jpg>62=2>")
                                       << QStringList{"61=.\\Images\\a=b.jpg", "62=2"};
+    QTest::newRow("entries without = skipped") << QStringLiteral("61>6=1>x>61=a") << QStringList{"6=1", "61=a"};
 }
 
 void TestFormatData::parse()
@@ -165,6 +166,11 @@ void TestFormatData::lookup_data()
     QTest::newRow("= inside the picture name")
         << QStringLiteral("61=.\\Images\\a=b.jpg>62=2>") << 61 << QStringLiteral(".\\Images\\a=b.jpg");
     QTest::newRow("group default") << QString() << 102 << QStringLiteral("13");
+    // An entry without "=" sorts before the real one and would hide the background.
+    QTest::newRow("entry without = does not hide the value")
+        << QStringLiteral("61>61=.\\Images\\a.jpg>62=2>") << 61 << QStringLiteral(".\\Images\\a.jpg");
+    QTest::newRow("entry without = does not hide the default")
+        << QStringLiteral("43>") << 43 << QStringLiteral("Arial");
 }
 
 void TestFormatData::lookup()

@@ -3,6 +3,7 @@
 #include "documents/LumedraDocument.h"
 
 #include "support/TempTree.h"
+#include "support/XmlCheck.h"
 
 #include <QFile>
 #include <QTest>
@@ -16,25 +17,24 @@ namespace {
 
 // Everything here is written back as it stands: unknown elements and attributes,
 // comments, a processing instruction, CDATA, references, a raw line break in a text.
-const QByteArray handMade =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-    "<!-- made by hand -->\r\n"
-    "<Lumedra Version=\"5\">\r\n"
-    "  <Extra a=\"1\" b=\"x &amp; y\">keep &amp; this&#13;&lt;ok&gt; &#x41;&unknown;</Extra>\r\n"
-    "  <Item>\r\n"
-    "    <Type>I</Type>\r\n"
-    "    <!-- a note -->\r\n"
-    "    <ItemID>C:\\LumedraData\\InfoScreens\\x.ldi</ItemID>\r\n"
-    "    <Title1>old title</Title1>\r\n"
-    "    <Unknown><Deep x=\"y\"/></Unknown>\r\n"
-    "    <Empty></Empty>\r\n"
-    "    <Contents>line 1&#13;line 2</Contents>\r\n"
-    "    <Raw>two\r\nlines</Raw>\r\n"
-    "    <Data><![CDATA[a > b]]></Data>\r\n"
-    "    <?note something?>\r\n"
-    "    <FormatData>61=.\\Images\\a.jpg&gt;62=2&gt;</FormatData>\r\n"
-    "  </Item>\r\n"
-    "</Lumedra>\r\n";
+const QByteArray handMade = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                            "<!-- made by hand -->\r\n"
+                            "<Lumedra Version=\"5\">\r\n"
+                            "  <Extra a=\"1\" b=\"x &amp; y\">keep &amp; this&#13;&lt;ok&gt; &#x41;</Extra>\r\n"
+                            "  <Item>\r\n"
+                            "    <Type>I</Type>\r\n"
+                            "    <!-- a note -->\r\n"
+                            "    <ItemID>C:\\LumedraData\\InfoScreens\\x.ldi</ItemID>\r\n"
+                            "    <Title1>old title</Title1>\r\n"
+                            "    <Unknown><Deep x=\"y\"/></Unknown>\r\n"
+                            "    <Empty></Empty>\r\n"
+                            "    <Contents>line 1&#13;line 2</Contents>\r\n"
+                            "    <Raw>two\r\nlines</Raw>\r\n"
+                            "    <Data><![CDATA[a > b]]></Data>\r\n"
+                            "    <?note something?>\r\n"
+                            "    <FormatData>61=.\\Images\\a.jpg&gt;62=2&gt;</FormatData>\r\n"
+                            "  </Item>\r\n"
+                            "</Lumedra>\r\n";
 
 const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
@@ -66,11 +66,14 @@ private Q_SLOTS:
     void textAsAConformingReaderSeesIt_data();
     void textAsAConformingReaderSeesIt();
     void carriageReturnsSurviveAConformingReader();
+    void charactersXmlForbidsNeverReachTheFile_data();
+    void charactersXmlForbidsNeverReachTheFile();
     void integers();
     void entries();
     void unusableFilesAreRefused_data();
     void unusableFilesAreRefused();
     void failedSaveLeavesTheFile();
+    void saveRefusesWhatAStandardReaderRefuses();
     void deeplyNestedDocument();
 };
 
@@ -89,6 +92,7 @@ void TestLumedraDocument::untouchedContentIsWrittenBackByteForByte()
     QByteArray expected = handMade;
     expected.replace("old title", "new title");
     QCOMPARE(t.read(QStringLiteral("Admin/WorshipLists/x.ldi")), expected);
+    QCOMPARE(xmlProblem(expected), QString());
 }
 
 void TestLumedraDocument::normalisedOnSave_data()
@@ -112,6 +116,16 @@ void TestLumedraDocument::normalisedOnSave_data()
     QTest::newRow("single-quoted attribute")
         << declaration + "\r\n<Lumedra a='say \"hi\"'/>" << declaration + "\r\n<Lumedra a=\"say &quot;hi&quot;\"/>";
     QTest::newRow("UTF-16 file") << QByteArray("\xFF\xFE<\0L\0/\0>\0", 10) << declaration + "<L/>";
+    QTest::newRow("UTF-16 big-endian with a letter beyond ASCII")
+        << QByteArray("\xFE\xFF\0<\0L\0>\x01\x41\0<\0/\0L\0>", 18) << declaration + "<L>\xC5\x81</L>";
+    // A shared default document saved in the ANSI code page is read in it, and written as UTF-8.
+    QTest::newRow("windows-1252 converted")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Lumedra><Title1>Caf\xE9 \x80 "
+                      "\x93x\x94</Title1></Lumedra>")
+        << declaration + "\r\n<Lumedra><Title1>Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D</Title1></Lumedra>";
+    QTest::newRow("ISO-8859-1 converted")
+        << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?><Lumedra>\xC1gnes</Lumedra>")
+        << declaration + "<Lumedra>\xC3\x81gnes</Lumedra>";
 }
 
 void TestLumedraDocument::normalisedOnSave()
@@ -124,6 +138,7 @@ void TestLumedraDocument::normalisedOnSave()
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY(doc.save(t.path(QStringLiteral("b.ldw"))).ok);
     QCOMPARE(t.read(QStringLiteral("b.ldw")), saved);
+    QCOMPARE(xmlProblem(saved), QString());
 }
 
 void TestLumedraDocument::rootNamedLumidraIsKept()
@@ -172,7 +187,6 @@ void TestLumedraDocument::textAsAConformingReaderSeesIt_data()
     QTest::newRow("named references") << QByteArray("&lt;&gt;&amp;&quot;&apos;") << QStringLiteral("<>&\"'");
     QTest::newRow("numeric reference beyond ASCII")
         << QByteArray("&#233;&#x1F600;") << QStringLiteral("\u00e9\U0001F600");
-    QTest::newRow("unknown reference kept") << QByteArray("&nbsp;&#xZZ; & x") << QStringLiteral("&nbsp;&#xZZ; & x");
     QTest::newRow("blank only") << QByteArray(" ") << QStringLiteral(" ");
     QTest::newRow("leading and trailing blanks") << QByteArray("  a  ") << QStringLiteral("  a  ");
     QTest::newRow("CDATA") << QByteArray("x<![CDATA[&#13;<]]>y") << QStringLiteral("x&#13;<y");
@@ -216,6 +230,43 @@ void TestLumedraDocument::carriageReturnsSurviveAConformingReader()
     LumedraDocument again;
     QVERIFY(again.load(path).ok);
     QCOMPARE(infoscreen::TXMLLumedraType(again).Item().Contents(), contents);
+}
+
+void TestLumedraDocument::charactersXmlForbidsNeverReachTheFile_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("read"); // by a standard reader from the saved file
+    // A word processor's soft line break pastes as a vertical tab.
+    QTest::newRow("vertical tab") << QStringLiteral("Psalm 23\vvers 1") << QStringLiteral("Psalm 23\rvers 1");
+    QTest::newRow("form feed") << QStringLiteral("a\fb") << QStringLiteral("a\rb");
+    QTest::newRow("U+0001 and other controls") << QStringLiteral("a\x01"
+                                                                 "b\x1F"
+                                                                 "c\0"
+                                                                 "d")
+                                               << QStringLiteral("abcd");
+    QTest::newRow("U+FFFE and U+FFFF") << QStringLiteral("a\uFFFE"
+                                                         "b\uFFFF"
+                                                         "c")
+                                       << QStringLiteral("abc");
+    QTest::newRow("lone surrogates") << QStringLiteral("a") + QChar(0xD800) + u'b' + QChar(0xDC00)
+                                     << QStringLiteral("ab");
+    QTest::newRow("allowed ones stay") << QStringLiteral("tab\tline\nc1\u0085 \U0001F600")
+                                       << QStringLiteral("tab\tline\nc1\u0085 \U0001F600");
+}
+
+void TestLumedraDocument::charactersXmlForbidsNeverReachTheFile()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, read);
+    TempTree t;
+    LumedraDocument doc;
+    QVERIFY(doc.loadText(screen("Lumedra", "    <Contents>old</Contents>\r\n"), QStringLiteral("s")).ok);
+    infoscreen::TXMLLumedraType(doc).Item().setContents(set);
+    const DocumentResult r = doc.save(t.path(QStringLiteral("s.ldi")));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QByteArray bytes = t.read(QStringLiteral("s.ldi"));
+    QCOMPARE(xmlProblem(bytes), QString());
+    QCOMPARE(xmlTexts(bytes, QStringLiteral("Contents")), QStringList{read});
 }
 
 void TestLumedraDocument::integers()
@@ -288,6 +339,36 @@ void TestLumedraDocument::unusableFilesAreRefused_data()
     QTest::newRow("empty") << QByteArray() << qint64(0) << QStringLiteral("empty");
     QTest::newRow("blanks only") << QByteArray(" \r\n\t") << qint64(0) << QStringLiteral("empty");
     QTest::newRow("too large") << QByteArray() << LumedraDocument::MaximumSize + 1 << QStringLiteral("too large");
+    // What a standard reader refuses, though a lenient parser would take it.
+    QTest::newRow("raw &") << screen("Lumedra", "<Title1>Kerst & Nieuwjaar</Title1>") << qint64(0)
+                           << QStringLiteral("not an XML");
+    const QByteArray picture = QByteArray(3000, 'Q') + "\r\n" + QByteArray(3000, '/');
+    QTest::newRow("raw & beside a large picture")
+        << screen("Lumedra", "<Image>" + picture + "</Image><Title1>A & B</Title1>") << qint64(0)
+        << QStringLiteral("not an XML");
+    QTest::newRow("raw & inside a large picture") << screen("Lumedra", "<Image>" + picture + "&" + picture + "</Image>")
+                                                  << qint64(0) << QStringLiteral("not an XML");
+    QTest::newRow("undeclared entity") << screen("Lumedra", "<Title1>a&nbsp;b</Title1>") << qint64(0)
+                                       << QStringLiteral("not an XML");
+    QTest::newRow("two roots") << QByteArray("<Lumedra><Item/></Lumedra>\r\n<Lumedra/>") << qint64(0)
+                               << QStringLiteral("not an XML");
+    QTest::newRow("garbage after the root")
+        << screen("Lumedra", "") + "Liturgie" << qint64(0) << QStringLiteral("not an XML");
+    QTest::newRow("reference to U+0001") << screen("Lumedra", "<Title1>a&#1;b</Title1>") << qint64(0)
+                                         << QStringLiteral("not an XML");
+    QTest::newRow("raw U+0001") << screen("Lumedra", "<Title1>a\x01"
+                                                     "b</Title1>")
+                                << qint64(0) << QStringLiteral("not an XML");
+    QTest::newRow("raw U+FFFE") << screen("Lumedra", "<Title1>a\xEF\xBF\xBE"
+                                                     "b</Title1>")
+                                << qint64(0) << QStringLiteral("not an XML");
+    // Saved as ANSI but declared as UTF-8: never passed through.
+    QTest::newRow("not UTF-8 under a utf-8 declaration")
+        << screen("Lumedra", "<Title1>Caf\xE9</Title1>") << qint64(0) << QStringLiteral("not valid UTF-8");
+    QTest::newRow("not UTF-8 without a declaration")
+        << QByteArray("<Lumedra>Caf\xE9</Lumedra>") << qint64(0) << QStringLiteral("not valid UTF-8");
+    QTest::newRow("an encoding not read here") << QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><Lumedra/>")
+                                               << qint64(0) << QStringLiteral("Shift_JIS");
 }
 
 void TestLumedraDocument::unusableFilesAreRefused()
@@ -332,6 +413,26 @@ void TestLumedraDocument::failedSaveLeavesTheFile()
         QSKIP("cannot write-protect a file here");
     QVERIFY(!doc.save(t.path(QStringLiteral("locked.ldi"))).ok);
     QCOMPARE(t.read(QStringLiteral("locked.ldi")), old);
+}
+
+void TestLumedraDocument::saveRefusesWhatAStandardReaderRefuses()
+{
+    // Text put into the tree past the accessors, as a later change of the code might.
+    TempTree t;
+    const QByteArray old = screen("Lumedra", "    <Title1>kept</Title1>\r\n");
+    const QString path = t.write(QStringLiteral("s.ldi"), old);
+    LumedraDocument doc;
+    QVERIFY(doc.load(path).ok);
+    doc.documentElement().child("Item").append_child(pugi::node_pcdata).set_value("Kerst & Nieuwjaar");
+
+    const DocumentResult r = doc.save(path);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(path) && r.error.contains(QStringLiteral("not be an XML document")), qPrintable(r.error));
+    QCOMPARE(t.read(QStringLiteral("s.ldi")), old);
+    QCOMPARE(t.files(QString()), QStringList{QStringLiteral("s.ldi")});
+    QByteArray bytes = "stale";
+    QVERIFY(!doc.checkedText(bytes, QStringLiteral("s.ldi")).ok);
+    QVERIFY(bytes.isEmpty());
 }
 
 void TestLumedraDocument::deeplyNestedDocument()

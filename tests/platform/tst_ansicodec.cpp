@@ -10,6 +10,8 @@ class TestAnsiCodec : public QObject {
 private slots:
     void everyByteSurvivesARoundTrip();
     void windows1252Characters();
+    void closestForms_data();
+    void closestForms();
     void splitLines_data();
     void splitLines();
 };
@@ -28,10 +30,30 @@ void TestAnsiCodec::windows1252Characters()
     const QByteArray bytes("\xE9 \xEB \xFC \x80 \x96 \x91\x92");
     QCOMPARE(ansiEncode(text), bytes);
     QCOMPARE(ansiDecode(bytes), text);
-    // Outside the code page: the closest letter, as Windows converts; "?" only where there is none.
-    QCOMPARE(ansiEncode(QStringLiteral("Dvo\u0159\u00e1k")), QByteArray("Dvor\xE1k"));
-    QCOMPARE(ansiEncode(QStringLiteral("a\u0101\u0133\u4e2d")), QByteArray("aaij?"));
-    QCOMPARE(ansiEncode(QStringLiteral("Dvor\u030C\u00e1k")), QByteArray("Dvor\xE1k")); // decomposed accent
+}
+
+// Outside the code page: the closest form Windows' own conversion writes, "?" where it has
+// none (the Windows job compares every character with the system).
+void TestAnsiCodec::closestForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Czech") << QStringLiteral("Dvo\u0159\u00e1k") << QByteArray("Dvor\xE1k");
+    QTest::newRow("Polish") << QStringLiteral("\u0141ukasz \u0141\u00f3d\u017a")
+                            << QByteArray("Lukasz L\xF3"
+                                          "dz");
+    QTest::newRow("Greek capital omega") << QStringLiteral("\u03A9") << QByteArray("O");
+    QTest::newRow("infinity, minus") << QStringLiteral("\u221E \u2212") << QByteArray("8 -");
+    QTest::newRow("no closest form") << QStringLiteral("\u0133\u4e2d") << QByteArray("??");
+    QTest::newRow("combining accent") << QStringLiteral("e\u0300e\u030C") << QByteArray("e`e?");
+    QTest::newRow("surrogate pair") << QStringLiteral("a\U0001F600b") << QByteArray("a??b");
+}
+
+void TestAnsiCodec::closestForms()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(ansiEncode(text), bytes);
 }
 
 void TestAnsiCodec::splitLines_data()

@@ -90,6 +90,8 @@ private slots:
             !memberNameRefusal(code, MemberNameProblem::ForbiddenCharacter, QStringLiteral("a\nb")).contains(u'\n'));
     }
 
+    // What Close stores and the run goes on with. The Dropbox folder itself is never the
+    // team's data structure: the self-update would copy the whole Dropbox.
     void dataStructureCut_data()
     {
         QTest::addColumn<QString>("field");
@@ -102,8 +104,18 @@ private slots:
                                       << "D:\\X\\";
         QTest::newRow("other case") << "D:\\X\\admin\\DATABASE\\"
                                     << "D:\\X\\";
-        QTest::newRow("without the part") << "D:\\Dropbox\\Lumidra databases etc\\"
-                                          << "";
+        QTest::newRow("the structure itself") << "D:\\Dropbox\\Lumidra databases etc\\"
+                                              << "D:\\Dropbox\\Lumidra databases etc\\";
+        QTest::newRow("without a trailing separator")
+            << "D:\\Dropbox\\Team" << QStringLiteral("D:\\Dropbox\\Team") + QDir::separator();
+        QTest::newRow("the Dropbox folder") << "D:\\Dropbox\\"
+                                            << "";
+        QTest::newRow("the Dropbox folder, other case and separator") << "d:/DROPBOX"
+                                                                      << "";
+        QTest::newRow("cut down to the Dropbox folder") << "D:\\Dropbox\\Admin\\Database\\"
+                                                        << "";
+        QTest::newRow("bare separator") << "\\"
+                                        << "";
         QTest::newRow("empty") << ""
                                << "";
     }
@@ -111,7 +123,7 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, stored);
-        QCOMPARE(dataStructureToStore(field), stored);
+        QCOMPARE(dataStructureToStore(field, QStringLiteral("D:\\Dropbox\\")), stored);
     }
 
     // Keys are written where they stand, whatever their case and blanks in the file; other
@@ -128,7 +140,7 @@ private slots:
         s.language = QStringLiteral("DE");
         s.dataFolder = QStringLiteral("C:\\LumedraData");
         s.dropboxFolder = QStringLiteral("D:\\Dropbox\\");
-        s.dataStructureField = QStringLiteral("D:\\Dropbox\\LD\\Admin\\Database\\");
+        s.dataStructureLocation = QStringLiteral("D:\\Dropbox\\LD\\");
         s.medium = 1;
         s.projectionPC = false;
         s.internet = false;

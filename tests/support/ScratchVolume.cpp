@@ -3,10 +3,18 @@
 #include <QByteArray>
 #include <QFile>
 
+#ifndef Q_OS_WIN
 #include <sys/mount.h>
+#endif
 
 namespace carrivane::test {
 
+#ifdef Q_OS_WIN
+// No volume is mounted on a folder here: isValid() stays false.
+ScratchVolume::ScratchVolume(qint64, bool) {}
+ScratchVolume::~ScratchVolume() = default;
+bool ScratchVolume::makeReadOnly() { return false; }
+#else
 ScratchVolume::ScratchVolume(qint64 bytes, bool readOnly)
 {
     if (!m_dir.isValid())
@@ -23,13 +31,14 @@ ScratchVolume::~ScratchVolume()
         ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
 }
 
-QString ScratchVolume::root() const { return m_dir.path() + u'/'; }
-
 bool ScratchVolume::makeReadOnly()
 {
     return m_mounted
            && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr)
                   == 0;
 }
+#endif
+
+QString ScratchVolume::root() const { return m_dir.path() + u'/'; }
 
 } // namespace carrivane::test

@@ -2,7 +2,7 @@
 
 namespace carrivane {
 
-MsgAnswer ScriptedMessages::show(MsgKind kind, const QString &text, MsgButtons buttons, MsgAnswer)
+MsgAnswer ScriptedMessages::show(MsgKind kind, const QString &text, MsgButtons buttons, MsgAnswer defaultAnswer)
 {
     MsgAnswer a;
     if (answerFor)
@@ -11,7 +11,7 @@ MsgAnswer ScriptedMessages::show(MsgKind kind, const QString &text, MsgButtons b
         a = answers.takeFirst();
     else
         a = fallback;
-    shown.append({kind, text, buttons, a});
+    shown.append({kind, text, buttons, a, defaultAnswer});
     return a;
 }
 

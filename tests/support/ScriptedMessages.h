@@ -18,6 +18,7 @@ public:
         QString text;
         MsgButtons buttons;
         MsgAnswer answer;
+        MsgAnswer defaultAnswer; // the button Enter presses
     };
 
     QList<MsgAnswer> answers; // answers in order; when empty `fallback` is used

@@ -6,15 +6,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 namespace carrivane::test {
 
 TempTree::TempTree() : m_dir(QDir::tempPath() + QStringLiteral("/carrivane-test-XXXXXX")) {}
 
+#ifdef Q_OS_WIN
+// Windows keeps a read-only file from being written; there is no further flag to set.
+static bool setImmutable(const QString &, bool) { return true; }
+#else
 static bool setImmutable(const QString &path, bool on)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
@@ -29,6 +35,7 @@ static bool setImmutable(const QString &path, bool on)
     ::close(fd);
     return ok;
 }
+#endif
 
 TempTree::~TempTree()
 {
@@ -44,12 +51,21 @@ bool TempTree::writeProtect(const QString &relative)
     const QString p = path(relative);
     if (!QFileInfo::exists(p))
         return false;
+#ifdef Q_OS_WIN
+    // A folder's read-only mark does not stop writes into it on Windows.
+    if (QFileInfo(p).isDir())
+        return false;
+#endif
     m_protected.append(p);
     const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
                            | QFileDevice::WriteOther;
     if (!QFile::setPermissions(p, QFile::permissions(p) & ~writeBits))
         return false;
+#ifdef Q_OS_WIN
+    return true;
+#else
     return ::geteuid() != 0 || setImmutable(p, true);
+#endif
 }
 
 void TempTree::unprotect(const QString &relative)

@@ -5,6 +5,7 @@
 #include "platform/FileOps.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "support/ScratchVolume.h"
+#include "support/XmlCheck.h"
 
 #include <optional>
 
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void routesByExtension();
     void rewritesForThisPc_data();
     void rewritesForThisPc();
+    void documentThatIsNoXmlIsLoadedUnchanged();
     void picturePlacedFromTransferIni();
     void traversalInTransferIniIsRefused_data();
     void traversalInTransferIniIsRefused();
@@ -171,6 +173,23 @@ void TestLoad::rewritesForThisPc()
     QCOMPARE(readFile(rig.data("Documents/Lied.xml")),
              "<" + root + "><Title1>" + inFile + "</Title1></" + root + ">\r\n");
     QCOMPARE(filesIn(rig.data("Admin/WorshipLists")), QStringList{"Dienst.ldw"}); // no temporary file left
+    for (const char *placed : {"Admin/WorshipLists/Dienst.ldw", "InfoScreens/Psalmbord.ldi", "Documents/Lied.xml"})
+        QCOMPARE(xmlProblem(readFile(rig.data(placed))), QString());
+}
+
+// A list that a standard reader refuses is loaded as it came, not adjusted, and named.
+void TestLoad::documentThatIsNoXmlIsLoadedUnchanged()
+{
+    LoadRig rig;
+    rig.putIni("[DataDir]\r\nDataDir=D:\\Data\\\r\n");
+    const QByteArray list = worshipList("D:\\Data\\", "Lumidra").replace("Psalmbord", "Kerst & Nieuwjaar");
+    rig.put("Dienst.ldw", list);
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel({"Dienst.ldw"})), TransferLoad::Outcome::Incomplete);
+    QCOMPARE(readFile(rig.data("Admin/WorshipLists/Dienst.ldw")), list);
+    QCOMPARE(load.failures(), QStringList{"Dienst.ldw (not adjusted to this PC)"});
+    QVERIFY(rig.messages.texts().join(u'\n').contains(QStringLiteral("Dienst.ldw (not adjusted to this PC)")));
+    QVERIFY(rig.logLines().join(u'\n').contains(QStringLiteral("would not be an XML document")));
 }
 
 void TestLoad::picturePlacedFromTransferIni()

@@ -3,6 +3,7 @@
 #include "TransferRig.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/FileOps.h"
+#include "support/XmlCheck.h"
 
 #include <QTest>
 
@@ -18,6 +19,7 @@ struct OpenRig : Rig {
     QString shown;
     int panelRefreshes = 0;
     int fullRefreshes = 0;
+    bool stopped = false; // the user chose to wait for the Dropbox
 
     OpenRig() : Rig(QStringLiteral("church/LumedraData"))
     {
@@ -33,7 +35,9 @@ struct OpenRig : Rig {
     {
         OpenDocuments command(
             ctx(), [this] { ++panelRefreshes; }, [this] { ++fullRefreshes; });
-        command.prepare();
+        stopped = !command.prepare();
+        if (stopped)
+            return {};
         return command.run(shown, QStringList{QStringLiteral("  Folder: 1e dienst")} + names);
     }
 
@@ -65,6 +69,9 @@ private Q_SLOTS:
     void handledListSharedWithLoad();
     void questionsBeforeCopying_data();
     void questionsBeforeCopying();
+    void namesInTheReport_data();
+    void namesInTheReport();
+    void loosePictureKeepsABackground();
     void namesFromTheSharedFolderStayInside_data();
     void namesFromTheSharedFolderStayInside();
     void failedCopyIsNotReportedAsCopied();
@@ -118,7 +125,9 @@ void TestOpenDocuments::eachKindOfFile_data()
     QTest::newRow(".DOCX from its copy") << "orde.DOCX" << false << QStringList{"info/orde.DOCX"} << "info/orde.DOCX"
                                          << false;
     QTest::newRow("pdf") << "lezing.Pdf" << false << QStringList{"info/lezing.Pdf"} << "info/lezing.Pdf" << false;
-    QTest::newRow("Word lock file") << "~$orde.docx" << false << QStringList{"Media/~$orde.docx"} << none << true;
+    // Office's own lock files of open documents are nobody's material.
+    QTest::newRow("Word lock file") << "~$orde.docx" << false << QStringList{} << none << false;
+    QTest::newRow("PowerPoint lock file") << "~$slides.pptx" << false << QStringList{} << none << false;
     QTest::newRow("old Word lock file") << "~orde.doc" << false << QStringList{"Media/~orde.doc"} << none << true;
     QTest::newRow("show file with ScreenMonkey")
         << "show.smx" << true << QStringList{"Media/show.smx"} << "Media/show.smx" << false;
@@ -185,12 +194,26 @@ void TestOpenDocuments::infoscreenPicture_data()
     QTest::newRow("scenery of the data folder")
         << withImage(".\\Images\\Scenery\\x.jpg") << true << withImage(placedRef) << QStringList{};
     QTest::newRow("no picture") << infoscreen("6=1&gt;55=1&gt;") << false << QByteArray() << QStringList{};
-    // Other bytes, valid UTF-8 or not, stay as they are.
+    // Only the background value changes; other bytes and the same path written elsewhere stay
+    // as they are.
     QByteArray foreign = withImage("C:\\Users\\J\xC3\xB6rg\\Bilder\\x.jpg");
-    foreign.replace("Zondag", "Z\xC3\xBCndag \xFF\xFE C:\\USERS\\J\xC3\xB6rg\\Bilder\\x.jpg");
+    foreign.replace("Zondag", "Z\xC3\xBCndag C:\\USERS\\J\xC3\xB6rg\\Bilder\\x.jpg");
     QByteArray rewritten = withImage(placedRef);
-    rewritten.replace("Zondag", "Z\xC3\xBCndag \xFF\xFE " + placedRef);
+    rewritten.replace("Zondag", "Z\xC3\xBCndag C:\\USERS\\J\xC3\xB6rg\\Bilder\\x.jpg");
     QTest::newRow("bytes outside the reference kept") << foreign << true << rewritten << QStringList{};
+    // A picture named like a tag: the tags stay.
+    QTest::newRow("picture named Item") << withImage("Item") << false << withImage(".\\images\\InfoscreenImages\\Item")
+                                        << QStringList{"Item"};
+    QByteArray titled = withImage("x.jpg");
+    titled.replace("Zondag", "x.jpg");
+    QByteArray titledPlaced = withImage(placedRef);
+    titledPlaced.replace("Zondag", "x.jpg");
+    QTest::newRow("picture name as a title") << titled << true << titledPlaced << QStringList{};
+    // Not the UTF-8 it declares: copied as it is, not rewritten, and named.
+    QByteArray notUtf8 = withImage("C:\\Users\\J\xC3\xB6rg\\Bilder\\x.jpg");
+    notUtf8.replace("Zondag", "Z\xFC"
+                              "ndag");
+    QTest::newRow("not UTF-8: not rewritten") << notUtf8 << true << QByteArray() << QStringList{"screen.ldi"};
 }
 
 void TestOpenDocuments::infoscreenPicture()
@@ -210,6 +233,8 @@ void TestOpenDocuments::infoscreenPicture()
     const auto r = rig.run(entries);
 
     QCOMPARE(readFile(rig.data("InfoScreens/screen.ldi")), expected.isEmpty() ? ldi : expected);
+    if (!expected.isEmpty())
+        QCOMPARE(xmlProblem(expected), QString());
     QCOMPARE(r.failures, failures);
     const bool hasPicture = !pictureIn(ldi).isEmpty();
     QCOMPARE(files::isFile(rig.data("Images/InfoscreenImages/x.jpg")), hasPicture && pictureInFolder);
@@ -248,49 +273,132 @@ void TestOpenDocuments::handledListSharedWithLoad()
     QCOMPARE(rig.state.handledNames, (QStringList{"bg.jpg", "CLIP.mp4", "screen.ldi", "slides.pptx"}));
 }
 
+// A Dropbox that is not up to date may still be bringing in the material: the volunteer
+// waits (No, also Enter) or goes on with what is there (Yes). The cleanup question follows.
 void TestOpenDocuments::questionsBeforeCopying_data()
 {
     QTest::addColumn<int>("status");
+    QTest::addColumn<MsgAnswer>("syncAnswer");
     QTest::addColumn<bool>("cleanupRecent");
     QTest::addColumn<MsgAnswer>("cleanupAnswer");
     QTest::addColumn<bool>("warned");
+    QTest::addColumn<bool>("copied");
     QTest::addColumn<bool>("archived");
-    QTest::newRow("up to date, cleaned lately") << 3 << true << MsgAnswer::Yes << false << false;
-    QTest::newRow("syncing: warned, still copied") << 4 << true << MsgAnswer::Yes << true << false;
-    QTest::newRow("no answer from the client") << 0 << true << MsgAnswer::Yes << true << false;
-    QTest::newRow("cleanup due, yes") << 3 << false << MsgAnswer::Yes << false << true;
-    QTest::newRow("cleanup due, no") << 3 << false << MsgAnswer::No << false << false;
+    QTest::newRow("up to date, cleaned lately")
+        << 3 << MsgAnswer::No << true << MsgAnswer::Yes << false << true << false;
+    QTest::newRow("syncing, go on") << 4 << MsgAnswer::Yes << true << MsgAnswer::Yes << true << true << false;
+    QTest::newRow("syncing, wait") << 4 << MsgAnswer::No << true << MsgAnswer::Yes << true << false << false;
+    QTest::newRow("syncing, wait: no cleanup either")
+        << 4 << MsgAnswer::No << false << MsgAnswer::Yes << true << false << false;
+    QTest::newRow("no answer from the client, go on")
+        << 0 << MsgAnswer::Yes << true << MsgAnswer::Yes << true << true << false;
+    QTest::newRow("cleanup due, yes") << 3 << MsgAnswer::No << false << MsgAnswer::Yes << false << true << true;
+    QTest::newRow("cleanup due, no") << 3 << MsgAnswer::No << false << MsgAnswer::No << false << true << false;
 }
 
 void TestOpenDocuments::questionsBeforeCopying()
 {
     QFETCH(int, status);
+    QFETCH(MsgAnswer, syncAnswer);
     QFETCH(bool, cleanupRecent);
     QFETCH(MsgAnswer, cleanupAnswer);
     QFETCH(bool, warned);
+    QFETCH(bool, copied);
     QFETCH(bool, archived);
     OpenRig rig;
     rig.platform.defaultDropboxStatus = {status != 0, status, {}};
     rig.state.cleanupRecent = cleanupRecent;
     writeFile(rig.data("Media/old.mp4"), "last week");
     rig.put("orde.docx");
+    const QString question = dropboxNotUpToDateWarning() + "\r\r" + rig.state.texts.copyAnyway;
     rig.messages.answerFor = [&](const QString &text) {
-        return text == rig.state.texts.cleanUpFirst ? cleanupAnswer : MsgAnswer::No;
+        return text == rig.state.texts.cleanUpFirst ? cleanupAnswer : text == question ? syncAnswer : MsgAnswer::OK;
     };
 
     rig.run({"orde.docx"});
 
     const QStringList shown = rig.messages.texts();
-    QCOMPARE(shown.contains(dropboxNotUpToDateWarning()), warned);
-    QCOMPARE(shown.contains(rig.state.texts.cleanUpFirst), !cleanupRecent);
-    QVERIFY(rig.state.cleanupRecent);
+    QCOMPARE(shown.contains(question), warned);
+    QCOMPARE(rig.stopped, !copied);
+    QCOMPARE(shown.contains(rig.state.texts.cleanUpFirst), copied && !cleanupRecent);
+    QCOMPARE(rig.state.cleanupRecent, cleanupRecent || copied);
     QCOMPARE(files::isFile(rig.data("Media/Old/old.mp4")), archived);
     QCOMPARE(rig.fullRefreshes, archived ? 1 : 0);
-    // The questions come first; the copy happens whatever the answers.
-    QVERIFY(files::isFile(rig.data("info/orde.docx")));
-    QCOMPARE(rig.platform.opened.size(), 1);
-    if (warned)
-        QCOMPARE(rig.messages.shown.first().buttons, MsgButtons::YesNo);
+    QCOMPARE(files::isFile(rig.data("info/orde.docx")), copied);
+    QCOMPARE(rig.platform.opened.size(), copied ? 1 : 0);
+    QCOMPARE(rig.logLines().contains("Documents not opened: the Dropbox is not up to date"), !copied);
+    if (warned) {
+        const auto &asked = rig.messages.shown.first();
+        QCOMPARE(asked.buttons, MsgButtons::YesNo);
+        QCOMPARE(asked.defaultAnswer, MsgAnswer::No);
+        QCOMPARE(asked.kind, MsgKind::Confirmation);
+    }
+    if (!copied)
+        QCOMPARE(shown, QStringList{question});
+}
+
+// What the loose-file stage passes over is named in the report, or is nobody's material.
+void TestOpenDocuments::namesInTheReport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("handledBefore"); // by a load or an earlier run
+    QTest::addColumn<QString>("line");              // in the report; empty: the name is not in it
+    QTest::addColumn<QStringList>("failures");
+    QTest::addColumn<QStringList>("placed"); // below the data folder
+    const QString windows = QStringLiteral(" (") + ukTexts().reasonWindowsName + u')';
+    const QString notCopied = ukTexts().notCopied + u'\r';
+    QTest::newRow("name Windows cannot store")
+        << "Psalm 23: De Heer.pdf" << QStringList{} << notCopied + "Psalm 23: De Heer.pdf" + windows
+        << QStringList{"Psalm 23: De Heer.pdf"} << QStringList{};
+    QTest::newRow("question mark") << "wat?.mp4" << QStringList{} << notCopied + "wat?.mp4" + windows
+                                   << QStringList{"wat?.mp4"} << QStringList{};
+    QTest::newRow("loose file placed earlier")
+        << "clip.mp4" << QStringList{"CLIP.MP4"} << "clip.mp4" + ukTexts().placedEarlier + u'\r' << QStringList{}
+        << QStringList{};
+    QTest::newRow("placed earlier, placed again")
+        << "slides.pptx" << QStringList{"slides.pptx"} << "slides.pptx" + ukTexts().copiedTo << QStringList{}
+        << QStringList{"Powerpoint/slides.pptx"};
+    QTest::newRow("Office lock file") << "~$orde.docx" << QStringList{} << QString() << QStringList{} << QStringList{};
+}
+
+void TestOpenDocuments::namesInTheReport()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, handledBefore);
+    QFETCH(QString, line);
+    QFETCH(QStringList, failures);
+    QFETCH(QStringList, placed);
+    OpenRig rig;
+    rig.state.handledNames = handledBefore;
+    rig.put(name);
+
+    const auto r = rig.run({name});
+
+    if (line.isEmpty())
+        QVERIFY2(!r.report.contains(name), qPrintable(r.report));
+    else
+        QVERIFY2(r.report.contains(line), qPrintable(r.report));
+    QCOMPARE(rig.messages.texts().contains(r.report), true);
+    QCOMPARE(r.failures, failures);
+    QCOMPARE(r.looseFiles, 0);
+    QCOMPARE(snapshot(rig.state.dataFolder).keys(), placed);
+}
+
+// A loose picture goes to the media folder, but never replaces an infoscreen's background
+// of the same name.
+void TestOpenDocuments::loosePictureKeepsABackground()
+{
+    OpenRig rig;
+    writeFile(rig.data("images/InfoscreenImages/Photo.png"), "background");
+    rig.put("photo.png", "loose");
+
+    const auto r = rig.run({"photo.png"});
+
+    QCOMPARE(readFile(rig.data("Media/photo.png")), QByteArray("loose"));
+    QCOMPARE(filesIn(rig.data("images/InfoscreenImages")), QStringList{"Photo.png"});
+    QCOMPARE(readFile(rig.data("images/InfoscreenImages/Photo.png")), QByteArray("background"));
+    QCOMPARE(r.looseFiles, 1);
+    QVERIFY(r.failures.isEmpty());
 }
 
 void TestOpenDocuments::namesFromTheSharedFolderStayInside_data()

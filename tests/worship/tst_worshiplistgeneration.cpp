@@ -9,9 +9,11 @@
 
 #include "support/BibleFixtures.h"
 #include "support/TempTree.h"
+#include "support/XmlCheck.h"
 
 #include <QDir>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace carrivane;
@@ -67,6 +69,7 @@ class TestWorshipListGeneration : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void generatedNames();
     void titleAndNames_data();
@@ -95,11 +98,23 @@ private slots:
     void bibleErrorTexts();
     void failureTexts_data();
     void failureTexts();
+    void writtenTextAStandardReaderTakes_data();
+    void writtenTextAStandardReaderTakes();
+    void sharedDocumentAReaderRefusesIsNamed_data();
+    void sharedDocumentAReaderRefusesIsNamed();
 
 private:
+    // Every file a run writes is read by a standard XML reader too (see cleanup).
     WorshipListResult run(const WorshipListRequest &request) const
     {
-        return generateWorshipList(request, m_setup, m_bibles);
+        WorshipListResult r = generateWorshipList(request, m_setup, m_bibles);
+        for (const QString &file : r.written) {
+            QFile f(file);
+            const QString problem = f.open(QIODevice::ReadOnly) ? test::xmlProblem(f.readAll()) : f.errorString();
+            if (!problem.isEmpty())
+                m_notXml << file + QStringLiteral(": ") + problem;
+        }
+        return r;
     }
     WorshipListRequest request(int songCount, std::array<bool, 3> given) const;
     QString data(const QString &relative) const { return m_tree.path(QStringLiteral("data/") + relative); }
@@ -109,6 +124,7 @@ private:
     TempTree m_tree;
     WorshipListSetup m_setup;
     BibleReaderClient m_bibles{QStringLiteral(CARRIVANE_BIBLE_READER)};
+    mutable QStringList m_notXml;
 };
 
 void TestWorshipListGeneration::initTestCase()
@@ -133,6 +149,12 @@ void TestWorshipListGeneration::init()
     m_setup.language = QStringLiteral("NL");
     m_setup.holidays = holidayTable(2013);
     m_setup.locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+void TestWorshipListGeneration::cleanup()
+{
+    const QStringList notXml = std::exchange(m_notXml, {});
+    QVERIFY2(notXml.isEmpty(), qPrintable(notXml.join(u'\n')));
 }
 
 WorshipListRequest TestWorshipListGeneration::request(int songCount, std::array<bool, 3> given) const
@@ -553,6 +575,11 @@ void TestWorshipListGeneration::refusalLeavesEarlierList()
         QVERIFY(QFile::link(outside, m_tree.path(QStringLiteral("shared/Team.ldw"))));
         m_setup.defaultWorshipFile = QStringLiteral("Team.ldw");
     }
+    // The next tests write the shared list anew, not through a link.
+    const auto unlink = qScopeGuard([&] {
+        if (failure == u"link")
+            QFile::remove(m_tree.path(QStringLiteral("shared/Team.ldw")));
+    });
 
     const WorshipListResult r = run(req);
     if (failure == u"protected")
@@ -636,6 +663,7 @@ void TestWorshipListGeneration::declarationRepair()
     const QString file = m_tree.write(QStringLiteral("repair/") + name, before);
     QVERIFY(UpdateLDWFile(file));
     QCOMPARE(m_tree.read(QStringLiteral("repair/") + name), after);
+    QCOMPARE(xmlProblem(after), QString());
     QCOMPARE(m_tree.files(QStringLiteral("repair")), QStringList{name});
     QVERIFY(QFile::remove(file));
     QVERIFY(UpdateLDWFile(file)); // a missing list: nothing to do
@@ -758,6 +786,82 @@ void TestWorshipListGeneration::generatedNames()
     const auto uk = generatedFileNames(data, QStringLiteral("UK"), QDate(2013, 12, 25), QStringLiteral("09:00  hour"),
                                        holidayTable(2013));
     QCOMPARE(uk.worshipList, data + QStringLiteral("Admin/worshiplists/2013-12-25  09_00  hour.ldw"));
+}
+
+void TestWorshipListGeneration::writtenTextAStandardReaderTakes_data()
+{
+    QTest::addColumn<QStringList>("songs");
+    QTest::addColumn<QByteArray>("sharedList"); // empty: the built-in list
+    QTest::addColumn<QString>("songLines");     // the songlist screen's first lines, as read
+    QTest::addColumn<QString>("notes");         // the list header's notes, as read
+    // A song list pasted from a word processor carries its soft line breaks.
+    QTest::newRow("vertical tab") << QStringList{QStringLiteral("Psalm 23\v"
+                                                                "1, 2")}
+                                  << QByteArray() << QStringLiteral("Psalm 23\r1, 2\r") << QString();
+    QTest::newRow("U+0001 and U+FFFE") << QStringList{QStringLiteral("Psalm\x01 23\uFFFE")} << QByteArray()
+                                       << QStringLiteral("Psalm 23\r") << QString();
+    QTest::newRow("shared list saved as windows-1252")
+        << QStringList{QStringLiteral("Lied 1")}
+        << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Lumedra><ListItem><ListHeader>"
+                      "<Notes>Gemeente \xC9\xE9n \x80</Notes></ListHeader></ListItem></Lumedra>\r\n")
+        << QStringLiteral("Lied 1\r") << QStringLiteral("Gemeente \u00C9\u00E9n \u20AC");
+}
+
+void TestWorshipListGeneration::writtenTextAStandardReaderTakes()
+{
+    QFETCH(QStringList, songs);
+    QFETCH(QByteArray, sharedList);
+    QFETCH(QString, songLines);
+    QFETCH(QString, notes);
+    if (!sharedList.isEmpty()) {
+        m_tree.write(QStringLiteral("shared/Team.ldw"), sharedList);
+        m_setup.defaultWorshipFile = QStringLiteral("Team.ldw");
+    }
+    WorshipListRequest req = request(0, {true, false, false});
+    req.songs = songs;
+    const WorshipListResult r = run(req);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.written.size(), 3);
+
+    const QStringList contents = xmlTexts(m_tree.read(QStringLiteral("data/infoscreens/1e Kerstdag ") + kStamp
+                                                      + ".ldi"),
+                                          QStringLiteral("Contents"));
+    QCOMPARE(contents.size(), 1);
+    QVERIFY2(contents.first().startsWith(songLines), qPrintable(contents.first()));
+    const QByteArray list = m_tree.read(QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + kStamp + ".ldw");
+    QVERIFY(list.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    QCOMPARE(xmlTexts(list, QStringLiteral("Notes")).value(0), notes);
+}
+
+void TestWorshipListGeneration::sharedDocumentAReaderRefusesIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("sharedList");
+    QTest::addColumn<QString>("cause");
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+    QTest::newRow("saved as ANSI under a utf-8 declaration")
+        << decl + "<Lumedra><ListItem><ListHeader><Notes>Caf\xE9</Notes></ListHeader></ListItem></Lumedra>"
+        << QStringLiteral("not valid UTF-8");
+    QTest::newRow("raw &")
+        << decl + "<Lumedra><ListItem><ListHeader><Notes>A & B</Notes></ListHeader></ListItem></Lumedra>"
+        << QStringLiteral("not an XML document");
+    QTest::newRow("two roots") << decl + "<Lumedra><ListItem/></Lumedra><Lumedra/>"
+                               << QStringLiteral("not an XML document");
+}
+
+// A shared default document that a standard reader refuses stops the run with its name;
+// nothing is written.
+void TestWorshipListGeneration::sharedDocumentAReaderRefusesIsNamed()
+{
+    QFETCH(QByteArray, sharedList);
+    QFETCH(QString, cause);
+    m_tree.write(QStringLiteral("shared/Team.ldw"), sharedList);
+    m_setup.defaultWorshipFile = QStringLiteral("Team.ldw");
+    const WorshipListResult r = run(request(1, {false, false, false}));
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QStringLiteral("Team.ldw")) && r.error.contains(cause), qPrintable(r.error));
+    QVERIFY(r.written.isEmpty());
+    QVERIFY(m_tree.files(QStringLiteral("data/infoscreens")).isEmpty());
+    QVERIFY(m_tree.files(QStringLiteral("data/Admin/worshiplists")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestWorshipListGeneration)

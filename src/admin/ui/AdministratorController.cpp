@@ -63,6 +63,14 @@ void AdministratorController::open()
         m_services.log.WriteLog(QStringLiteral("No shared defaults file to administer: ") + path);
         return;
     }
+    // Its pass phrase cannot be read either: an empty entry must not open the dialog.
+    if (const IniFile defaults(path);
+        defaults.status() == IniFile::Status::NotText || defaults.status() == IniFile::Status::Unreadable) {
+        m_services.log.WriteLog(QStringLiteral("No shared defaults file to administer: ") + defaults.problem());
+        m_services.messages.show(MsgKind::Warning, sharedDefaultsUnreadableMessage(m_state.language, path),
+                                 MsgButtons::OK, MsgAnswer::OK);
+        return;
+    }
     // The entry is cleared every time: a pass phrase left in the dialog would let the next
     // person at this PC in with a press on OK.
     m_password->Password->clear();

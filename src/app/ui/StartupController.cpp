@@ -47,6 +47,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace carrivane {
 
@@ -206,14 +207,12 @@ bool StartupController::runUpdateProcess()
 }
 
 // A projection PC, or a PC without a member name, confirms its settings at every start.
+// Without a Dropbox client the name cannot be entered: it does not hold the PC in the dialog.
 void StartupController::askForIdentityIfMissing()
 {
-    if (!m_state.projectionPC && !m_state.memberName.isEmpty())
+    if (!m_state.projectionPC && (!m_state.memberName.isEmpty() || !m_state.dropboxRunning))
         return;
-    if (m_dialogs.settings) {
-        hideSplashForDialog();
-        modal(m_dialogs.settings);
-    }
+    showSettingsAtStart();
     if (m_closed)
         return;
     Initialise();
@@ -333,7 +332,7 @@ void StartupController::readPreferredMedium(const QString &defaultsPath, bool ha
     const IniFile ini(iniPath());
     if (m_state.dropboxRunning) {
         if (haveDropboxFolder)
-            readSharedDefaults(defaultsPath, m_state);
+            reportUnreadableSharedDefaults(defaultsPath, readSharedDefaults(defaultsPath, m_state));
         m_state.preferredMedium = readChoice(ini, QStringLiteral("preferredMedia"), 2, 0);
         // The new worship list reads them again at each showing; a broken shared document
         // is told now, before anyone builds a list on it.
@@ -347,13 +346,44 @@ void StartupController::readPreferredMedium(const QString &defaultsPath, bool ha
     m_state.mediumName = m_state.preferredMedium == 1 ? QStringLiteral("Dropbox") : QStringLiteral("USB");
 }
 
+// Told once a run (this or the refused pass phrase): Initialise may run twice.
+void StartupController::reportUnreadableSharedDefaults(const QString &path, const QString &problem)
+{
+    if (problem.isEmpty() || m_sharedDefaultsReported)
+        return;
+    m_sharedDefaultsReported = true;
+    m_services.log.WriteLog(QStringLiteral("Shared defaults not read, the team's defaults are not used: ") + problem);
+    hideSplashForDialog();
+    m_services.messages.show(MsgKind::Warning, sharedDefaultsUnreadableMessage(m_state.language, path), MsgButtons::OK,
+                             MsgAnswer::OK);
+}
+
+// The dialog asks for the location once per start: the second Initialise follows a show.
 void StartupController::settleDataStructure()
 {
     const IniFile ini(iniPath());
-    if (m_state.dropboxRunning && settleDataStructureLocation(ini, m_state) && m_dialogs.settings) {
-        hideSplashForDialog();
-        modal(m_dialogs.settings);
+    if (!m_state.dropboxRunning || !settleDataStructureLocation(ini, m_state))
+        return;
+    const QString standIn = m_state.dataStructureLocation;
+    if (!m_settingsShownAtStart) {
+        // Found before the dialog shows it: an empty data-folder field would end the run at Cancel.
+        if (!paths::isConfiguredFolder(m_state.dataFolder))
+            m_state.dataFolder = discoverDataFolder(m_services.platform);
+        showSettingsAtStart();
     }
+    // What stands in for the location only starts the dialog's field: the run never takes
+    // it for the team's data structure, nor writes it back at the close.
+    if (m_state.dataStructureLocation == standIn)
+        m_state.dataStructureLocation.clear();
+}
+
+void StartupController::showSettingsAtStart()
+{
+    m_settingsShownAtStart = true;
+    if (!m_dialogs.settings)
+        return;
+    hideSplashForDialog();
+    modal(m_dialogs.settings);
 }
 
 void StartupController::checkDropboxStatus()
@@ -447,9 +477,22 @@ void StartupController::checkScreenMonkey(const QString &defaultsPath)
 bool StartupController::createSharedDefaultsFile(const QString &path)
 {
     const QString folder = paths::folderPartOf(path);
+    const IniFile local(iniPath());
+    // The file would keep the pass phrase in a form nobody can type: the dialog stays shut.
+    if (!passPhraseFitsTheFile(initialPassPhrase(local))) {
+        if (std::exchange(m_sharedDefaultsReported, true))
+            return false;
+        m_services.log.WriteLog(
+            QStringLiteral("Shared defaults file not written, the initial pass phrase would not read back from it: ")
+            + path);
+        hideSplashForDialog();
+        m_services.messages.show(MsgKind::Warning, passPhraseRefusedMessage(m_state.language), MsgButtons::OK,
+                                 MsgAnswer::OK);
+        return false;
+    }
     if (!files::isDir(folder) && !files::makePath(folder))
         m_services.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
-    if (!writeSharedDefaults(path, sharedDefaultsLines(IniFile(iniPath())))) {
+    if (!writeSharedDefaults(path, sharedDefaultsLines(local))) {
         m_services.log.WriteLog(QStringLiteral("Could not write ") + path);
         return false;
     }

@@ -85,6 +85,7 @@ private:
     void removeTemporaryFilesOfAKilledRun();
     bool runUpdateProcess();
     void askForIdentityIfMissing();
+    void showSettingsAtStart();
     void chooseStoredMedium();
     void reportUpdatedFiles();
     void logStationAndSystem();
@@ -93,6 +94,7 @@ private:
     bool readFolders();
     bool ensureSharedDefaults(const QString &path);
     void readPreferredMedium(const QString &defaultsPath, bool haveDropboxFolder);
+    void reportUnreadableSharedDefaults(const QString &path, const QString &problem);
     void settleDataStructure();
     void checkDropboxStatus();
     bool settleDataFolder();
@@ -120,6 +122,8 @@ private:
     TSplashscreen *m_splash = nullptr;
     bool m_closed = false;
     bool m_halted = false;
+    bool m_settingsShownAtStart = false;
+    bool m_sharedDefaultsReported = false;
 };
 
 } // namespace carrivane

@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <shlwapi.h>
 #include <softpub.h>
 #include <tlhelp32.h>
 #include <wincrypt.h>
 #include <wintrust.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
@@ -77,10 +79,77 @@ std::optional<std::wstring> readRegistryString(Hive hive, const std::wstring &ke
     return out;
 }
 
-bool shellOpen(const std::wstring &target)
+bool isProgramType(const std::wstring &path)
 {
+    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    if (name.find(L':') != std::wstring::npos)
+        return true;
+    // Windows drops trailing dots and blanks: "setup.exe. " is setup.exe.
+    while (!name.empty() && (name.back() == L'.' || name.back() == L' '))
+        name.pop_back();
+    const std::size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos)
+        return false;
+    const std::wstring ext = name.substr(dot);
+    // What the shell runs or follows; the system's own list below adds what it knows.
+    static const wchar_t *const kPrograms[] = {
+        L".exe",        L".com",       L".bat",         L".cmd",       L".scr",     L".pif",
+        L".lnk",        L".url",       L".cpl",         L".msi",       L".msp",     L".msc",
+        L".hta",        L".js",        L".jse",         L".vbs",       L".vbe",     L".wsf",
+        L".wsh",        L".wsc",       L".ps1",         L".psm1",      L".reg",     L".inf",
+        L".scf",        L".jar",       L".application", L".appref-ms", L".website", L".settingcontent-ms",
+        L".library-ms", L".search-ms", L".chm",         L".gadget",    L".shb",     L".shs",
+        L".sct",        L".xbap",      L".appx",        L".msix"};
+    for (const wchar_t *known : kPrograms)
+        if (equalNoCase(ext, known))
+            return true;
+    if (AssocIsDangerous(ext.c_str()))
+        return true;
+    wchar_t pathExt[1024] = {};
+    const DWORD n = GetEnvironmentVariableW(L"PATHEXT", pathExt, DWORD(std::size(pathExt)));
+    if (n > 0 && n < std::size(pathExt)) {
+        std::wstring list = pathExt;
+        for (std::size_t at = 0; at <= list.size();) {
+            const std::size_t end = std::min(list.find(L';', at), list.size());
+            if (end > at && equalNoCase(ext, list.substr(at, end - at).c_str()))
+                return true;
+            at = end + 1;
+        }
+    }
+    return false;
+}
+
+OpenOutcome shellOpen(const std::wstring &target)
+{
+    const std::size_t scheme = target.find(L"://");
+    if (scheme != std::wstring::npos) {
+        const std::wstring name = target.substr(0, scheme);
+        if (!equalNoCase(name, L"http") && !equalNoCase(name, L"https"))
+            return OpenOutcome::RefusedAddress;
+    } else {
+        // Only a full path that exists: the shell would search for anything else, and find
+        // programs.
+        const bool full = (target.size() >= 3 && target[1] == L':' && (target[2] == L'\\' || target[2] == L'/'))
+                          || target.rfind(L"\\\\", 0) == 0;
+        const DWORD attributes = full ? GetFileAttributesW(longPath(target).c_str()) : INVALID_FILE_ATTRIBUTES;
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return OpenOutcome::RefusedMissing;
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && isProgramType(target))
+            return OpenOutcome::RefusedProgram;
+    }
     const auto rc = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return rc > 32 ? OpenOutcome::Opened : OpenOutcome::Failed;
+}
+
+bool startProgram(const std::wstring &executable)
+{
+    const DWORD attributes = GetFileAttributesW(longPath(executable).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    const std::wstring folder = executable.substr(0, executable.find_last_of(L"\\/") + 1);
+    const auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", executable.c_str(), nullptr,
+                                                            folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL));
     return rc > 32;
 }
 
@@ -113,7 +182,9 @@ int copyDir(const std::wstring &source, const std::wstring &targetFolder)
     op.wFunc = FO_COPY;
     op.pFrom = from.c_str();
     op.pTo = to.c_str();
-    op.fFlags = FOF_FILESONLY;
+    // Windows takes "files only" for wildcard sources only; Wine also applies it to a folder
+    // and leaves its subfolders out, so it is not asked for.
+    op.fFlags = 0;
     const int rc = SHFileOperationW(&op);
     return (rc == 0 && op.fAnyOperationsAborted) ? ERROR_CANCELLED : rc;
 }

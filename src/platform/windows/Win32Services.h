@@ -20,15 +20,24 @@ bool isProcessRunning(const std::wstring &imageName);
 // default value. nullopt when the key or value is missing or not text.
 std::optional<std::wstring> readRegistryString(Hive hive, const std::wstring &key, const std::wstring &valueName);
 
-// The shell's "open" (start a program, open a document or web address) and "explore".
-bool shellOpen(const std::wstring &target);
+// Whether the shell would run this file rather than open it: a program, script, shortcut
+// or any other type Windows counts as one, judged by the name as Windows reads it (without
+// trailing dots and blanks). A name with a stream (":") counts as one too.
+bool isProgramType(const std::wstring &path);
+
+enum class OpenOutcome { Opened, Failed, RefusedProgram, RefusedMissing, RefusedAddress };
+// The shell's "open" for an existing document or folder, or an http(s) address. It never
+// starts a program: those, and names the shell would have to search for, are refused.
+OpenOutcome shellOpen(const std::wstring &target);
+// Runs an existing program, in its own folder; where running it is the job.
+bool startProgram(const std::wstring &executable);
 bool shellExplore(const std::wstring &folder);
 
 // Deletes a folder or file into the recycle bin, without questions or progress window.
 // Returns the shell's result code: 0 on success. A path the shell cannot take whole (too
 // long) is refused rather than cut, since a cut path names another folder.
 int delTree(const std::wstring &path);
-// Copies the files of a folder tree into a target folder; the shell asks before it
+// Copies a folder with everything in it into a target folder; the shell asks before it
 // replaces a file. Returns the shell's result code: 0 on success.
 int copyDir(const std::wstring &source, const std::wstring &targetFolder);
 

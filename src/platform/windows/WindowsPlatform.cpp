@@ -79,7 +79,31 @@ DropboxQueryResult WindowsPlatform::queryDropboxStatus(const QString &path, int 
 bool WindowsPlatform::shellOpen(const QString &pathOrUrl)
 {
     const bool url = pathOrUrl.contains(QLatin1String("://"));
-    return win32::shellOpen(url ? pathOrUrl.toStdWString() : w(pathOrUrl));
+    const QString target = url ? pathOrUrl : QDir::toNativeSeparators(pathOrUrl);
+    switch (win32::shellOpen(target.toStdWString())) {
+    case win32::OpenOutcome::Opened:
+        return true;
+    case win32::OpenOutcome::Failed:
+        break;
+    case win32::OpenOutcome::RefusedProgram:
+        logLine(QStringLiteral("Not opened, a program is never started this way: ") + target);
+        break;
+    case win32::OpenOutcome::RefusedMissing:
+        logLine(QStringLiteral("Not opened, no such file or folder: ") + target);
+        break;
+    case win32::OpenOutcome::RefusedAddress:
+        logLine(QStringLiteral("Not opened, not a web address: ") + target);
+        break;
+    }
+    return false;
+}
+
+bool WindowsPlatform::startProgram(const QString &executable) { return win32::startProgram(w(executable)); }
+
+std::optional<bool> WindowsPlatform::shellCopyDir(const QString &source, const QString &targetFolder)
+{
+    return win32::copyDir(w(paths::withoutTrailingSeparator(source)), w(paths::withoutTrailingSeparator(targetFolder)))
+           == 0;
 }
 
 bool WindowsPlatform::shellExplore(const QString &folder) { return win32::shellExplore(w(folder)); }

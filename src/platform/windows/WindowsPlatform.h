@@ -22,6 +22,8 @@ public:
     DropboxQueryResult queryDropboxStatus(const QString &path, int timeoutMs) override;
     bool shellOpen(const QString &pathOrUrl) override;
     bool shellExplore(const QString &folder) override;
+    bool startProgram(const QString &executable) override;
+    std::optional<bool> shellCopyDir(const QString &source, const QString &targetFolder) override;
     bool moveToTrash(const QString &path) override;
     QStringList removableDriveRoots() const override;
     bool isRemovableDrive(const QString &root) const override;

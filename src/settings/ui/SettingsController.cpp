@@ -96,7 +96,9 @@ void SettingsController::FormShow()
     if (m_addingName)
         leaveAddNameMode();
 
-    f.RadioGroup1->setItemIndex(m_state.projectionPC ? 1 : 0);
+    // Without a Dropbox client the station kind stays the home PC that FormCreate set.
+    if (m_state.dropboxRunning)
+        f.RadioGroup1->setItemIndex(m_state.projectionPC ? 1 : 0);
     f.LanguageSelect->setCurrentIndex(f.LanguageSelect->findText(m_state.language));
     f.LDFolderSelect->setText(m_state.dataFolder);
     f.WSLTemplate->setText(m_state.defaultTemplate);
@@ -107,12 +109,15 @@ void SettingsController::FormShow()
         const QSignalBlocker quiet(f.DropboxFolderSelect);
         f.DropboxFolderSelect->setText(m_state.dropboxFolder);
     }
-    DropboxFolderSelectChange();
+    listMembers(true);
 }
 
 // The field is only a proposal until Close: the running program keeps its Dropbox folder
 // while the user types (or cancels).
-void SettingsController::DropboxFolderSelectChange()
+void SettingsController::DropboxFolderSelectChange() { listMembers(false); }
+
+// The keyboard stays where the user types: only a show moves it to the name edit.
+void SettingsController::listMembers(bool moveFocus)
 {
     TForm2 &f = m_form;
     f.NaamCombo->clear();
@@ -122,7 +127,7 @@ void SettingsController::DropboxFolderSelectChange()
     if (!(m_state.projectionPC && m_state.startingUp))
         selectMember();
     if (m_state.memberName.isEmpty() && m_state.dropboxRunning && !m_addingName)
-        enterAddNameMode();
+        enterAddNameMode(moveFocus);
 }
 
 void SettingsController::NaamComboChange()
@@ -162,7 +167,7 @@ void SettingsController::BitBtn3Click()
     if (m_addingName)
         acceptTypedName();
     else
-        enterAddNameMode();
+        enterAddNameMode(true);
 }
 
 void SettingsController::BitBtn4Click()
@@ -181,7 +186,7 @@ const LanguageTexts &textsOf(const RunState &state)
 
 } // namespace
 
-void SettingsController::enterAddNameMode()
+void SettingsController::enterAddNameMode(bool moveFocus)
 {
     TForm2 &f = m_form;
     const LanguageTexts &t = textsOf(m_state);
@@ -189,7 +194,8 @@ void SettingsController::enterAddNameMode()
     f.NaamCombo->hide();
     f.IDEdit1->clear();
     f.IDEdit1->show();
-    f.IDEdit1->setFocus();
+    if (moveFocus)
+        f.IDEdit1->setFocus();
     f.LanguageSelect->setEnabled(false);
     f.IDEdit1Label->setText(t.typeYourName);
     f.BitBtn3->setText(t.accept);
@@ -337,16 +343,26 @@ void SettingsController::BitBtn1Click()
         showImport(otherMemberCount(memberNames(f.DropboxFolderSelect->text()), m_state.memberName) >= 2);
     if (!checkFolders())
         return;
-    // A name from an INI edited by hand has not been through the add-name check.
-    if (m_state.dropboxRunning && !m_state.memberName.isEmpty() && refuseName(m_state.memberName))
-        return;
+    if (m_state.dropboxRunning) {
+        // Without a name the run would go on as nobody, with the shared folder itself as
+        // the member's folder.
+        if (m_state.memberName.isEmpty()) {
+            m_services.messages.show(MsgKind::Warning, textsOf(m_state).typeYourName, MsgButtons::OK, MsgAnswer::OK);
+            enterAddNameMode(true);
+            return;
+        }
+        // A name from an INI edited by hand has not been through the add-name check.
+        if (refuseName(m_state.memberName))
+            return;
+    }
 
     IniFile ini(m_iniPath);
     const DialogSettings chosen{m_state.memberName,
                                 languageField(),
                                 f.LDFolderSelect->text(),
                                 f.DropboxFolderSelect->text(),
-                                f.LDDataStructureLocationLocator->text(),
+                                dataStructureToStore(f.LDDataStructureLocationLocator->text(),
+                                                     f.DropboxFolderSelect->text()),
                                 std::max(0, f.RadioGroup3->itemIndex()),
                                 f.RadioGroup1->itemIndex() != 0,
                                 f.CheckBox1->isChecked()};
@@ -355,7 +371,7 @@ void SettingsController::BitBtn1Click()
         m_services.messages.show(MsgKind::Warning, QStringLiteral("Settings not saved: ") + ini.lastError(),
                                  MsgButtons::OK, MsgAnswer::OK);
     }
-    applyToRunningProgram();
+    applyToRunningProgram(chosen);
     createMemberFolder();
     f.done(QDialog::Accepted);
 }
@@ -380,8 +396,8 @@ bool SettingsController::checkFolders()
     return true;
 }
 
-// The station kind is read only when the main window is created: it changes at the next start.
-void SettingsController::applyToRunningProgram()
+// What was stored is what the program runs with: the closing steps write some of it back.
+void SettingsController::applyToRunningProgram(const DialogSettings &chosen)
 {
     TForm2 &f = m_form;
     RunState &st = m_state;
@@ -396,7 +412,8 @@ void SettingsController::applyToRunningProgram()
     f.BitBtn2->setEnabled(true);
     if (setMainMedium)
         setMainMedium(st.preferredMedium);
-    st.dataStructureLocation = f.LDDataStructureLocationLocator->text();
+    st.dataStructureLocation = chosen.dataStructureLocation;
+    st.projectionPC = chosen.projectionPC;
     // On the projection PC an operator who picks no name goes on as the member stored.
     if (!f.NaamCombo->currentText().isEmpty())
         st.memberName = f.NaamCombo->currentText();
@@ -408,9 +425,13 @@ void SettingsController::createMemberFolder()
     if (!m_state.dropboxRunning || m_state.memberName.isEmpty() || !paths::isConfiguredFolder(m_state.dropboxFolder))
         return;
     const QString folder = memberTransferFolder(m_state.dropboxFolder, m_state.memberName);
-    if (files::makePath(folder))
+    // A mistyped Dropbox folder must not be made, with all its parents, at the root of a drive.
+    if (!files::isDir(m_state.dropboxFolder))
+        m_services.log.WriteLog(QStringLiteral("Dropbox folder not found, not created: ") + m_state.dropboxFolder);
+    else if (files::makePath(folder))
         return;
-    m_services.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
+    else
+        m_services.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
     m_services.messages.show(MsgKind::Warning,
                              QStringLiteral("Oeps! dropbox folder voor de gebruiker is niet aangemaakt"),
                              MsgButtons::OK, MsgAnswer::OK);

@@ -12,6 +12,7 @@ namespace carrivane {
 
 class RadioGroup;
 class TForm2;
+struct DialogSettings;
 struct RunState;
 
 // What the settings dialog does: it shows the run's settings, lists the team's members from
@@ -58,7 +59,8 @@ public Q_SLOTS:
 
 private:
     void connectHandlers();
-    void enterAddNameMode();
+    void listMembers(bool moveFocus);
+    void enterAddNameMode(bool moveFocus);
     void leaveAddNameMode();
     bool acceptTypedName();
     bool refuseName(const QString &name);
@@ -66,7 +68,7 @@ private:
     void selectMember();
     void loadLanguageKeepingChoices(const QString &code);
     bool checkFolders();
-    void applyToRunningProgram();
+    void applyToRunningProgram(const DialogSettings &chosen);
     void createMemberFolder();
     QString languageField() const;
 

@@ -28,17 +28,19 @@ void OpenDocumentsController::OpenDoc1Click()
     busy.emplace(m_state.transferBusy);
     if (!busy->entered())
         return;
-    OpenDocuments command({m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log},
-                          refreshPanels, refreshAll);
-    command.prepare();
-    // Read after the question: a cleanup refreshes the window.
+    // Read before the questions: the cleanup's refresh takes the browser back to the date
+    // folder, and the command is for the service folder shown when the button was pressed.
+    const QString folder = shownFolder ? shownFolder() : QString();
     QStringList entries;
     for (int i = 0; i < m_c.list->count(); ++i)
         entries.append(m_c.list->item(i)->text());
-    command.run(shownFolder ? shownFolder() : QString(), entries);
-
-    m_c.newWorshipList->setEnabled(true);
-    m_c.blink->start();
+    OpenDocuments command({m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log},
+                          refreshPanels, refreshAll);
+    if (command.prepare()) {
+        command.run(folder, entries);
+        m_c.newWorshipList->setEnabled(true);
+        m_c.blink->start();
+    }
     busy.reset();
     Q_EMIT idle();
 }

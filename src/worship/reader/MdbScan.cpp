@@ -1,7 +1,10 @@
 #include "worship/reader/MdbScan.h"
 
-// mdbtools.h includes glib.h inside its extern "C" block, which C++ cannot take.
+// mdbtools.h includes glib.h inside its extern "C" block, which C++ cannot take. A libmdb
+// built without GLib brings its own small stand-in instead.
+#if !__has_include(<mdbfakeglib.h>)
 #include <glib.h>
+#endif
 #include <mdbtools.h>
 
 #include <algorithm>

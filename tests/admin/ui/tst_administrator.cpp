@@ -246,6 +246,24 @@ private slots:
         QVERIFY(rig.modals.isEmpty());
     }
 
+    // A damaged file (NUL bytes) hides its pass phrase: an empty entry must not open the
+    // dialog, and the administrator is told why nothing opens.
+    void damagedSharedDefaultsOpenNothing()
+    {
+        Rig rig;
+        const QByteArray damaged("[Settings]\r\nPass=Quortavine\r\n\0\0\0", 32);
+        rig.tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"), damaged);
+        rig.state.language = QStringLiteral("NL");
+        rig.typed = QString();
+        rig.controller->open();
+        QVERIFY(rig.modals.isEmpty());
+        QCOMPARE(rig.messages.texts(), QStringList{sharedDefaultsUnreadableMessage("NL", rig.defaultsPath())});
+        QVERIFY(rig.messages.shown.first().text.startsWith(QStringLiteral("Het gedeelde instellingenbestand")));
+        QVERIFY(rig.logText().contains(QStringLiteral("No shared defaults file to administer: ") + rig.defaultsPath()
+                                       + QStringLiteral(" is not a text file")));
+        QCOMPARE(rig.defaultsBytes(), damaged);
+    }
+
     void aFailedWriteIsShown()
     {
         Rig rig;

@@ -1,3 +1,4 @@
+#include "admin/SharedDefaults.h"
 #include "admin/ui/TAdministratorSettings.h"
 #include "admin/ui/TPasswordDlg.h"
 #include "app/ui/AppDialogs.h"
@@ -171,6 +172,8 @@ private slots:
         QTest::newRow("home PC with a member") << QByteArray("ID=Anna\r\nLDPC=0\r\n") << true << 0 << 1;
         QTest::newRow("home PC without a member") << QByteArray("LDPC=0\r\n") << true << 1 << 2;
         QTest::newRow("home PC without Dropbox") << QByteArray("ID=Anna\r\nLDPC=0\r\n") << false << 0 << 1;
+        // Without a Dropbox client no name can be entered: no dialog at every start for it.
+        QTest::newRow("home PC without Dropbox or member") << QByteArray("LDPC=0\r\n") << false << 0 << 1;
     }
     void settingsDialogAtStart()
     {
@@ -545,6 +548,52 @@ private slots:
         QCOMPARE(written.readString(kSettings, QStringLiteral("SMLink")), QStringLiteral("https://example.org/sm.exe"));
     }
 
+    // An initial pass phrase that the file would keep in another form is refused before the
+    // file is made: no template, a message in the user's language, and the run goes on.
+    void passPhraseOutsideTheCodePageIsRefused()
+    {
+        Rig rig;
+        rig.withDropbox();
+        QFile::remove(rig.tree.path(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")));
+        // Saved as UTF-8 by an editor, the local INI can hold it.
+        rig.tree.write(QStringLiteral("program/Carrivane.INI"),
+                       "\xEF\xBB\xBF[Settings]\r\nID=Anna\r\nLDPC=1\r\nTaal=DE\r\nDropboxfolder="
+                           + rig.dropboxFolder().toUtf8() + "\r\n[Installation]\r\nInitialAdminPass=\xC5\x81ukasz\r\n");
+        rig.start();
+
+        QVERIFY(!rig.tree.exists(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")));
+        QVERIFY(rig.halts.isEmpty());
+        QVERIFY(rig.platform.opened.isEmpty());
+        // Once, though the projection PC initialises twice.
+        QCOMPARE(rig.messages.texts(), QStringList{passPhraseRefusedMessage(QStringLiteral("DE"))});
+        QVERIFY(rig.messages.shown.first().text.startsWith(QStringLiteral("Die gemeinsame Einstellungsdatei")));
+        QCOMPARE(rig.logTexts().filter(QStringLiteral("Shared defaults file not written")).size(), 1);
+        QVERIFY(!rig.logTexts().join(u'\n').contains(QStringLiteral("ukasz")));
+    }
+
+    // A shared defaults file that cannot be read is logged and the user told once, instead
+    // of the run going on with empty defaults in silence; the file is left as it is.
+    void unreadableSharedDefaultsToldOnce()
+    {
+        Rig rig;
+        rig.withDropbox();
+        const QByteArray damaged("[Settings]\r\nDefaultTemplate=Team.ldt\r\n\0\0", 41);
+        rig.tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"), damaged);
+        rig.writeIni("ID=Anna\r\nLDPC=1\r\n");
+        rig.start();
+
+        const QString path = rig.dropboxFolder() + QStringLiteral("Carrivane/CarrivaneDefaults.ini");
+        QCOMPARE(rig.messages.texts(), QStringList{sharedDefaultsUnreadableMessage(QStringLiteral("UK"), path)});
+        QVERIFY(rig.messages.shown.first().kind == MsgKind::Warning);
+        QCOMPARE(rig.logTexts().filter(QStringLiteral("Shared defaults not read, the team's defaults are not used: ")
+                                       + path),
+                 QStringList{QStringLiteral("Shared defaults not read, the team's defaults are not used: ") + path
+                             + QStringLiteral(" is not a text file")});
+        QVERIFY(rig.halts.isEmpty());
+        QCOMPARE(rig.tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")), damaged);
+        QCOMPARE(rig.form->state().defaultTemplate, QString());
+    }
+
     void waitsWhileThePresentationProgramRuns()
     {
         Rig rig;
@@ -781,6 +830,43 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("Updateprocess: checked 2 files")));
         QVERIFY(lines.contains(QStringLiteral("Finish update process, ")));
         QVERIFY(rig.halts.isEmpty());
+    }
+
+    // A newcomer's Dropbox without the team's "Lumidra databases etc": the Dropbox folder
+    // itself is no source, so the member's own files never reach the data folder.
+    void noSelfUpdateWithoutASharedLocation_data()
+    {
+        QTest::addColumn<QByteArray>("line"); // of the INI; "<Dropbox>" stands for the Dropbox folder
+        QTest::addColumn<bool>("refused");    // else the standard folder, missing, gives an empty walk
+        QTest::newRow("none configured") << QByteArray() << false;
+        QTest::newRow("empty") << QByteArray("LDDataStructureLocation=\r\n") << true;
+        QTest::newRow("the Dropbox folder, as a close stored it")
+            << QByteArray("LDDataStructureLocation=<Dropbox>\r\n") << true;
+    }
+    void noSelfUpdateWithoutASharedLocation()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, refused);
+        Rig rig;
+        rig.withDropbox();
+        QVERIFY(QDir(rig.tree.path(QStringLiteral("Dropbox/Lumidra databases etc"))).removeRecursively());
+        rig.tree.write(QStringLiteral("Dropbox/Get Started.pdf"), "welcome");
+        rig.tree.write(QStringLiteral("Dropbox/Admin/Database/Private.mdb"), "mine");
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\n" + line.replace("<Dropbox>", rig.dropboxFolder().toUtf8()));
+        rig.start();
+
+        QVERIFY(!rig.tree.exists(QStringLiteral("home/LumedraData/Get Started.pdf")));
+        QVERIFY(!rig.tree.exists(QStringLiteral("home/LumedraData/Admin/Database/Private.mdb")));
+        const QStringList lines = rig.logTexts();
+        QCOMPARE(lines.contains(QStringLiteral("No data structure location apart from the Dropbox folder: "
+                                               "No updateprocess: ")
+                                + rig.dropboxFolder()),
+                 refused);
+        QVERIFY(lines.contains(QStringLiteral("Updateprocess: checked 0 files")));
+        QVERIFY(!rig.messages.texts().join(u'\n').contains(QStringLiteral("Updated files")));
+        QVERIFY(IniFile(rig.programFile(QStringLiteral("Carrivane.INI")))
+                    .sectionKeys(QStringLiteral("UpdateInfo"))
+                    .isEmpty());
     }
 
     // Yes to a newer installer ends the run at once, without the closing steps.

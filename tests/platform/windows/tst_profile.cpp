@@ -255,21 +255,26 @@ TEST(CodePage, SameBytesAsTheSystemConversion)
         EXPECT_EQ(cp1252::decode(std::string_view(&byte, 1)), std::u16string(1, char16_t(w))) << "byte " << b;
         EXPECT_EQ(cp1252::encode(std::u16string(1, char16_t(w))), std::string(1, byte)) << "byte " << b;
     }
-    // Where the system has a closest letter the program writes the same one; the program
-    // may know a closer form where the system writes "?".
-    const std::pair<char16_t, char16_t> ranges[] = {
-        {0x0100, 0x024F}, {0x1E00, 0x1EFF}, {0x2000, 0x206F}, {0x2212, 0x223F}, {0xFF01, 0xFF5E}};
-    int compared = 0;
-    for (const auto &[first, last] : ranges) {
-        for (char16_t u = first; u <= last; ++u) {
-            const wchar_t w = wchar_t(u);
-            char out[8] = {};
-            const int n = WideCharToMultiByte(1252, 0, &w, 1, out, sizeof(out), nullptr, nullptr);
-            if (n != 1 || out[0] == '?')
-                continue;
-            ++compared;
-            EXPECT_EQ(cp1252::encode(std::u16string(1, u)), std::string(out, 1)) << "U+" << std::hex << unsigned(u);
-        }
+    // Every other character as the system converts it: the kept table of closest forms is
+    // still the system's.
+    int closest = 0;
+    for (unsigned u = 0x80; u <= 0xFFFF; ++u) {
+        const wchar_t w = wchar_t(u);
+        char out[8] = {};
+        ASSERT_EQ(WideCharToMultiByte(1252, 0, &w, 1, out, sizeof(out), nullptr, nullptr), 1) << std::hex << u;
+        EXPECT_EQ(cp1252::encode(std::u16string(1, char16_t(u))), std::string(out, 1)) << "U+" << std::hex << u;
+        closest += out[0] != '?';
     }
-    EXPECT_GT(compared, 100);
+    EXPECT_GT(closest, 500);
+    // Texts: combining accents, a character outside the 16-bit range (a surrogate pair).
+    const std::u16string texts[] = {u"Dvor\u030C\u00E1k", u"\u0141ukasz \u03A9 \u0133", u"a\U0001F600b"};
+    for (const std::u16string &t : texts) {
+        const std::wstring w = wide(t);
+        std::string out(64, '\0');
+        const int n = WideCharToMultiByte(1252, 0, w.c_str(), int(w.size()), out.data(), int(out.size()), nullptr,
+                                          nullptr);
+        ASSERT_GT(n, 0);
+        out.resize(std::size_t(n));
+        EXPECT_EQ(cp1252::encode(t), out) << narrow(w);
+    }
 }

@@ -139,8 +139,7 @@ TEST(ShellFolders, CopyDirCopiesEveryFileOfTheTree)
     CreateDirectoryW(t.path(L"own").c_str(), nullptr);
     EXPECT_EQ(copyDir(t.path(L"member\\Carrivane"), t.path(L"own")), 0);
     EXPECT_EQ(WinTemp::read(t.path(L"own\\Carrivane\\list.ldw")), "list");
-    // Subfolders are not checked: Wine leaves them out under "files only", which Windows
-    // documents for wildcard sources only.
+    EXPECT_EQ(WinTemp::read(t.path(L"own\\Carrivane\\backup\\song.xml")), "song");
     EXPECT_EQ(WinTemp::read(t.path(L"member\\Carrivane\\list.ldw")), "list");
     EXPECT_NE(copyDir(t.path(L"nobody\\Carrivane"), t.path(L"own")), 0);
 }
@@ -239,4 +238,126 @@ TEST(LongPaths, FilesPastTheLimitAreWrittenAndRead)
     EXPECT_EQ(WinTemp::read(file), "psalm");
     EXPECT_GT(freeBytes(file), 0);
     EXPECT_GT(freeBytes(t.path(relative + L"\\not yet made")), 0);
+}
+
+TEST(ProgramTypes, ByTheNameWindowsReads)
+{
+    const struct {
+        const wchar_t *name;
+        bool program;
+    } cases[] = {{L"C:\\Stick\\setup.exe", true},
+                 {L"C:\\Stick\\RUN.BAT", true},
+                 {L"C:\\Stick\\run.cmd", true},
+                 {L"C:\\Stick\\tool.com", true},
+                 {L"C:\\Stick\\Kerst.scr", true},
+                 {L"C:\\Stick\\Liturgie.lnk", true},
+                 {L"C:\\Stick\\install.msi", true},
+                 {L"C:\\Stick\\macro.vbs", true},
+                 {L"C:\\Stick\\setup.exe.", true},
+                 {L"C:\\Stick\\setup.exe . .", true},
+                 {L"C:\\Stick\\rooster.txt:run.exe", true},
+                 {L"C:/Stick/setup.Exe", true},
+                 {L"C:\\Stick\\Sermon.pptx", false},
+                 {L"C:\\Stick\\Kerst.exe.pdf", false},
+                 {L"C:\\Stick\\rooster", false},
+                 {L"C:\\Stick.exe\\rooster.txt", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(isProgramType(c.name), c.program) << std::string(c.name, c.name + std::wcslen(c.name));
+}
+
+namespace {
+std::wstring folderOf(const std::wstring &path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
+
+std::wstring readWide(const std::wstring &path)
+{
+    const std::string bytes = WinTemp::read(path);
+    if (bytes == "<missing>")
+        return L"<missing>";
+    return std::wstring(reinterpret_cast<const wchar_t *>(bytes.data()), bytes.size() / sizeof(wchar_t));
+}
+
+// Waits for what the started opener notes, at most five seconds.
+std::wstring waitForLog(const std::wstring &log)
+{
+    for (int i = 0; i < 50 && !WinTemp::exists(log); ++i)
+        Sleep(100);
+    Sleep(200);
+    return readWide(log);
+}
+
+// A document type of the test's own, opened by the opener program. Registered for the
+// machine, as the registry tests above write: Wine's HKEY_CLASSES_ROOT does not take in the
+// user's own classes (HKCU\Software\Classes), which Windows does.
+class ShellOpen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_opener = folderOf(programPath()) + L"opener.exe";
+        DeleteFileW((folderOf(m_opener) + L"opener.log").c_str());
+        put(L"Software\\Classes\\.cvdoc", L"CarrivaneTest.Document");
+        put(L"Software\\Classes\\CarrivaneTest.Document\\shell\\open\\command", L"\"" + m_opener + L"\" \"%1\"");
+    }
+    void TearDown() override
+    {
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.cvdoc");
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\CarrivaneTest.Document");
+    }
+    static void put(const std::wstring &key, const std::wstring &value)
+    {
+        HKEY k = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                       DWORD((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(k);
+    }
+    std::wstring m_opener;
+};
+
+bool copyOpener(const std::wstring &opener, const std::wstring &to)
+{
+    CreateDirectoryW(folderOf(to).c_str(), nullptr);
+    return CopyFileW(opener.c_str(), to.c_str(), FALSE) != FALSE;
+}
+} // namespace
+
+TEST_F(ShellOpen, DocumentsGoToTheirProgram)
+{
+    WinTemp t;
+    const std::wstring doc = t.write(L"Liturgie kerst.cvdoc", "doc");
+    EXPECT_EQ(shellOpen(doc), OpenOutcome::Opened);
+    const std::wstring log = waitForLog(folderOf(m_opener) + L"opener.log");
+    EXPECT_NE(log.find(doc), std::wstring::npos) << std::string(log.begin(), log.end());
+}
+
+TEST_F(ShellOpen, ProgramsAndUnknownNamesAreNeverRun)
+{
+    WinTemp t;
+    for (const wchar_t *name : {L"setup.exe", L"run.bat", L"run.cmd", L"tool.com", L"Kerst.scr"}) {
+        const std::wstring program = t.path(name);
+        ASSERT_TRUE(copyOpener(m_opener, program));
+        EXPECT_EQ(shellOpen(program), OpenOutcome::RefusedProgram);
+    }
+    // Windows reads "setup.exe." as setup.exe.
+    EXPECT_EQ(shellOpen(t.path(L"setup.exe.")), OpenOutcome::RefusedProgram);
+    // A name the shell would have to search for could find a program.
+    EXPECT_EQ(shellOpen(t.path(L"setup")), OpenOutcome::RefusedMissing);
+    EXPECT_EQ(shellOpen(L"opener"), OpenOutcome::RefusedMissing);
+    EXPECT_EQ(shellOpen(L"file:///" + t.path(L"setup.exe")), OpenOutcome::RefusedAddress);
+    Sleep(500);
+    EXPECT_FALSE(WinTemp::exists(t.path(L"opener.log")));
+    EXPECT_FALSE(WinTemp::exists(folderOf(m_opener) + L"opener.log"));
+}
+
+TEST_F(ShellOpen, StartProgramRunsItInItsFolder)
+{
+    WinTemp t;
+    const std::wstring program = t.path(L"Lumidra\\Lumidra.exe");
+    ASSERT_TRUE(copyOpener(m_opener, program));
+    EXPECT_TRUE(startProgram(program));
+    const std::wstring log = waitForLog(t.path(L"Lumidra\\opener.log"));
+    EXPECT_NE(log.find(L"Lumidra.exe"), std::wstring::npos) << std::string(log.begin(), log.end());
+    EXPECT_NE(log.find(L"\n" + t.path(L"Lumidra")), std::wstring::npos) << std::string(log.begin(), log.end());
+    EXPECT_FALSE(startProgram(t.path(L"Lumidra\\Missing.exe")));
+    EXPECT_FALSE(startProgram(t.path(L"Lumidra")));
 }

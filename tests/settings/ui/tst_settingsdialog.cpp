@@ -11,6 +11,7 @@
 #include "support/TempTree.h"
 #include "widgets/RadioGroup.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -416,19 +417,130 @@ private slots:
         QVERIFY(!f.t.exists(QStringLiteral("Carrivane.INI")));
     }
 
-    // The stored data-structure location ends where its "\Admin\Database" begins; the run
-    // keeps the whole field.
+    // The stored data-structure location ends where its "\Admin\Database" begins, and the
+    // run goes on with what was stored (the closing steps write it back); the Dropbox folder
+    // itself is stored as no location.
+    void dataStructureField_data()
+    {
+        QTest::addColumn<QString>("field"); // below the temporary root
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("cut") << "Dropbox/Lumidra databases etc/Admin/Database/"
+                             << "Dropbox/Lumidra databases etc/";
+        QTest::newRow("the structure itself") << "Dropbox/Lumidra databases etc"
+                                              << "Dropbox/Lumidra databases etc/";
+        QTest::newRow("the Dropbox folder") << "Dropbox/"
+                                            << "";
+    }
     void dataStructureField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        Fixture f;
+        f.state.memberName = QStringLiteral("Anna");
+        f.form.show();
+        f.form.LDDataStructureLocationLocator->setText(f.t.path(field));
+        f.form.BitBtn1->click();
+        const QString expected = stored.isEmpty() ? QString() : f.t.path(stored);
+        QCOMPARE(f.ini(QStringLiteral("LDDataStructureLocation")), expected);
+        QCOMPARE(f.state.dataStructureLocation, expected);
+    }
+
+    // The station kind chosen is the one the run goes on with, and the one a second show
+    // in the same run starts from.
+    void stationKindTakesEffectAtClose()
     {
         Fixture f;
         f.state.memberName = QStringLiteral("Anna");
         f.form.show();
-        const QString field = f.t.path(QStringLiteral("Dropbox/Lumidra databases etc/Admin/Database/"));
-        f.form.LDDataStructureLocationLocator->setText(field);
+        QCOMPARE(f.form.RadioGroup1->itemIndex(), 1);
+        f.form.RadioGroup1->click(0);
         f.form.BitBtn1->click();
-        QCOMPARE(f.ini(QStringLiteral("LDDataStructureLocation")),
-                 f.t.path(QStringLiteral("Dropbox/Lumidra databases etc/")));
-        QCOMPARE(f.state.dataStructureLocation, field);
+        QCOMPARE(f.ini(QStringLiteral("LDPC")), QStringLiteral("0"));
+        QVERIFY(!f.state.projectionPC);
+        f.form.show();
+        QCOMPARE(f.form.RadioGroup1->itemIndex(), 0);
+        QCOMPARE(f.form.NaamCombo->currentText(), QStringLiteral("Anna"));
+        f.form.RadioGroup1->click(1);
+        f.form.BitBtn1->click();
+        QCOMPARE(f.ini(QStringLiteral("LDPC")), QStringLiteral("1"));
+        QVERIFY(f.state.projectionPC);
+    }
+
+    // Typing in the Dropbox folder field, where no member name is set, stays in that field:
+    // the add-name mode opens without taking the keyboard.
+    void typingInTheDropboxFieldKeepsTheKeyboard()
+    {
+        Fixture f;
+        f.form.show();
+        QApplication::setActiveWindow(&f.form);
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QVERIFY(f.controller.addingName());
+        QCOMPARE(QApplication::focusWidget(), f.form.IDEdit1);
+        f.form.BitBtn4->click(); // back to the list: the next change opens the mode again
+        QVERIFY(!f.controller.addingName());
+        f.form.DropboxFolderSelect->setFocus();
+        f.form.DropboxFolderSelect->end(false);
+        const QString before = f.form.DropboxFolderSelect->text();
+        for (const char c : {'x', 'y', 'z'})
+            QTest::keyClick(QApplication::focusWidget(), c);
+        QCOMPARE(f.form.DropboxFolderSelect->text(), before + QStringLiteral("xyz"));
+        QVERIFY(f.form.IDEdit1->text().isEmpty());
+        QVERIFY(f.controller.addingName());
+        QCOMPARE(QApplication::focusWidget(), f.form.DropboxFolderSelect);
+    }
+
+    // Close without a member name: the PC would go on as nobody, with the shared folder as
+    // its member folder. Refused with the typing prompt; the name edit takes the keyboard.
+    void closeWithoutAName_data()
+    {
+        QTest::addColumn<bool>("projectionPC");
+        QTest::newRow("home PC") << false;
+        QTest::newRow("projection PC") << true;
+    }
+    void closeWithoutAName()
+    {
+        QFETCH(bool, projectionPC);
+        Fixture f;
+        f.state.projectionPC = projectionPC;
+        f.form.show();
+        QApplication::setActiveWindow(&f.form);
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QVERIFY(f.controller.addingName());
+        f.form.BitBtn3->setFocus(); // as after a click elsewhere
+        const QStringList before = f.allFolders();
+
+        f.form.BitBtn1->click();
+        QCOMPARE(f.messages.texts(), QStringList{f.state.texts.typeYourName});
+        QCOMPARE(f.messages.shown[0].kind, MsgKind::Warning);
+        QVERIFY(f.form.isVisible());
+        QVERIFY(f.controller.addingName());
+        QCOMPARE(QApplication::focusWidget(), f.form.IDEdit1);
+        QVERIFY(!f.t.exists(QStringLiteral("Carrivane.INI")));
+        QCOMPARE(f.allFolders(), before);
+
+        QTest::keyClicks(f.form.IDEdit1, QStringLiteral("Dirk"));
+        f.form.BitBtn1->click();
+        QCOMPARE(f.form.result(), int(QDialog::Accepted));
+        QCOMPARE(f.ini(QStringLiteral("ID")), QStringLiteral("Dirk"));
+    }
+
+    // A Dropbox folder typed wrongly is stored as typed, but not made (with every missing
+    // folder above it) to hold the member's folder.
+    void mistypedDropboxFolderIsNotMade()
+    {
+        Fixture f;
+        f.state.memberName = QStringLiteral("Anna");
+        f.state.projectionPC = false;
+        f.form.show();
+        const QStringList before = f.allFolders();
+        const QString typo = f.t.path(QStringLiteral("Dropbx/Private"));
+        f.form.DropboxFolderSelect->setText(typo);
+        f.form.BitBtn1->click();
+        QCOMPARE(f.form.result(), int(QDialog::Accepted));
+        QCOMPARE(f.allFolders(), before);
+        QCOMPARE(f.messages.texts(), QStringList{"Oeps! dropbox folder voor de gebruiker is niet aangemaakt"});
+        QVERIFY(f.logTexts().contains(QStringLiteral("Dropbox folder not found, not created: ") + typo + u'/'));
+        QCOMPARE(f.ini(QStringLiteral("Dropboxfolder")), typo);
     }
 
     // The pickers: the data folder is stored at once; the Dropbox folder refills the names.
@@ -500,19 +612,26 @@ private slots:
 
     // Without a Dropbox client there is no shared folder: the team's controls are off and
     // the name is not asked for.
+    // The station kind stays the home PC of FormCreate (it cannot be changed here), and
+    // that is what Close stores and the run goes on with.
     void withoutDropbox()
     {
         Fixture f({}, false);
+        QVERIFY(f.state.projectionPC); // the default of a first start
         f.form.show();
         QVERIFY(!f.form.NaamCombo->isEnabled());
         QVERIFY(!f.form.DropboxFolderSelect->isEnabled());
         QVERIFY(!f.form.RadioGroup1->isEnabled());
+        QCOMPARE(f.form.RadioGroup1->itemIndex(), 0);
         QVERIFY(!f.controller.addingName());
         QVERIFY(f.form.LanguageSelect->isEnabled());
         f.form.BitBtn1->click();
         QCOMPARE(f.form.result(), int(QDialog::Accepted));
+        QVERIFY(f.messages.shown.isEmpty());
         QVERIFY(f.importShown.isEmpty());
         QVERIFY(!f.t.exists(QStringLiteral("Dropbox/Carrivane")));
+        QCOMPARE(f.ini(QStringLiteral("LDPC")), QStringLiteral("0"));
+        QVERIFY(!f.state.projectionPC);
     }
 };
 

@@ -41,7 +41,7 @@ struct Rig {
     int shown = 0;
     std::function<void(TForm2 &)> answer; // what the user does in the settings dialog
 
-    Rig()
+    explicit Rig(bool sharedDataStructure = true)
     {
         platform.programFolderPath = QDir(tree.mkdir(QStringLiteral("program"))).path() + u'/';
         platform.fixedRoot = QDir(tree.mkdir(QStringLiteral("home"))).path() + u'/';
@@ -55,7 +55,8 @@ struct Rig {
         tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"), "[Settings]\r\n");
         for (const char *member : {"Anna", "Ben", "Clara"})
             tree.mkdir(QStringLiteral("Dropbox/Carrivane/") + QLatin1String(member));
-        tree.mkdir(QStringLiteral("Dropbox/Lumidra databases etc"));
+        if (sharedDataStructure)
+            tree.mkdir(QStringLiteral("Dropbox/Lumidra databases etc"));
     }
     ~Rig()
     {
@@ -64,6 +65,7 @@ struct Rig {
     }
 
     QString dropboxFolder() const { return QDir(tree.root()).filePath(QStringLiteral("Dropbox")); }
+    QString dataFolder() const { return platform.fixedPlace(QStringLiteral("C:\\LumedraData")) + u'/'; }
     QString iniPath() const { return platform.programFolderPath + QStringLiteral("Carrivane.INI"); }
     QString ini(const QString &key) const
     {
@@ -137,6 +139,98 @@ private slots:
         rig.start();
         QCOMPARE(rig.shown, 1);
         QCOMPARE(rig.form->state().memberName, QStringLiteral("Dirk"));
+    }
+
+    // A Dropbox without the shared "Lumidra databases etc" (a newcomer before the team's folder
+    // is shared with them). The station kind chosen in the dialog is what is stored, shown
+    // at a second show, logged and left by the closing steps; so is the data structure, and
+    // the Dropbox folder itself is never taken for it. An INI an earlier version left with an
+    // empty location brings the dialog in the first Initialise, with the data folder found.
+    void withoutTheSharedDataStructure_data()
+    {
+        QTest::addColumn<bool>("emptyLocation"); // the INI holds "LDDataStructureLocation="
+        QTest::addColumn<int>("station");
+        QTest::addColumn<QString>("typed");  // data structure typed below the Dropbox; empty: as shown
+        QTest::addColumn<QString>("shown");  // the location shown, below the Dropbox; "-": none
+        QTest::addColumn<QString>("stored"); // below the Dropbox; "-": no location
+        QTest::addColumn<int>("shows");
+        QTest::addColumn<int>("showsNextStart");
+        QTest::newRow("newcomer, home PC") << false << 0 << QString() << "Lumidra databases etc/"
+                                           << "Lumidra databases etc/" << 1 << 0;
+        QTest::newRow("newcomer, home PC, the team's folder typed") << false << 0 << "Team data/Admin/Database/"
+                                                                    << "Lumidra databases etc/"
+                                                                    << "Team data/" << 1 << 0;
+        QTest::newRow("newcomer, projection PC") << false << 1 << QString() << "Lumidra databases etc/"
+                                                 << "Lumidra databases etc/" << 1 << 1;
+        QTest::newRow("empty location, home PC") << true << 0 << QString() << "-"
+                                                 << "-" << 1 << 1;
+        QTest::newRow("empty location, projection PC: the dialog twice") << true << 1 << QString() << "-"
+                                                                         << "-" << 2 << 2;
+    }
+    void withoutTheSharedDataStructure()
+    {
+        QFETCH(bool, emptyLocation);
+        QFETCH(int, station);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        QFETCH(int, shows);
+        QFETCH(int, showsNextStart);
+        Rig rig(false);
+        if (emptyLocation)
+            rig.writeIni("LDDataStructureLocation=\r\n");
+        const QString dropbox = rig.dropboxFolder() + u'/';
+        const auto below = [&](const QString &rel) { return rel == u"-" ? QString() : dropbox + rel; };
+        QList<int> stationAtShow;
+        QStringList dataFolderAtShow, dataStructureAtShow;
+        rig.answer = [&](TForm2 &d) {
+            stationAtShow << d.RadioGroup1->itemIndex();
+            dataFolderAtShow << d.LDFolderSelect->text();
+            dataStructureAtShow << d.LDDataStructureLocationLocator->text();
+            if (rig.shown == 1) {
+                d.IDEdit1->setText(QStringLiteral("Dirk"));
+                d.BitBtn3->click();
+                d.RadioGroup1->click(station);
+                if (!typed.isEmpty())
+                    d.LDDataStructureLocationLocator->setText(dropbox + typed);
+            }
+            d.BitBtn1->click();
+        };
+        rig.start();
+
+        QCOMPARE(rig.shown, shows);
+        QCOMPARE(stationAtShow, QList<int>(shows, 1)); // the first: a first start's default
+        QCOMPARE(dataFolderAtShow.first(), rig.dataFolder());
+        // Where nothing is known the field shows the Dropbox folder, which Close does not store.
+        QCOMPARE(dataStructureAtShow.first(), shown == u"-" ? dropbox : below(shown));
+        const QString location = below(stored);
+        if (shows == 2)
+            QCOMPARE(dataStructureAtShow.last(), location);
+        TForm1 &f = *rig.form;
+        QCOMPARE(f.state().projectionPC, station == 1);
+        QCOMPARE(f.state().memberName, QStringLiteral("Dirk"));
+        QCOMPARE(f.state().dataStructureLocation, location);
+        QCOMPARE(rig.ini(QStringLiteral("LDPC")), QString::number(station));
+        QCOMPARE(rig.ini(QStringLiteral("LDDataStructureLocation")), location);
+        const QByteArray log = rig.tree.read(QStringLiteral("program/Carrivane.Log"));
+        QVERIFY(log.contains((station == 1 ? "ChurchPC, Logged in as Dirk" : "HomePC, Logged in as Dirk")));
+
+        // The closing steps write back what the run holds: the same.
+        f.close();
+        QCOMPARE(rig.ini(QStringLiteral("LDPC")), QString::number(station));
+        QCOMPARE(rig.ini(QStringLiteral("ID")), QStringLiteral("Dirk"));
+        QCOMPARE(rig.ini(QStringLiteral("LDDataStructureLocation")), location);
+        QCOMPARE(rig.ini(QStringLiteral("DataDir")), rig.dataFolder());
+        const QString copies = station == 1 ? QStringLiteral("LumidraPC") : QStringLiteral("Dirk");
+        QVERIFY(rig.tree.exists(QStringLiteral("Dropbox/Carrivane/") + copies + QStringLiteral("/Carrivane.ini")));
+
+        // The next start asks for what is still missing (a location) and, on the projection
+        // PC, whose set is loaded; a home PC with both set is not held in the dialog.
+        const int before = rig.shown;
+        rig.answer = [](TForm2 &d) { d.BitBtn1->click(); };
+        rig.start();
+        QCOMPARE(rig.shown - before, showsNextStart);
+        QCOMPARE(rig.form->state().projectionPC, station == 1);
     }
 
     // The projection PC asks at every start whose set is loaded; the name field starts empty.

@@ -1,5 +1,10 @@
 #include "transfer/TransferRig.h"
 
+#include "app/ui/TForm1.h"
+#include "panels/ui/ServiceDateController.h"
+#include "widgets/ListBox.h"
+#include "widgets/RadioGroup.h"
+
 #include "platform/FileOps.h"
 #include "transfer/OpenDocuments.h"
 #include "transfer/ui/OpenDocumentsController.h"
@@ -94,15 +99,81 @@ private Q_SLOTS:
         QVERIFY(w.rig.state.transferBusy);
     }
 
-    // The list is read after the cleanup question, whose refresh may have refilled it.
-    void listReadAfterTheCleanup()
+    // The command is for the folder shown when the button was pressed, whatever the cleanup's
+    // refresh shows afterwards.
+    void folderOfThePress()
     {
         Window w;
+        w.put("orde.docx");
         w.rig.state.cleanupRecent = false;
         w.rig.messages.answerFor = [](const QString &) { return MsgAnswer::Yes; };
-        w.openDocs->refreshAll = [&] { w.put("notes.txt"); };
+        const QString serviceFolder = w.shown;
+        w.openDocs->refreshAll = [&] {
+            w.shown = QFileInfo(serviceFolder).path();
+            w.list->clear();
+            w.list->addItem("  Folder: 1e dienst");
+        };
         w.openDocs->OpenDoc1Click();
-        QVERIFY(files::isFile(w.rig.data("info/notes.txt")));
+        QVERIFY(files::isFile(w.rig.data("info/orde.docx")));
+        QVERIFY(w.rig.logLines().contains("Loaded documents from the Dropbox (" + serviceFolder + ")"));
+    }
+
+    // Sunday morning on the projection PC: the cleanup is due and accepted, and its refresh
+    // (the main window's own) takes the calendar back to the date folder. The material of
+    // the service folder that was open is still what is copied.
+    void fromAServiceFolderAfterTheCleanup()
+    {
+        Rig rig(QStringLiteral("church/LumedraData"));
+        const QString service = rig.tree.mkdir(QStringLiteral("Dropbox/Coming Sundays/2013-12-22/First Service"));
+        writeFile(paths::join(service, "orde.docx"), "order of service");
+        writeFile(paths::join(service, "slides.pptx"), "slides");
+        writeFile(rig.data("Powerpoint/last week.pptx"), "last week");
+        TForm1 f(Services{rig.platform, rig.messages, rig.clock, rig.log});
+        RunState &st = f.state();
+        st.dataFolder = paths::withTrailingSeparator(rig.state.dataFolder);
+        st.dropboxFolder = paths::withTrailingSeparator(rig.state.dropboxFolder);
+        st.dropboxFolderDefined = true;
+        st.dropboxRunning = true;
+        st.memberName = QStringLiteral("Anna");
+        st.cleanupRecent = false;
+        f.TaalSelect(QStringLiteral("UK"));
+        f.RadioGroup3->click(1);
+        f.ZoekZondag(0, QStringLiteral("2013-12-18"));
+        QCOMPARE(f.ZondagListbox->item(0)->text(), QStringLiteral("  Folder: First Service"));
+        f.ZondagListbox->setCurrentRow(0);
+        f.ZondagListboxClick();
+        QCOMPARE(paths::withoutTrailingSeparator(f.serviceDates().shownFolder()),
+                 paths::withoutTrailingSeparator(service));
+        rig.messages.answerFor = [&](const QString &text) {
+            return text == st.texts.cleanUpFirst ? MsgAnswer::Yes : MsgAnswer::OK;
+        };
+
+        f.OpenDoc1->click();
+
+        QVERIFY(rig.messages.texts().contains(st.texts.cleanUpFirst));
+        QVERIFY(files::isFile(rig.data("Powerpoint/Old/last week.pptx")));
+        QCOMPARE(readFile(rig.data("info/orde.docx")), QByteArray("order of service"));
+        QCOMPARE(readFile(rig.data("Powerpoint/slides.pptx")), QByteArray("slides"));
+        QVERIFY(!rig.messages.texts().contains(st.texts.noDocumentsToView));
+        QCOMPARE(rig.platform.opened.size(), 1);
+        QVERIFY(f.StartNewWSL->isEnabled());
+    }
+
+    // Waiting for the Dropbox: nothing copied, no invitation.
+    void waitingForTheDropbox()
+    {
+        Window w;
+        w.put("orde.docx");
+        w.rig.platform.defaultDropboxStatus = {true, 4, {}};
+        w.rig.messages.fallback = MsgAnswer::No;
+        QSignalSpy idle(w.openDocs.get(), &OpenDocumentsController::idle);
+        w.openDocs->OpenDoc1Click();
+        QCOMPARE(w.rig.messages.shown.size(), 1);
+        QVERIFY(!files::exists(w.rig.data("info/orde.docx")));
+        QVERIFY(!w.newWorshipList->isEnabled());
+        QVERIFY(!w.blink->isActive());
+        QVERIFY(!w.rig.state.transferBusy);
+        QCOMPARE(idle.count(), 1);
     }
 };
 

@@ -1,0 +1,21 @@
+# Sourced: a Wine of its own in the folder $1 (made on first use), quiet and reporting
+# Windows 10, as Qt 6 expects; HOME is the folder's home/, where Wine keeps the user's
+# files and the recycle bin.
+wine_prefix() {
+  export WINEPREFIX="$1/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export HOME="$1/home"
+  export XDG_DATA_HOME="$HOME/.local/share"
+  mkdir -p "$HOME" "$XDG_DATA_HOME"
+  if [ ! -f "$WINEPREFIX/carrivane.ready" ]; then
+    rm -rf "$WINEPREFIX"
+    DISPLAY="" wineboot -i > /dev/null 2>&1
+    DISPLAY="" wine winecfg -v win10 > /dev/null 2>&1
+    DISPLAY="" wineserver -w
+    touch "$WINEPREFIX/carrivane.ready"
+  fi
+}
+
+# The Windows form of a Linux path, through Wine's drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
