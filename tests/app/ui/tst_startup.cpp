@@ -245,6 +245,24 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("Carrivane  -  Church  -   Anna"));
     }
 
+    // The team's template is read for the default backgrounds at start; one that is no
+    // document is told then, not only logged.
+    void brokenSharedTemplateShownAtStart()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.tree.write(QStringLiteral("Dropbox/Carrivane/Team.ldt"), "<Lumedra><ListItem>");
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\npreferredMedia=1\r\n");
+        rig.start();
+        QCOMPARE(rig.messages.shown.size(), 1);
+        const ScriptedMessages::Shown &m = rig.messages.shown.first();
+        QVERIFY(m.kind == MsgKind::Warning);
+        QVERIFY2(m.text.startsWith(QStringLiteral("A default document of the team cannot be read"))
+                     && m.text.contains(QStringLiteral("Team.ldt")),
+                 qPrintable(m.text));
+        QVERIFY(rig.logTexts().join(u'\n').contains(QStringLiteral("A default document of the team cannot be read")));
+    }
+
     void importNeedsTwoOtherMembers()
     {
         Rig rig;
