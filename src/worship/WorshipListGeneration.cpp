@@ -312,7 +312,7 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
             return fail(*e);
         const Screen::TXMLItemType item = Screen::TXMLLumedraType(screen).Item();
         item.setItemID(paths::windowsForm(names.readings[k]));
-        item.setContents(QStringLiteral(" ") + readings[k]->displayText + QStringLiteral(""));
+        item.setContents(QStringLiteral("\r \r") + readings[k]->displayText + QStringLiteral("\r\r"));
         QByteArray bytes;
         if (auto e = checkedText(screen, names.readings[k], bytes))
             return fail(*e);
