@@ -286,14 +286,15 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
     documents::xml::WellFormedCheck check;
     const auto write = [&](QByteArrayView bytes) {
         check.feed(bytes);
-        shortWrite = shortWrite || out.write(bytes.data(), bytes.size()) != bytes.size();
+        shortWrite = shortWrite || files::beforeChange(files::Change::Write, part) != 0
+                     || out.write(bytes.data(), bytes.size()) != bytes.size();
     };
     const auto fail = [&](const QString &error) {
         res.ok = false;
         res.error = error;
         if (writing) {
             out.close();
-            QFile::remove(part);
+            files::discard(part);
         }
         return res;
     };
@@ -303,7 +304,11 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
             fail(QStringLiteral("%1 is write-protected").arg(path));
             return false;
         }
-        QFile::remove(part);
+        files::discard(part);
+        if (const int refused = files::beforeChange(files::Change::Create, part); refused != 0) {
+            fail(QStringLiteral("cannot write %1: %2").arg(path, files::failureCause(refused)));
+            return false;
+        }
         // Unbuffered, so that every short write is seen here.
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             fail(QStringLiteral("cannot write %1: %2").arg(path, out.errorString()));
@@ -400,7 +405,7 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
     in.close();
     out.setPermissions(QFileInfo(target).permissions());
     if (!files::rename(part, target, true)) {
-        QFile::remove(part);
+        files::discard(part);
         res.ok = false;
         res.error = QStringLiteral("cannot replace %1").arg(path);
         return res;
