@@ -405,14 +405,15 @@ RewriteResult rewriteOnce(const QString &path, const Edits &edits, ImageNameScan
     documents::xml::WellFormedCheck check;
     const auto write = [&](QByteArrayView bytes) {
         check.feed(bytes);
-        shortWrite = shortWrite || out.write(bytes.data(), bytes.size()) != bytes.size();
+        shortWrite = shortWrite || files::beforeChange(files::Change::Write, part) != 0
+                     || out.write(bytes.data(), bytes.size()) != bytes.size();
     };
     const auto fail = [&](const QString &error) {
         res.ok = false;
         res.error = error;
         if (writing) {
             out.close();
-            QFile::remove(part);
+            files::discard(part);
         }
         return res;
     };
@@ -422,7 +423,11 @@ RewriteResult rewriteOnce(const QString &path, const Edits &edits, ImageNameScan
             fail(QStringLiteral("%1 is write-protected").arg(path));
             return false;
         }
-        QFile::remove(part);
+        files::discard(part);
+        if (const int refused = files::beforeChange(files::Change::Create, part); refused != 0) {
+            fail(QStringLiteral("cannot write %1: %2").arg(path, files::failureCause(refused)));
+            return false;
+        }
         // Unbuffered, so that every short write is seen here.
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             fail(QStringLiteral("cannot write %1: %2").arg(path, out.errorString()));
@@ -519,7 +524,7 @@ RewriteResult rewriteOnce(const QString &path, const Edits &edits, ImageNameScan
     in.close();
     out.setPermissions(QFileInfo(target).permissions());
     if (!files::rename(part, target, true)) {
-        QFile::remove(part);
+        files::discard(part);
         res.ok = false;
         res.error = QStringLiteral("cannot replace %1").arg(path);
         return res;
