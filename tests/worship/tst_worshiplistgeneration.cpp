@@ -238,8 +238,8 @@ void TestWorshipListGeneration::slotTextsSafeAsNames()
              QStringList({"1 Bible " + stamp + ".ldi", stamp + ".ldi"}));
     QCOMPARE(QDir(data(QStringLiteral("infoscreens"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
     const QList<ListEntry> entries = entriesOf(r.listFile);
-    QCOMPARE(entries.first().title, data(QStringLiteral("infoscreens/") + stamp + ".ldi"));
-    QCOMPARE(entries.at(3).title, data(QStringLiteral("infoscreens/1 Bible ") + stamp + ".ldi"));
+    QCOMPARE(entries.first().title, paths::windowsForm(data(QStringLiteral("infoscreens/") + stamp + ".ldi")));
+    QCOMPARE(entries.at(3).title, paths::windowsForm(data(QStringLiteral("infoscreens/1 Bible ") + stamp + ".ldi")));
 }
 
 void TestWorshipListGeneration::threeDigitStartVerse_data()
