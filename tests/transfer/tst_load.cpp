@@ -75,6 +75,7 @@ private Q_SLOTS:
     void setThatCannotFitIsRefusedFirst_data();
     void setThatCannotFitIsRefusedFirst();
     void unreadableTransferIniIsLogged();
+    void settingsChangedDuringTheLoadMoveNothing();
 };
 
 void TestLoad::routesByExtension_data()
@@ -595,6 +596,30 @@ void TestLoad::unreadableTransferIniIsLogged()
     TransferLoad load(rig.ctx(), &rig.view);
     QCOMPARE(load.run(rig.panel({"a.ldw"})), TransferLoad::Outcome::Loaded);
     QVERIFY(rig.logLines().contains("Transfer INI not read: cannot read " + rig.transfer("Carrivane.INI")));
+}
+
+void TestLoad::settingsChangedDuringTheLoadMoveNothing()
+{
+    // The settings dialog can be closed while the window runs its events during a load.
+    LoadRig rig;
+    const QString startedWith = rig.state.dataFolder;
+    const QString otherFolder = rig.tree.mkdir(QStringLiteral("elsewhere/LumedraData"));
+    const QStringList names{"a.ldw", "b.ldi", "c.mp4", "d.pdf", "e.pptx"};
+    for (const QString &name : names)
+        rig.put(name, "bytes of " + name.toUtf8());
+    rig.changeSettingsWhileRunning(otherFolder, rig.tree.mkdir(QStringLiteral("other stick")));
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel(names)), TransferLoad::Outcome::Loaded);
+    QVERIFY(rig.settingsChanged);
+    QVERIFY(load.failures().isEmpty());
+    for (const QString &name : names)
+        QVERIFY2(!QFileInfo::exists(paths::join(rig.tree.root(), "stick/Carrivane/" + name)), qPrintable(name));
+    QCOMPARE(readFile(paths::join(startedWith, "Admin/WorshipLists/a.ldw")), "bytes of a.ldw");
+    QCOMPARE(readFile(paths::join(startedWith, "InfoScreens/b.ldi")), "bytes of b.ldi");
+    QCOMPARE(readFile(paths::join(startedWith, "Media/c.mp4")), "bytes of c.mp4");
+    QCOMPARE(readFile(paths::join(startedWith, "Info/d.pdf")), "bytes of d.pdf");
+    QCOMPARE(readFile(paths::join(startedWith, "Powerpoint/e.pptx")), "bytes of e.pptx");
+    QCOMPARE(snapshot(otherFolder), (QMap<QString, QByteArray>{}));
 }
 
 QTEST_GUILESS_MAIN(TestLoad)

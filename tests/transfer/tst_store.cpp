@@ -41,6 +41,7 @@ private Q_SLOTS:
     void namesThatCannotTravelAreFailures();
     void refusedKeyKeepsTheRestOfTheIni();
     void linkOnTheStickLeadsNowhere();
+    void settingsChangedDuringTheStoreMoveNothing();
 };
 
 void TestStore::storesEveryPanelKindWithIniAndBackup()
@@ -560,6 +561,36 @@ void TestStore::linkOnTheStickLeadsNowhere()
     QCOMPARE(snapshot(outside), before);
     QCOMPARE(rig.messages.texts(),
              QStringList{rig.state.texts.notStored + "\r" + "Carrivane (" + rig.state.texts.reasonLink + ")"});
+}
+
+void TestStore::settingsChangedDuringTheStoreMoveNothing()
+{
+    Rig rig;
+    const QString dataStartedWith = rig.state.dataFolder;
+    const QString stick = rig.root();
+    writeFile(rig.data("Admin/WorshipLists/Dienst.ldw"), worshipList("C:\\LumedraData\\"));
+    writeFile(rig.data("Powerpoint/one.ppt"), "PPT1");
+    writeFile(rig.data("Media/clip.mp4"), "clip");
+    const QString otherFolder = rig.tree.mkdir(QStringLiteral("elsewhere/LumedraData"));
+    writeFile(paths::join(otherFolder, "Powerpoint/one.ppt"), "the wrong one");
+    const QString otherStick = rig.tree.mkdir(QStringLiteral("other stick"));
+    rig.changeSettingsWhileRunning(otherFolder, otherStick);
+    StoreSelection sel;
+    sel.worshipLists = {QStringLiteral("Dienst.ldw")};
+    sel.powerpoints = {QStringLiteral("one.ppt")};
+    sel.media = {QStringLiteral("clip.mp4")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QVERIFY(rig.settingsChanged);
+    QVERIFY(store.failures().isEmpty());
+    QCOMPARE(store.storedCount(), 3);
+    const QString transfer = paths::join(stick, "Carrivane/");
+    QCOMPARE(readFile(transfer + "one.ppt"), "PPT1");
+    QCOMPARE(readFile(transfer + "clip.mp4"), "clip");
+    QCOMPARE(readFile(transfer + "backup/one.ppt"), "PPT1");
+    QCOMPARE(IniFile(transfer + "Carrivane.INI").readString("DataDir", "DataDir"),
+             paths::windowsForm(paths::withTrailingSeparator(dataStartedWith)));
+    QVERIFY(QDir(otherStick).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStore)
