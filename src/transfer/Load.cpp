@@ -59,6 +59,11 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     }
     if (!enoughSpace(root, panel.tickedItems()))
         return Outcome::NotStarted;
+    // What leaves the medium before it is loaded (a pulled stick) is named, not skipped.
+    m_onMediumAtStart.clear();
+    for (const files::FolderEntry &e : files::folderEntries(transferFolder(root)))
+        if (e.isFile)
+            m_onMediumAtStart.insert(e.name);
     // The sources leave the medium once their copies are forced to the disk, all at the end.
     files::FlushBatch batch(m_roomForAll);
     m_step = 0;
@@ -89,7 +94,7 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
         if (!files::isDir(media) && !files::makePath(media))
             m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + media);
         if (!files::isFile(transfer + item)) {
-            if (ticked.contains(item))
+            if (ticked.contains(item) || m_onMediumAtStart.contains(item))
                 failed(item, QStringLiteral("no longer on the medium: ") + transfer + item, st.texts.reasonGone);
             continue;
         }
@@ -291,8 +296,14 @@ void TransferLoad::moveSetMedia(const QString &mediumRoot)
             refused(QStringLiteral("Not a plain file name, skipped: ") + name);
             continue;
         }
-        if (m_moved.contains(name) || (!files::isFile(transfer + name) && !files::info(transfer + name).isSymLink()))
+        if (m_moved.contains(name))
             continue;
+        if (!files::isFile(transfer + name) && !files::info(transfer + name).isSymLink()) {
+            if (m_onMediumAtStart.contains(name))
+                failed(name, QStringLiteral("no longer on the medium: ") + transfer + name,
+                       m_ctx.state.texts.reasonGone);
+            continue;
+        }
         const QString folder = paths::join(m_ctx.values.dataFolder, QStringLiteral("media\\"));
         if (!files::isDir(folder) && !files::makePath(folder))
             m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);

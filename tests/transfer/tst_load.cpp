@@ -76,6 +76,7 @@ private Q_SLOTS:
     void setThatCannotFitIsRefusedFirst();
     void unreadableTransferIniIsLogged();
     void settingsChangedDuringTheLoadMoveNothing();
+    void pulledStickNamesEveryFileNotLoaded();
 };
 
 void TestLoad::routesByExtension_data()
@@ -620,6 +621,39 @@ void TestLoad::settingsChangedDuringTheLoadMoveNothing()
     QCOMPARE(readFile(paths::join(startedWith, "Info/d.pdf")), "bytes of d.pdf");
     QCOMPARE(readFile(paths::join(startedWith, "Powerpoint/e.pptx")), "bytes of e.pptx");
     QCOMPARE(snapshot(otherFolder), (QMap<QString, QByteArray>{}));
+}
+
+void TestLoad::pulledStickNamesEveryFileNotLoaded()
+{
+    test::ScratchVolume stick(32 * 1024 * 1024);
+    if (!stick.isValid())
+        QSKIP("cannot mount a volume for the stick here (needs root or the right to mount)");
+    LoadRig rig;
+    rig.state.chosenDriveRoot = stick.root();
+    QStringList names;
+    QMap<QString, QByteArray> content;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("clip%1.mp4").arg(i);
+        content.insert(name, QByteArray(1024 * 1024, char('a' + i)));
+        rig.put(name, content.value(name));
+        names << name;
+    }
+    rig.messages.fallback = MsgAnswer::No; // do not start the presentation program
+    stick.pullAfter(4 * 1024 * 1024);
+    TransferLoad load(rig.ctx(), &rig.view);
+    const auto outcome = load.run(rig.panel(names.mid(0, 7), names.mid(7)));
+    QVERIFY(stick.pulled());
+    QCOMPARE(outcome, TransferLoad::Outcome::Incomplete);
+
+    // Each file is in the data folder, or named as a failure and still on the stick; the
+    // unticked one goes to the media folder as a copy.
+    const auto onStick = stick.survivors();
+    for (const QString &name : std::as_const(names)) {
+        const bool arrived = readFile(rig.data("Media/" + name)) == content.value(name);
+        QVERIFY2(arrived || load.failures().contains(name), qPrintable(name));
+        if (!arrived)
+            QVERIFY2(onStick.value("Carrivane/" + name) == content.value(name), qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLoad)

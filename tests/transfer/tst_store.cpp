@@ -42,6 +42,7 @@ private Q_SLOTS:
     void refusedKeyKeepsTheRestOfTheIni();
     void linkOnTheStickLeadsNowhere();
     void settingsChangedDuringTheStoreMoveNothing();
+    void pulledStickNamesEveryFileNotStored();
 };
 
 void TestStore::storesEveryPanelKindWithIniAndBackup()
@@ -591,6 +592,42 @@ void TestStore::settingsChangedDuringTheStoreMoveNothing()
     QCOMPARE(IniFile(transfer + "Carrivane.INI").readString("DataDir", "DataDir"),
              paths::windowsForm(paths::withTrailingSeparator(dataStartedWith)));
     QVERIFY(QDir(otherStick).isEmpty());
+}
+
+void TestStore::pulledStickNamesEveryFileNotStored()
+{
+    test::ScratchVolume stick(48 * 1024 * 1024);
+    if (!stick.isValid())
+        QSKIP("cannot mount a volume for the stick here (needs root or the right to mount)");
+    Rig rig;
+    rig.state.chosenDriveRoot = stick.root();
+    StoreSelection sel;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("clip%1.mp4").arg(i);
+        writeFile(rig.data("Media/" + name), QByteArray(4 * 1024 * 1024, char('a' + i)));
+        sel.media << name;
+    }
+    stick.pullAfter(14 * 1024 * 1024);
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QVERIFY(stick.pulled());
+
+    // Each file and its backup copy is on the stick as it was pulled, or named as a failure
+    // (a file whose own copy failed stands for its backup too).
+    const auto onStick = stick.survivors();
+    int whole = 0;
+    for (const QString &name : std::as_const(sel.media)) {
+        const QByteArray expected = readFile(rig.data("Media/" + name));
+        const bool stored = onStick.value("Carrivane/" + name) == expected;
+        const bool backedUp = onStick.value("Carrivane/backup/" + name) == expected;
+        const bool listed = store.failures().contains(name);
+        QVERIFY2(stored || listed, qPrintable(name));
+        QVERIFY2(backedUp || listed || store.failures().contains(name + " (backup)"), qPrintable(name + " (backup)"));
+        whole += stored && !listed ? 1 : 0;
+    }
+    QVERIFY(whole < sel.media.size());
+    QCOMPARE(store.storedCount(), whole);
+    QVERIFY(rig.messages.texts().last().startsWith(rig.state.texts.notStored));
 }
 
 QTEST_GUILESS_MAIN(TestStore)
