@@ -298,7 +298,7 @@ bool IniFile::flush()
         return drop();
     const QString text = qstr(ini::joinLinesCrLf(m_profile.lines()));
     const QByteArray bytes = m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiEncode(text);
-    if (!files::writeAtomically(m_path, bytes)) {
+    if (!files::writeAtomically(m_path, bytes, m_flushBatch)) {
         m_lastError = QStringLiteral("cannot write %1").arg(m_path);
         return drop();
     }

@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace carrivane::files {
+class FlushBatch;
+}
+
 namespace carrivane {
 
 // A settings file in the Windows profile format (local INI, transfer INI, shared
@@ -69,6 +73,10 @@ public:
     void beginBatch();
     [[nodiscard]] bool commitBatch();
 
+    // The batch of the operation writing the file (may be null): a new file's flush may wait
+    // for it. The batch must outlive the writes made while it is set.
+    void setFlushBatch(files::FlushBatch *batch) { m_flushBatch = batch; }
+
     // Why the last write failed, for the log and the user.
     QString lastError() const { return m_lastError; }
 
@@ -97,6 +105,7 @@ private:
     bool setValue(const QString &section, const QString &key, const QString &value);
 
     QString m_path;
+    files::FlushBatch *m_flushBatch = nullptr;
     Status m_status = Status::Missing;
     QString m_problem;
     ini::Profile m_profile;

@@ -340,6 +340,7 @@ struct Edits {
     Replacements plain;
     QString oldFolder; // when not empty: replaced by newFolder, as FolderReplace
     QString newFolder;
+    files::FlushBatch *batch = nullptr;
 };
 
 // Reads a document once: `image` (when given) sees its bytes as they are, the replacements
@@ -514,7 +515,7 @@ RewriteResult rewriteOnce(const QString &path, const Edits &edits, ImageNameScan
                         .arg(path, bad));
     // The document is replaced: the new text must be on the device before the old goes.
     bool batched = false;
-    const int syncErr = shortWrite ? 0 : files::flushBeforePlacing(out.handle(), target, &batched);
+    const int syncErr = shortWrite ? 0 : files::flushBeforePlacing(out.handle(), target, edits.batch, &batched);
     out.close();
     if (shortWrite || out.error() != QFileDevice::NoError)
         return fail(QStringLiteral("rewrite of %1 failed: %2")
@@ -529,7 +530,7 @@ RewriteResult rewriteOnce(const QString &path, const Edits &edits, ImageNameScan
         res.error = QStringLiteral("cannot replace %1").arg(path);
         return res;
     }
-    (void)files::placed(target, batched); // the new text is whole in place either way
+    (void)files::placed(target, edits.batch, batched); // the new text is whole in place either way
     res.changed = true;
     return res;
 }
@@ -602,6 +603,7 @@ LoadedDocumentResult editLoadedDocument(const QString &path, const LoadedDocumen
         edits.oldFolder = edit.oldFolder;
         edits.newFolder = paths::windowsForm(edit.newFolder);
     }
+    edits.batch = edit.batch;
     if (edits.plain.isEmpty() && edits.oldFolder.isEmpty() && !edit.findImage)
         return res;
     if (edit.oldFolder.isEmpty() && !files::isFile(path))

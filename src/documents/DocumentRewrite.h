@@ -5,6 +5,10 @@
 #include <QPair>
 #include <QString>
 
+namespace carrivane::files {
+class FlushBatch;
+}
+
 namespace carrivane {
 
 // Text edits of worship lists, infoscreens and exported songs. The documents are UTF-8, or
@@ -52,6 +56,7 @@ struct LoadedDocumentEdit {
     int generation = 5;
     QString oldFolder; // when not empty: replaced by newFolder, as rewriteDataFolder
     QString newFolder;
+    files::FlushBatch *batch = nullptr; // the load's, which may hold the flush of a new document
 };
 
 struct LoadedDocumentResult : RewriteResult {

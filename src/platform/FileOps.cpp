@@ -1,17 +1,14 @@
 #include "platform/FileOps.h"
 
+#include "platform/FileOpsInternal.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <QCryptographicHash>
-#include <QHash>
-#include <QMutex>
-#include <QSet>
 
 #include <atomic>
-#include <memory>
 
 #include <cerrno>
 #include <cstdio>
@@ -43,8 +40,9 @@ qint64 size(const QString &path) { return info(path).size(); }
 namespace {
 std::atomic<testing::FaultInjector *> g_injector{nullptr};
 std::atomic<bool> g_stopped{false};
+} // namespace
 
-// Whether the injector lets a change through; errno set as the system call would when not.
+namespace detail {
 bool allowed(Change change, const QString &path)
 {
     if (const int err = beforeChange(change, path); err != 0) {
@@ -53,7 +51,9 @@ bool allowed(Change change, const QString &path)
     }
     return true;
 }
-} // namespace
+} // namespace detail
+
+using detail::allowed;
 
 int beforeChange(Change change, const QString &path)
 {
@@ -203,12 +203,6 @@ bool readAll(const QString &path, QByteArray &out)
 }
 
 namespace {
-// Big enough for the disk to stream, small enough to stay in the processor's cache.
-constexpr qint64 kChunk = 1024 * 1024;
-#ifdef Q_OS_LINUX
-// Per call of the kernel's copy: progress and a stop still come a few times a second.
-constexpr qint64 kKernelChunk = 8 * 1024 * 1024;
-#endif
 constexpr qsizetype kNameMax = 255; // bytes per name on every file system a medium uses
 const QLatin1String kPartSuffix(".carrivane-part");
 
@@ -220,12 +214,18 @@ int systemSync(int fd)
     return ::fsync(fd);
 #endif
 }
+} // namespace
 
-testing::SyncCall g_sync = nullptr;
-testing::ChunkHook g_chunkHook = nullptr;
-bool g_renameWithinVolume = true;
+namespace detail {
+std::atomic<testing::SyncCall> g_sync{nullptr};
+std::atomic<testing::ChunkHook> g_chunkHook{nullptr};
+std::atomic<bool> g_renameWithinVolume{true};
 
-int syncFd(int fd) { return g_sync ? g_sync(fd) : systemSync(fd); }
+int syncFd(int fd)
+{
+    const testing::SyncCall call = g_sync.load();
+    return call ? call(fd) : systemSync(fd);
+}
 
 // Forces the folder entry of a rename to the device. File systems that cannot do that
 // (EINVAL) have nothing more to force.
@@ -251,8 +251,8 @@ int syncFolder(const QString &folder)
 // Forces a whole volume, given an open folder of it.
 int syncVolume(int fd)
 {
-    if (g_sync)
-        return g_sync(fd);
+    if (const testing::SyncCall call = g_sync.load())
+        return call(fd);
 #ifdef Q_OS_LINUX
     return ::syncfs(fd);
 #else
@@ -323,7 +323,9 @@ bool openFresh(QFile &out, int *err)
     *err = errno;
     return false;
 }
-} // namespace
+} // namespace detail
+
+using detail::tempPathBeside;
 
 QString failureCause(int err)
 {
@@ -415,150 +417,10 @@ bool isTemporaryName(const QString &fileName)
            && fileName.endsWith(kPartSuffix, Qt::CaseInsensitive);
 }
 
-struct FlushBatch::State {
-    QMutex mutex;
-    bool holdSources = true;
-    QSet<QString> held;                   // resolved targets
-    QStringList inOrder;                  // the same, as they were placed
-    QList<QPair<QString, QString>> moves; // target, source
-    // Moved by a rename: the only copy, so never replaced unflushed as a held file may be.
-    QStringList renamed;
-};
-
-namespace {
-std::atomic<FlushBatch::State *> g_batch{nullptr};
-thread_local bool t_flushAtOnce = false; // a move that must give its source's space back at once
-
-// Whether the open batch may take over the flush of a file renamed over `target`: nothing
-// older is replaced, or what is replaced is itself still waiting.
-bool holds(FlushBatch::State *b, const QString &target)
-{
-    if (!b || t_flushAtOnce)
-        return false;
-    QMutexLocker lock(&b->mutex);
-    return b->held.contains(target) || !QFileInfo(target).exists();
-}
-} // namespace
-
-FlushBatch::FlushBatch(bool holdSources)
-{
-#ifdef Q_OS_LINUX
-    auto *state = new State;
-    state->holdSources = holdSources;
-    State *none = nullptr;
-    if (g_batch.compare_exchange_strong(none, state))
-        m_state = state;
-    else
-        delete state;
-#else
-    Q_UNUSED(holdSources);
-#endif
-}
-
-FlushBatch::~FlushBatch() { commit(); }
-
-FlushBatch::Outcome FlushBatch::commit()
-{
-    Outcome out;
-    if (!m_state)
-        return out;
-    State *state = m_state;
-    m_state = nullptr;
-    g_batch.store(nullptr);
-    std::unique_ptr<State> owned(state);
-    QHash<QString, QString> failedTargets; // target -> error
-    const QStringList placedFiles = state->inOrder + state->renamed;
-#ifndef Q_OS_WIN
-    // One flush per volume. A write that failed earlier in the background is still reported
-    // by it, as the error has not been seen by anyone yet.
-    QHash<quint64, QStringList> byVolume;
-    for (const QString &target : placedFiles) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(target).constData(), &st) == 0)
-            byVolume[quint64(st.st_dev)].append(target);
-        else // a pulled stick: what was only in memory is lost with it
-            failedTargets.insert(target, QStringLiteral("cannot flush %1 to the medium: %2")
-                                             .arg(QDir::toNativeSeparators(target), failureCause(errno)));
-    }
-    for (auto it = byVolume.cbegin(); it != byVolume.cend(); ++it) {
-        const QString folder = QFileInfo(it.value().first()).absolutePath();
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int err = fd < 0 ? errno : beforeChange(Change::Flush, folder);
-        if (fd >= 0) {
-            if (err == 0 && syncVolume(fd) != 0)
-                err = errno != 0 ? errno : EIO;
-            ::close(fd);
-        }
-        if (err != 0)
-            for (const QString &target : it.value())
-                failedTargets.insert(target, QStringLiteral("cannot flush %1 to the medium: %2")
-                                                 .arg(QDir::toNativeSeparators(target), failureCause(err)));
-    }
-#endif
-    for (const QString &target : placedFiles)
-        if (failedTargets.contains(target))
-            out.notFlushed.append({target, QString(), failedTargets.value(target)});
-    QSet<QString> removed;
-    for (const auto &[target, source] : std::as_const(state->moves)) {
-        if (removed.contains(source))
-            continue;
-        if (failedTargets.contains(target)) {
-            for (Failure &f : out.notFlushed)
-                if (f.target == target)
-                    f.source = source;
-            continue;
-        }
-        // Deleted or replaced by a link since: the source is all there is.
-        const QFileInfo placedFile(target);
-        if (placedFile.isSymLink() || !placedFile.isFile()) {
-            out.notFlushed.append({target, source, QStringLiteral("%1 is gone, %2 kept").arg(target, source)});
-            continue;
-        }
-        if (allowed(Change::Remove, resolve(source)) && QFile::remove(resolve(source)))
-            removed.insert(source);
-        else
-            out.sourcesLeft.append({target, source, QStringLiteral("copied, but could not remove %1").arg(source)});
-    }
-    return out;
-}
-
-int flushBeforePlacing(int fd, const QString &target, bool *held)
-{
-    *held = holds(g_batch.load(), target);
-    if (*held)
-        return 0;
-    if (const int refused = beforeChange(Change::Flush, target); refused != 0)
-        return refused;
-    return syncFd(fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
-}
-
-int placed(const QString &target, bool held)
-{
-    if (!held)
-        return syncFolder(QFileInfo(target).absolutePath());
-    if (FlushBatch::State *b = g_batch.load()) {
-        QMutexLocker lock(&b->mutex);
-        if (!b->held.contains(target)) {
-            b->held.insert(target);
-            b->inOrder.append(target);
-        }
-        return 0;
-    }
-    // The batch was committed meanwhile: flush as without one.
-    QFile again(target);
-    if (!again.open(QIODevice::ReadOnly))
-        return errno != 0 ? errno : EIO;
-    if (const int refused = beforeChange(Change::Flush, target); refused != 0)
-        return refused;
-    if (syncFd(again.handle()) != 0)
-        return errno != 0 ? errno : EIO;
-    return syncFolder(QFileInfo(target).absolutePath());
-}
-
 namespace testing {
-void setSyncCall(SyncCall call) { g_sync = call; }
-void setChunkHook(ChunkHook hook) { g_chunkHook = hook; }
-void setRenameWithinVolume(bool on) { g_renameWithinVolume = on; }
+void setSyncCall(SyncCall call) { detail::g_sync = call; }
+void setChunkHook(ChunkHook hook) { detail::g_chunkHook = hook; }
+void setRenameWithinVolume(bool on) { detail::g_renameWithinVolume = on; }
 
 InjectFaults::InjectFaults(FaultInjector *injector)
 {
@@ -574,216 +436,5 @@ InjectFaults::~InjectFaults()
 
 bool stopped() { return g_stopped.load(); }
 } // namespace testing
-
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    const QString r = resolve(path);
-    const QFileInfo target(r);
-    // A write-protected file stays as it is, as the Windows calls leave it.
-    if (target.exists() && !target.isSymLink() && !target.isWritable())
-        return false;
-    QFile out(tempPathBeside(r));
-    int err = 0;
-    if (!openFresh(out, &err))
-        return false;
-    bool held = false;
-    bool ok = allowed(Change::Write, out.fileName()) && out.write(bytes) == bytes.size()
-              && flushBeforePlacing(out.handle(), r, &held) == 0;
-    out.close();
-    ok = ok && out.error() == QFileDevice::NoError;
-    if (ok && target.exists() && !target.isSymLink())
-        out.setPermissions(target.permissions());
-    if (!ok || !rename(out.fileName(), r, true)) {
-        discard(out.fileName());
-        return false;
-    }
-    // The new file is in place and whole; forcing the entry too is all that is left to try.
-    (void)placed(r, held);
-    return true;
-}
-
-CopyResult copyVerified(const QString &from, const QString &to, bool replace, const CopyProgress &progress)
-{
-    CopyResult res;
-    const QString src = resolve(from);
-    const QString dst = resolve(to);
-    const QFileInfo srcInfo(src);
-    if (srcInfo.isSymLink()) {
-        res.error = QStringLiteral("%1 is a link, not followed").arg(from);
-        return res;
-    }
-    if (!srcInfo.isFile()) {
-        res.error = QStringLiteral("source missing: %1").arg(from);
-        return res;
-    }
-    if (QFileInfo::exists(dst) && !replace) {
-        res.error = QStringLiteral("target exists: %1").arg(to);
-        return res;
-    }
-    if (src == dst) {
-        res.error = QStringLiteral("source and target are the same file: %1").arg(from);
-        return res;
-    }
-    if (const int refused = beforeChange(Change::Copy, dst); refused != 0) {
-        res.error = QStringLiteral("cannot write %1: %2").arg(to, failureCause(refused));
-        return res;
-    }
-    QFile in;
-    if (int err = openSource(in, src); err != 0) {
-        res.error = err == ELOOP ? QStringLiteral("%1 is a link, not followed").arg(from)
-                                 : QStringLiteral("cannot read %1: %2").arg(from, failureCause(err));
-        return res;
-    }
-    const qint64 total = in.size();
-    QFile out(tempPathBeside(dst));
-    const QString part = out.fileName();
-    int err = 0;
-    if (!openFresh(out, &err)) {
-        res.error = QStringLiteral("cannot write %1: %2").arg(to, failureCause(err));
-        return res;
-    }
-    qint64 done = 0;
-    bool failed = false;
-    const auto advanced = [&](qint64 n) {
-        done += n;
-        if (g_chunkHook)
-            g_chunkHook(done);
-        if (progress && !progress(done, total)) {
-            res.error = QStringLiteral("copy of %1 stopped").arg(from);
-            failed = true;
-        }
-    };
-#ifdef Q_OS_LINUX
-    // The kernel's own copy where the two file systems allow it, as cp does: the bytes never
-    // pass through this process. Anything it cannot do (other volumes, old kernels, an error)
-    // the loop below goes on with from where it stopped, and reports in its own words.
-    loff_t inOff = 0;
-    loff_t outOff = 0;
-    while (!failed) {
-        if (const int refused = beforeChange(Change::Write, part); refused != 0) {
-            res.error = QStringLiteral("write error in %1: %2").arg(to, failureCause(refused));
-            failed = true;
-            break;
-        }
-        const ssize_t n = ::copy_file_range(in.handle(), &inOff, out.handle(), &outOff, size_t(kKernelChunk), 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        advanced(n);
-    }
-    if (!failed && done > 0 && (!in.seek(done) || !out.seek(done))) {
-        res.error = QStringLiteral("read error in %1: %2").arg(from, in.errorString());
-        failed = true;
-    }
-#endif
-    QByteArray buf;
-    if (!failed && done < total)
-        buf.resize(static_cast<qsizetype>(std::min(kChunk, std::max<qint64>(total - done, 1))));
-    else
-        buf.resize(1); // only to see the end of the file
-    while (!failed) {
-        errno = 0;
-        const qint64 n = in.read(buf.data(), buf.size());
-        if (n < 0) {
-            res.error = QStringLiteral("read error in %1: %2").arg(from, failureCause(errno));
-            failed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        errno = beforeChange(Change::Write, part);
-        if (errno != 0 || out.write(buf.constData(), n) != n) {
-            res.error = QStringLiteral("write error in %1: %2").arg(to, failureCause(errno));
-            failed = true;
-            break;
-        }
-        advanced(n);
-    }
-    // A source that changed size while it was read (a download still going on) is not copied.
-    if (!failed && (done != total || QFileInfo(part).size() != total || currentSize(in, src) != total)) {
-        res.error = QStringLiteral("incomplete copy of %1 (%2 of %3 bytes)").arg(from).arg(done).arg(total);
-        failed = true;
-    }
-    if (!failed) {
-        out.setPermissions(srcInfo.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-        // Keep the source's time stamp, as a Windows copy does; the week selection reads it.
-        out.setFileTime(srcInfo.lastModified(), QFileDevice::FileModificationTime);
-        if (const int syncErr = flushBeforePlacing(out.handle(), dst, &res.held); syncErr != 0) {
-            res.error = QStringLiteral("cannot flush %1 to the medium: %2").arg(to, failureCause(syncErr));
-            failed = true;
-        }
-    }
-    errno = 0;
-    out.close();
-    if (!failed && out.error() != QFileDevice::NoError) {
-        res.error = QStringLiteral("write error in %1: %2").arg(to, failureCause(errno));
-        failed = true;
-    }
-    if (failed) {
-        discard(part);
-        return res;
-    }
-    errno = 0;
-    if (!rename(part, dst, replace)) {
-        const int renameErr = errno;
-        discard(part);
-        res.error = QStringLiteral("cannot put %1 in place: %2").arg(to, failureCause(renameErr));
-        return res;
-    }
-    if (const int dirErr = placed(dst, res.held); dirErr != 0) {
-        // The copy is whole but may not outlive a pulled stick: a move keeps its source.
-        res.error = QStringLiteral("cannot flush the folder of %1 to the medium: %2").arg(to, failureCause(dirErr));
-        return res;
-    }
-    res.ok = true;
-    return res;
-}
-
-CopyResult moveVerified(const QString &from, const QString &to, bool replace, const CopyProgress &progress)
-{
-    FlushBatch::State *batch = g_batch.load();
-    // Within one volume a move is a rename, as on Windows: nothing is copied and the file is
-    // never in neither place. Anything the rename cannot do is left to the copy below.
-    const QString src = resolve(from);
-    const QString dst = resolve(to);
-    const QFileInfo srcInfo(src);
-    if (g_renameWithinVolume && srcInfo.isFile() && !srcInfo.isSymLink() && src != dst
-        && sameVolume(src, QFileInfo(dst).absolutePath()) && rename(src, dst, replace)) {
-        CopyResult res;
-        res.ok = true;
-        // Both folder entries changed; the batch forces them with the rest.
-        res.held = batch && g_batch.load() == batch;
-        if (res.held) {
-            QMutexLocker lock(&batch->mutex);
-            batch->renamed.append(dst);
-        } else {
-            // Should these fail, a power cut can at worst bring back the old name: the file
-            // is under one name or the other either way.
-            (void)syncFolder(QFileInfo(dst).absolutePath());
-            (void)syncFolder(srcInfo.absolutePath());
-        }
-        if (progress)
-            progress(srcInfo.size(), srcInfo.size());
-        return res;
-    }
-    // Within one nearly full volume the space of each source is needed back at once.
-    t_flushAtOnce = batch && !batch->holdSources;
-    CopyResult res = copyVerified(from, to, replace, progress);
-    t_flushAtOnce = false;
-    if (!res.ok)
-        return res;
-    // (A batch committed meanwhile has had placed() flush the copy as without one.)
-    if (res.held && batch && g_batch.load() == batch) {
-        QMutexLocker lock(&batch->mutex);
-        batch->moves.append({resolve(to), from});
-        return res;
-    }
-    if (!removeFile(from)) {
-        // The target is whole; the source staying behind loses nothing.
-        res.error = QStringLiteral("copied, but could not remove %1").arg(from);
-    }
-    return res;
-}
 
 } // namespace carrivane::files

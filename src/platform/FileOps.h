@@ -48,11 +48,6 @@ QList<FolderEntry> folderEntries(const QString &folder);
 
 // Reads a whole (small) file; false when it cannot be read.
 [[nodiscard]] bool readAll(const QString &path, QByteArray &out);
-// Writes a whole file through a temporary file renamed into place, so a crash or a full
-// disk never leaves half a file; the data is forced to the device before the rename, and
-// the folder entry after it. A link at the target is replaced, never written through. False, with the
-// target untouched, on any failure.
-[[nodiscard]] bool writeAtomically(const QString &path, const QByteArray &bytes);
 
 // The name a file is written under beside its target before it is renamed into place:
 // "." + name + ".carrivane-part", with the name shortened (and a hash of it added) where
@@ -74,74 +69,6 @@ bool sameVolume(const QString &a, const QString &b);
 // The cause of a failed file call, in words for the log: no space left, medium gone,
 // write-protected, no permission, else the system's text. `err` is an errno value.
 QString failureCause(int err);
-
-// Progress of one copy; return false to stop it (the target is then left untouched).
-using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
-
-struct CopyResult {
-    bool ok = false;
-    QString error;     // why it failed, for the log and the user
-    bool held = false; // its flush waits for the open FlushBatch
-};
-
-// Copies a file in chunks to a temporary name beside the target, checks that every byte
-// was read and written and that the sizes agree, forces the data to the device, renames
-// it over the target and forces the folder entry too: once it reports success the copy
-// survives a pulled stick or a power cut. With `replace` false an existing target is
-// left alone and the copy fails. A source that is a link is refused: nothing from a
-// medium may lead the copy elsewhere. The source is never touched; a failed copy leaves
-// no partial target behind. With a FlushBatch open, a copy to a new file is forced to the
-// device at the batch's commit() instead.
-[[nodiscard]] CopyResult copyVerified(const QString &from, const QString &to, bool replace = true,
-                                      const CopyProgress &progress = {});
-
-// Within one volume a rename (the file is never in neither place); else copyVerified, then
-// the source is deleted; the source stays when anything failed. With a FlushBatch open the
-// source of a copy is deleted at its commit(), once the copy is on the device.
-[[nodiscard]] CopyResult moveVerified(const QString &from, const QString &to, bool replace = true,
-                                      const CopyProgress &progress = {});
-
-// Holds back the flushes of the files this process writes while it is open, to force them
-// to their devices together at commit(): a set of hundreds of files then costs one flush per
-// volume instead of several per file. Only new files, and files whose content is itself still
-// held, wait; a file that replaces an older one is flushed before the rename, as without a
-// batch. A move whose copy waits keeps its source until commit() has forced the copy (unless
-// made with `holdSources` false: then moves flush and delete at once, for a move within one
-// nearly full volume). One batch at a time for the whole process; where the system cannot
-// force a whole volume (Windows) the batch holds nothing.
-class FlushBatch {
-public:
-    explicit FlushBatch(bool holdSources = true);
-    // Forces what is still held; sources of moves it holds are deleted only after that.
-    ~FlushBatch();
-    FlushBatch(const FlushBatch &) = delete;
-    FlushBatch &operator=(const FlushBatch &) = delete;
-
-    struct Failure {
-        QString target;
-        QString source; // of a move, kept; else empty
-        QString error;
-    };
-    struct Outcome {
-        QList<Failure> notFlushed;  // may not outlive a pulled stick or a power cut
-        QList<Failure> sourcesLeft; // moved and flushed, but the source could not be deleted
-    };
-    // Forces every held file to its device, then deletes the sources of the held moves whose
-    // copies are there. The batch holds nothing more afterwards.
-    Outcome commit();
-
-    struct State; // what an open batch holds, shared with the copies on other threads
-
-private:
-    State *m_state = nullptr;
-};
-
-// For a file written under a temporary name and renamed over `target`: forces it to the
-// device before the rename (its errno value when that fails, else 0), unless the open
-// FlushBatch takes that over (`held`). After the rename, placed() forces the folder entry or
-// hands the file to the batch.
-[[nodiscard]] int flushBeforePlacing(int fd, const QString &target, bool *held);
-[[nodiscard]] int placed(const QString &target, bool held);
 
 // The kinds of change the file operations make to the file system.
 enum class Change { Create, Write, Flush, Rename, Remove, MakeFolder, Copy };
@@ -200,3 +127,8 @@ void setRenameWithinVolume(bool on);
 } // namespace testing
 
 } // namespace carrivane::files
+
+// The units built on these: atomic writes, the verified copy and move, the flush batch.
+#include "platform/AtomicWrite.h"  // IWYU pragma: export
+#include "platform/FlushBatch.h"   // IWYU pragma: export
+#include "platform/VerifiedCopy.h" // IWYU pragma: export

@@ -66,6 +66,7 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
             m_onMediumAtStart.insert(e.name);
     // The sources leave the medium once their copies are forced to the disk, all at the end.
     files::FlushBatch batch(m_roomForAll);
+    m_batch = &batch;
     m_step = 0;
     if (m_view)
         m_view->progressStart(1, int(panel.items.size()));
@@ -104,6 +105,7 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     }
     files::FlushBatch::Outcome flushed;
     runWithEvents(m_ctx.messages, [&] { flushed = batch.commit(); });
+    m_batch = nullptr;
     for (const auto &f : std::as_const(flushed.notFlushed))
         failed(paths::fileNameOf(f.target), f.error);
     for (const auto &f : std::as_const(flushed.sourcesLeft))
@@ -271,6 +273,7 @@ QString TransferLoad::adjustDocument(const QString &mediumRoot, const QString &t
     edit.findImage = findImage;
     edit.rootName = true;
     edit.generation = m_ctx.state.ldGeneration;
+    edit.batch = m_batch;
     if (rewritePaths) {
         // Either PC may write its folder with "/" (Linux) or "\"; compared as Windows writes it.
         const QString stored = setIni(mediumRoot).readString(QStringLiteral("DataDir"), QStringLiteral("DataDir"));
@@ -331,7 +334,8 @@ files::CopyResult TransferLoad::copy(const QString &from, const QString &to, boo
     return copyInBackground(
         m_ctx.messages,
         [&](const files::CopyProgress &p) {
-            return move ? files::moveVerified(from, to, true, p) : files::copyVerified(from, to, true, p);
+            return move ? files::moveVerified(from, to, true, p, m_batch)
+                        : files::copyVerified(from, to, true, p, m_batch);
         },
         [&](qint64 done, qint64 total) {
             m_ctx.messages.progress(label, done, total);

@@ -70,6 +70,7 @@ private:
     QSet<QString> m_refused;
     std::optional<IniFile> m_ini; // the transfer INI, read once per load
     int m_step = 0;
+    files::FlushBatch *m_batch = nullptr; // the run's own, while it is open
 };
 
 } // namespace carrivane

@@ -79,6 +79,7 @@ bool TransferStore::run(const StoreSelection &selection)
     DeleteLDTDirOnStorageDevice(root);
     // Nothing is taken off the data folder, so the set is forced to the medium once, at the end.
     files::FlushBatch batch;
+    m_batch = &batch;
 
     m_ini.reset();
     m_failures.clear();
@@ -108,6 +109,9 @@ bool TransferStore::run(const StoreSelection &selection)
         CopyBackupItem1(paths::fileNameOf(ini), transferFolder(root), backupFolder(root));
     files::FlushBatch::Outcome flushed;
     runWithEvents(m_ctx.messages, [&] { flushed = batch.commit(); });
+    m_batch = nullptr;
+    if (m_ini)
+        m_ini->setFlushBatch(nullptr);
     const QString backup = paths::resolve(backupFolder(root));
     for (const auto &f : std::as_const(flushed.notFlushed)) {
         const bool inBackup = f.target.startsWith(backup);
@@ -324,15 +328,17 @@ IniFile &TransferStore::setIni(const QString &mediumRoot)
 {
     // Read once per store; each write still reaches the file at once.
     const QString path = transferIni(m_ctx.platform, mediumRoot);
-    if (!m_ini || m_ini->path() != path)
+    if (!m_ini || m_ini->path() != path) {
         m_ini.emplace(path);
+        m_ini->setFlushBatch(m_batch);
+    }
     return *m_ini;
 }
 
 files::CopyResult TransferStore::copy(const QString &from, const QString &to, const QString &label)
 {
     return copyInBackground(
-        m_ctx.messages, [&](const files::CopyProgress &p) { return files::copyVerified(from, to, true, p); },
+        m_ctx.messages, [&](const files::CopyProgress &p) { return files::copyVerified(from, to, true, p, m_batch); },
         [&](qint64 done, qint64 total) {
             m_ctx.messages.progress(label, done, total);
             if (m_view)

@@ -74,6 +74,7 @@ private:
     QStringList m_summary;        // one line per failure: the name, and the reason where the user can act on it
     QSet<QString> m_stored;       // the ticked files copied into the transfer folder
     int m_step = 0;
+    files::FlushBatch *m_batch = nullptr; // the run's own, while it is open
 };
 
 } // namespace carrivane

@@ -590,14 +590,14 @@ void TestFileOps::flushBatchHoldsOnlyNewFiles()
     FailingFlush counting(0); // counts the flushes, fails none
     files::FlushBatch batch(holdSources);
     if (target == "batch")
-        QVERIFY(files::writeAtomically(to, "first"));
+        QVERIFY(files::writeAtomically(to, "first", &batch));
     const int before = g_syncCalls;
     if (operation == "copy")
-        QVERIFY(files::copyVerified(from, to).ok);
+        QVERIFY(files::copyVerified(from, to, true, {}, &batch).ok);
     else if (operation == "move")
-        QVERIFY(files::moveVerified(from, to).ok);
+        QVERIFY(files::moveVerified(from, to, true, {}, &batch).ok);
     else
-        QVERIFY(files::writeAtomically(to, bytes));
+        QVERIFY(files::writeAtomically(to, bytes, &batch));
     // An older file is replaced only by one already on the device.
     QCOMPARE(g_syncCalls > before, flushedAtOnce);
     // A move's source goes only once its copy is on the device.
@@ -633,8 +633,8 @@ void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice()
     const QString to = tree.path(QStringLiteral("data/Admin/a.ldw"));
     const QString other = tree.path(QStringLiteral("data/Admin/b.pdf"));
     files::FlushBatch batch;
-    QVERIFY(files::moveVerified(from, to).ok);
-    QVERIFY(files::copyVerified(copied, other).ok);
+    QVERIFY(files::moveVerified(from, to, true, {}, &batch).ok);
+    QVERIFY(files::copyVerified(copied, other, true, {}, &batch).ok);
     QVERIFY(QFile::exists(from));
     std::optional<FailingFlush> failing;
     if (fault == "flush")
@@ -704,7 +704,7 @@ void TestFileOps::moveWithinAVolume()
     std::optional<files::FlushBatch> open;
     if (batch)
         open.emplace();
-    const files::CopyResult r = files::moveVerified(from, to, replace);
+    const files::CopyResult r = files::moveVerified(from, to, replace, {}, open ? &*open : nullptr);
     files::testing::setRenameWithinVolume(false);
     QCOMPARE(r.ok, moved);
     if (moved) {
@@ -720,7 +720,7 @@ void TestFileOps::moveWithinAVolume()
     if (open) {
         FailingFlush counting(0);
         // The renamed file is the only copy: what replaces it goes to the device first.
-        QVERIFY(files::writeAtomically(to, bytes));
+        QVERIFY(files::writeAtomically(to, bytes, &*open));
         QVERIFY(g_syncCalls > 0);
         const int before = g_syncCalls;
         const auto outcome = open->commit();
@@ -820,8 +820,8 @@ void TestFileOps::stoppedRunLeavesWhatAKillLeaves()
             files::testing::InjectFaults inject(&faults);
             files::FlushBatch batch;
             const bool folder = files::makePath(t.path("data/Media"));
-            const bool moved = files::moveVerified(from, to).ok;
-            const bool written = files::writeAtomically(ini, newIni);
+            const bool moved = files::moveVerified(from, to, true, {}, &batch).ok;
+            const bool written = files::writeAtomically(ini, newIni, &batch);
             const auto outcome = batch.commit();
             const bool done = folder && moved && written && outcome.notFlushed.isEmpty()
                               && outcome.sourcesLeft.isEmpty();

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -33,6 +34,7 @@ class TestBackgroundCopy : public QObject {
 private Q_SLOTS:
     void windowRunsWhileTheDiskIsSlow_data();
     void windowRunsWhileTheDiskIsSlow();
+    void flushBatchCommittedWhileMovesStillEnd();
 };
 
 void TestBackgroundCopy::windowRunsWhileTheDiskIsSlow_data()
@@ -87,6 +89,57 @@ void TestBackgroundCopy::windowRunsWhileTheDiskIsSlow()
         QCOMPARE(reports, 0);
         QVERIFY(!t.exists(QStringLiteral("b.mp4")));
     }
+}
+
+void TestBackgroundCopy::flushBatchCommittedWhileMovesStillEnd()
+{
+    // The batch's commit runs on a worker while the window runs events (which may end a
+    // copy of their own) and another worker still moves files into it: every move either
+    // waits for the commit or flushes and deletes its source itself, and nothing is lost.
+    files::testing::setRenameWithinVolume(false);
+    TempTree t;
+    constexpr int kFiles = 60;
+    const auto content = [](int i) { return QByteArray(32 * 1024 + i, char('a' + i % 26)); };
+    for (int i = 0; i < kFiles; ++i)
+        t.write(QStringLiteral("stick/%1.mp4").arg(i), content(i));
+    t.write(QStringLiteral("stick/window.ldw"), "list");
+    QVERIFY(t.mkdir(QStringLiteral("data")).size() > 0);
+    ScriptedMessages messages;
+    std::atomic<int> moved{0};
+    std::atomic<int> failedMoves{0};
+    files::FlushBatch::Outcome outcome;
+    {
+        files::FlushBatch batch;
+        std::thread mover([&] {
+            for (int i = 0; i < kFiles; ++i) {
+                const auto r = files::moveVerified(t.path(QStringLiteral("stick/%1.mp4").arg(i)),
+                                                   t.path(QStringLiteral("data/%1.mp4").arg(i)), true, {}, &batch);
+                (r.ok ? moved : failedMoves)++;
+            }
+        });
+        while (moved < kFiles / 3)
+            std::this_thread::yield();
+        bool windowMoved = false;
+        messages.onProcessEvents = [&] {
+            if (!windowMoved)
+                windowMoved = files::moveVerified(t.path(QStringLiteral("stick/window.ldw")),
+                                                  t.path(QStringLiteral("data/window.ldw")), true, {}, &batch)
+                                  .ok;
+        };
+        runWithEvents(messages, [&] { outcome = batch.commit(); });
+        mover.join();
+        QVERIFY(windowMoved);
+    }
+    files::testing::setRenameWithinVolume(true);
+    QCOMPARE(failedMoves.load(), 0);
+    QVERIFY(outcome.notFlushed.isEmpty());
+    QVERIFY(outcome.sourcesLeft.isEmpty());
+    for (int i = 0; i < kFiles; ++i) {
+        QCOMPARE(t.read(QStringLiteral("data/%1.mp4").arg(i)), content(i));
+        QVERIFY(!t.exists(QStringLiteral("stick/%1.mp4").arg(i)));
+    }
+    QCOMPARE(t.read(QStringLiteral("data/window.ldw")), QByteArray("list"));
+    QVERIFY(!t.exists(QStringLiteral("stick/window.ldw")));
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundCopy)
