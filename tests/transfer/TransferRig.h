@@ -1,7 +1,6 @@
 #pragma once
 
-// A home PC or projection PC for the transfer tests: real folders in a temporary tree,
-// the outside world from FakePlatform, answers from ScriptedMessages.
+// The transfer tests' PC: the shared PC rig with the transfers' context.
 
 #include "core/EventLog.h"
 #include "core/IniFile.h"
@@ -14,6 +13,7 @@
 #include "support/FakePlatform.h"
 #include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
+#include "support/PcRig.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "transfer/TransferContext.h"
@@ -69,29 +69,11 @@ struct FlushesFail {
     FlushesFail &operator=(const FlushesFail &) = delete;
 };
 
-struct Rig {
-    TempTree tree;
-    FakePlatform platform;
-    ScriptedMessages messages;
-    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
-    EventLog log;
-    RunState state;
+// A home PC or projection PC with the transfers' context and a view that records.
+struct Rig : PcRig {
     RecordingView view;
 
-    explicit Rig(const QString &dataFolder = QStringLiteral("home/LumedraData"))
-        : log(tree.path(QStringLiteral("Carrivane.Log")), clock)
-    {
-        platform.programFolderPath = tree.root();
-        state.dataFolder = tree.mkdir(dataFolder);
-        for (const char *f : {"Admin/WorshipLists", "InfoScreens", "Powerpoint", "Media", "Documents", "Info",
-                              "Images/InfoscreenImages", "Images/Scenery"})
-            tree.mkdir(dataFolder + u'/' + QLatin1String(f));
-        state.chosenDriveRoot = tree.mkdir(QStringLiteral("stick"));
-        state.dropboxFolder = tree.mkdir(QStringLiteral("Dropbox"));
-        state.memberName = QStringLiteral("Anna");
-        state.texts = ukTexts();
-        state.preferredMedium = 0;
-    }
+    explicit Rig(const QString &dataFolder = QStringLiteral("home/LumedraData")) : PcRig(dataFolder) {}
 
     TransferContext ctx() { return {state, platform, messages, clock, log}; }
 
@@ -110,28 +92,7 @@ struct Rig {
         };
     }
 
-    QString data(const QString &rel) const { return paths::join(state.dataFolder, rel); }
-    QString root() const { return state.mediumRoot(); }
-    QString transfer(const QString &name = {}) const
-    {
-        return paths::join(root(), QStringLiteral("Carrivane/") + name);
-    }
-    QString backup(const QString &name = {}) const
-    {
-        return paths::join(root(), QStringLiteral("Carrivane/backup/") + name);
-    }
     IniFile transferIni() const { return IniFile(transfer(QStringLiteral("Carrivane.INI"))); }
-
-    QStringList logLines() const
-    {
-        QFile f(log.path());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList out;
-        for (const QString &l : splitLines(ansiDecode(f.readAll())))
-            out << l.mid(20); // after "dd-mm-yyyy hh:mm:ss "
-        return out;
-    }
 };
 
 inline QByteArray readFile(const QString &path)

@@ -1,0 +1,49 @@
+#pragma once
+
+// One PC of the team for the logic tests: a data folder with its work folders, a USB stick,
+// a Dropbox folder with the members' folders, the local INI beside the program, the run
+// state, and the outside world from FakePlatform with answers from ScriptedMessages. Real
+// folders in a temporary tree; only Qt and the platform port, so it builds for Windows too.
+
+#include "core/EventLog.h"
+#include "core/RunState.h"
+#include "support/FakePlatform.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempTree.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace carrivane::test {
+
+struct PcRig {
+    TempTree tree;
+    FakePlatform platform;
+    ScriptedMessages messages;
+    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
+    EventLog log;
+    RunState state;
+
+    // `dataFolder` below the tree; the member is "Anna", the medium the stick, texts UK.
+    explicit PcRig(const QString &dataFolder = QStringLiteral("home/LumedraData"));
+    PcRig(const PcRig &) = delete;
+    PcRig &operator=(const PcRig &) = delete;
+
+    // Paths below the data folder, the medium's root, its transfer and backup folders.
+    QString data(const QString &relative) const;
+    QString root() const { return state.mediumRoot(); }
+    QString transfer(const QString &name = {}) const;
+    QString backup(const QString &name = {}) const;
+    // The shared folder in the Dropbox, and a member's folder in it (made when missing).
+    QString sharedFolder() const { return state.sharedFolder(); }
+    QString memberFolder(const QString &member);
+    // The local INI beside the program.
+    QString localIni() const;
+
+    // The log's lines after their time stamp.
+    QStringList logLines() const;
+};
+
+} // namespace carrivane::test
