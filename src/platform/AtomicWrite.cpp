@@ -41,5 +41,4 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, FlushBatch *b
     return true;
 }
 
-
 } // namespace carrivane::files

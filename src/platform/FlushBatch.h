@@ -57,8 +57,8 @@ private:
     mutable std::mutex m_mutex; // seen by ThreadSanitizer, which Qt's own lock is not
     // Under m_mutex:
     bool m_open = false;
-    QSet<QString> m_held;                  // resolved targets
-    QStringList m_inOrder;                 // the same, as they were placed
+    QSet<QString> m_held;                   // resolved targets
+    QStringList m_inOrder;                  // the same, as they were placed
     QList<QPair<QString, QString>> m_moves; // target, source
     // Moved by a rename: the only copy, so never replaced unflushed as a held file may be.
     QStringList m_renamed;

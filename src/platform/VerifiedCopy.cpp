@@ -165,7 +165,6 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
     return res;
 }
 
-
 CopyResult moveVerified(const QString &from, const QString &to, bool replace, const CopyProgress &progress,
                         FlushBatch *batch)
 {

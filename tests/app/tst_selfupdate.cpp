@@ -250,7 +250,7 @@ private slots:
     {
         test::ScratchVolume volume(64 * 1024);
         if (!volume.isValid())
-            QSKIP("cannot mount a small volume here (needs root)");
+            QSKIP("cannot mount a small volume here (needs root or the right to mount)");
         Rig rig;
         rig.share(QStringLiteral("Media/Big.mp4"), QByteArray(256 * 1024, 'x'));
         QDir().mkpath(volume.root() + "Media");

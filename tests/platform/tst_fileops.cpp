@@ -187,7 +187,7 @@ void TestFileOps::copiesEveryByte()
     if (otherVolume) {
         volume.emplace(64 * 1024 * 1024);
         if (!volume->isValid())
-            QSKIP("cannot mount a second volume here");
+            QSKIP("cannot mount a second volume here (needs root or the right to mount)");
         to = volume->root() + "Song.mp4";
     }
     QVERIFY(files::makePath(QFileInfo(to).path()));
@@ -366,7 +366,7 @@ void TestFileOps::renameStaysOnOneVolume()
     } else if (situation == "other volume") {
         other = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/carrivane-test-XXXXXX"));
         if (!other->isValid() || QStorageInfo(other->path()) == QStorageInfo(t.root()))
-            QSKIP("no second volume here");
+            QSKIP("no second volume here (/dev/shm is missing or on the same file system)");
         to = other->filePath("list.ldw");
     } else {
         t.mkdir("Archive");
@@ -464,7 +464,7 @@ void TestFileOps::failedCopyNamesTheCause()
     } else {
         volume.emplace(64 * 1024);
         if (!volume->isValid())
-            QSKIP("cannot mount a small volume here (needs root)");
+            QSKIP("cannot mount a small volume here (needs root or the right to mount)");
         to = volume->root() + "Film.mp4";
         if (medium == "read-only")
             QVERIFY(volume->makeReadOnly());

@@ -243,7 +243,7 @@ void TestLinuxPlatform::removableDriveDeletesForGood()
     if (ownVolume) {
         volume.emplace(4 * 1024 * 1024);
         if (!volume->isValid())
-            QSKIP("cannot mount a second volume here (needs root)");
+            QSKIP("cannot mount a second volume here (needs root or the right to mount)");
         drive = volume->root();
     }
     QDir().mkpath(drive + "Carrivane/backup");
@@ -288,7 +288,7 @@ void TestLinuxPlatform::volumeReadForThePathItself()
 
     test::ScratchVolume volume(2 * 1024 * 1024);
     if (!volume.isValid())
-        QSKIP("cannot mount a second volume here (needs root)");
+        QSKIP("cannot mount a second volume here (needs root or the right to mount)");
     const qint64 before = p.freeBytes(volume.root());
     QFile f(volume.root() + "big.mp4");
     QVERIFY(f.open(QIODevice::WriteOnly));

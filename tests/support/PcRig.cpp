@@ -31,10 +31,7 @@ QString PcRig::backup(const QString &name) const
     return paths::join(root(), QStringLiteral("Carrivane/backup/") + name);
 }
 
-QString PcRig::memberFolder(const QString &member)
-{
-    return tree.mkdir(QStringLiteral("Dropbox/Carrivane/") + member);
-}
+QString PcRig::memberFolder(const QString &member) { return tree.mkdir(QStringLiteral("Dropbox/Carrivane/") + member); }
 
 QString PcRig::localIni() const { return tree.path(platform.programBaseName() + QStringLiteral(".INI")); }
 

@@ -571,7 +571,7 @@ void TestLoad::setThatCannotFitIsRefusedFirst()
     if (realVolume) {
         volume.emplace(256 * 1024);
         if (!volume->isValid())
-            QSKIP("cannot mount a small volume here (needs root)");
+            QSKIP("cannot mount a small volume here (needs root or the right to mount)");
         rig.state.dataFolder = volume->root();
         linux.emplace(LinuxPlatformConfig{});
     } else {

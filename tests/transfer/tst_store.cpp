@@ -474,7 +474,7 @@ void TestStore::setThatCannotFitOnARealStick()
 {
     test::ScratchVolume stick(256 * 1024);
     if (!stick.isValid())
-        QSKIP("cannot mount a small volume here (needs root)");
+        QSKIP("cannot mount a small volume here (needs root or the right to mount)");
     Rig rig;
     writeFile(rig.data("Media/film.mp4"), QByteArray(150 * 1024, 'v'));
     writeFile(stick.root() + "Carrivane/old.ldw", "last week");
