@@ -1,11 +1,14 @@
 #include "dropbox/DropboxDiscovery.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Paths.h"
-#include "platform/linux/LinuxPlatform.h"
 #include "support/FakePlatform.h"
 #include "support/TempTree.h"
 
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include "platform/linux/LinuxPlatform.h"
+#endif
 
 using namespace carrivane;
 using carrivane::test::TempTree;
@@ -76,7 +79,8 @@ private Q_SLOTS:
         QVERIFY(dropboxRunningAtStart(p));
     }
 
-    // The Linux client runs as "dropbox"; the program asks for "Dropbox.exe".
+#ifdef Q_OS_LINUX
+    // Linux only, as the Linux client runs as "dropbox" while the program asks for "Dropbox.exe".
     void linuxClientProcessCounts()
     {
         TempTree proc;
@@ -88,6 +92,7 @@ private Q_SLOTS:
         proc.write(QStringLiteral("4242/comm"), "dropbox\n");
         QVERIFY(dropboxRunningAtStart(platform));
     }
+#endif
 
     void hostDbLastLine_data()
     {
