@@ -118,6 +118,9 @@ private slots:
     }
 #endif
 
+#ifdef Q_OS_LINUX
+    // Linux only: on Windows without ScreenMonkey the start first asks to install it, and a
+    // started copy cannot be answered.
     // The end of the start-up names the machine, its memory in bytes.
     void logsTheMachineItRunsOn()
     {
@@ -144,6 +147,7 @@ private slots:
         QVERIFY(m.captured(2).toLongLong() > 0);
         QVERIFY(m.captured(2).toLongLong() <= m.captured(1).toLongLong());
     }
+#endif
 
     void aSecondCopyEndsAndLeavesTheFirstRunning()
     {
