@@ -8,7 +8,12 @@
 #   E:\                           a removable drive (Wine's drive type "floppy") with a set
 #   Dropbox.exe                   the stand-in client answering the status pipe "Up to Date"
 # It takes a screenshot of the first start (no INI: the settings dialog asks who you are) and
-# one of the main window of the member Anna on a home PC, prints what landed where, and stops.
+# one of the main window of the member Anna on a home PC, prints what landed where. Then, end
+# to end, transferrun.exe drives the program's own transfers and worship-list maker with the
+# Windows platform: a store of the data folder to E:, a load from E: into a projection PC's
+# data folder C:\KerkData\, a store to Anna's Dropbox folder and a new worship list from the
+# demo Bibles through CarrivaneBibleReader.exe; the files are checked on disk, and it stops
+# (exit code 1 when a check fails).
 # Environment: WINDOWS_BUILD_DIR (default ./build-windows), SCREENSHOTS (folder for
 # first-start.png and main-window.png; default the sandbox), CARRIVANE_DEMO_NO_BUILD=1 (use
 # the build as it is), DEMO_WAIT (seconds before each screenshot, default 20).
@@ -18,10 +23,11 @@ build="${WINDOWS_BUILD_DIR:-$here/build-windows}"
 
 if [ -z "${CARRIVANE_DEMO_NO_BUILD:-}" ]; then
   bash "$here/scripts/install-deps.sh"
-  WINDOWS_BUILD_DIR="$build" bash "$here/scripts/build-windows.sh" all makebibles dropbox
+  WINDOWS_BUILD_DIR="$build" bash "$here/scripts/build-windows.sh" all makebibles dropbox transferrun
 fi
 deploy="$build/deploy/Carrivane"
-for f in "$deploy/Carrivane.exe" "$build/tests/tools/makebibles.exe" "$build/tests/tools/Dropbox.exe"; do
+tools=("$build/tests/tools/makebibles.exe" "$build/tests/tools/Dropbox.exe" "$build/tests/tools/transferrun.exe")
+for f in "$deploy/Carrivane.exe" "${tools[@]}"; do
   [ -f "$f" ] || { echo "run-windows-demo: $f not built" >&2; exit 1; }
 done
 
@@ -55,7 +61,8 @@ wineserver -k # Wine reads the drive types when it starts
 # The program, and the helpers with the runtime they load.
 mkdir -p "$program" "$box/tools"
 cp -r "$deploy/." "$program/"
-cp "$build/tests/tools/makebibles.exe" "$build/tests/tools/Dropbox.exe" "$deploy"/*.dll "$box/tools/"
+# The Bible reader beside transferrun.exe, where the program looks for it beside itself.
+cp "${tools[@]}" "$deploy/CarrivaneBibleReader.exe" "$deploy"/*.dll "$box/tools/"
 export WINEPATH="$(windows_path "$box/tools")"
 
 . "$here/scripts/sandbox-content.sh"
@@ -68,30 +75,47 @@ printf '{"personal": {"path": "C:\\\\users\\\\%s\\\\Dropbox"}}\r\n' "$user" > "$
 wine "$box/tools/Dropbox.exe" > "$box/dropbox.out" 2>&1 &
 
 display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x800x24 -nolisten tcp > "$box/xvfb.out" 2>&1 &
+Xvfb "$display" -screen 0 1440x900x24 -nolisten tcp > "$box/xvfb.out" 2>&1 &
 xvfb=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 
-# One run of the program in Wine's own desktop window, which draws the Windows frames.
-shoot() { # screenshot file
-  (cd "$program" && wine explorer /desktop=Carrivane,1000x780 'C:\Program Files\Carrivane\Carrivane.exe') \
-    > "$box/carrivane.out" 2>&1 &
-  sleep "${DEMO_WAIT:-20}"
-  xwd -root -silent | convert xwd:- "$1"
-  # A capture of the root leaves the windows over the main window black here; every shown
-  # window is laid over it again, bottom first.
-  xwininfo -root -tree | awk '$1 ~ /^0x/ {print $1}' | tac | while read -r id; do
+# Wine 8 under Xvfb leaves a window opened over another one black until it is moved to a new
+# place (alone on the desktop the same window is drawn at once): each shown window of the
+# program but the main window (the largest) is moved to the right before the picture is taken.
+show_windows() {
+  xwininfo -root -tree | awk '/\("carrivane.exe"/ && $2 ~ /^"/ {print $1}' | while read -r id; do
     info="$(xwininfo -id "$id")"
     grep -q 'Map State: IsViewable' <<< "$info" || continue
-    x="$(awk '/Absolute upper-left X/ {print $4}' <<< "$info")"
-    y="$(awk '/Absolute upper-left Y/ {print $4}' <<< "$info")"
-    w="$(awk '/Width:/ {print $2}' <<< "$info")"
-    [ "$w" -gt 10 ] || continue
-    xwd -id "$id" -silent | convert xwd:- "$box/window.png" &&
-      convert "$1" "$box/window.png" -geometry "+$x+$y" -composite "$1"
+    echo "$(awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w * h}' <<< "$info") $id"
+  done | sort -rn | tail -n +2 | while read -r _ id; do
+    info="$(xwininfo -id "$id")"
+    x="$(awk '/Relative upper-left X/ {print $4}' <<< "$info")"
+    y="$(awk '/Relative upper-left Y/ {print $4}' <<< "$info")"
+    xdotool windowmove "$id" $((x + 300)) "$y"
   done
-  convert "$1" -trim +repage "$1"
+  sleep 2
+}
+windows_shown() {
+  xwininfo -root -tree | awk -F'"' '/\("carrivane.exe"/ && NF > 3 && $2 != "Default IME" {print $2}' | sort -u | paste -sd, -
+}
+
+# One run of the program in Wine's own desktop window, which draws the Windows frames.
+shoot() { # screenshot file
+  (cd "$program" && wine explorer /desktop=Carrivane,1400x800 'C:\Program Files\Carrivane\Carrivane.exe') \
+    > "$box/carrivane.out" 2>&1 &
+  sleep "${DEMO_WAIT:-20}"
+  # Without ScreenMonkey installed the start asks to install it, on every PC; a member without
+  # it answers Cancel.
+  question="$(xdotool search --name '^Update ScreenMonkey$' | head -n 1 || true)"
+  if [ -n "$question" ]; then
+    echo "Asked: Update ScreenMonkey (answered Cancel)"
+    xdotool windowfocus "$question" key Escape
+    sleep 8
+  fi
+  echo "Windows: $(windows_shown)"
+  show_windows
+  xwd -root -silent | convert xwd:- -trim +repage "$1"
   wine taskkill /im Carrivane.exe > /dev/null 2>&1 || true
   sleep 3
   wine taskkill /f /im Carrivane.exe > /dev/null 2>&1 || true
@@ -111,3 +135,66 @@ shoot "$shots/main-window.png"
 echo "INI: C:\\Program Files\\Carrivane\\Carrivane.INI ($(wc -l < "$program/Carrivane.INI") lines)"
 echo "Log: C:\\Program Files\\Carrivane\\Carrivane.Log"
 sed 's/^/  /' "$program/Carrivane.Log" 2> /dev/null | tail -n 15 || true
+
+# End to end, on the same sandbox: each step of transferrun.exe, then its files on disk. The
+# set is the data folder's panels, all ticked.
+church="$c/KerkData"
+mkdir -p "$church"/{Admin/WorshipLists,InfoScreens,Powerpoint,Media,Documents,Info,Images/InfoscreenImages,Images/Scenery}
+sunday="$(date -d 'next sunday' +%F)"
+data="$c/LumedraData"
+member="$profile/Dropbox/Carrivane/Anna/Carrivane"
+panels=(Admin/WorshipLists InfoScreens Powerpoint Documents Media Info)
+failed=0
+run() { # step
+  echo "End to end, $1:"
+  (cd "$box/tools" && wine transferrun.exe "$1" 'C:\LumedraData' 'C:\KerkData' "C:\\users\\$user\\Dropbox" Anna "$sunday") \
+    2> /dev/null | tr -d '\r' | tee "$box/$1.out" | sed 's/^/  /'
+  grep -q '^ok: ' "$box/$1.out" && ! grep -q '^FAILED' "$box/$1.out" || failed=1
+}
+check() { # what command...
+  local what=$1
+  shift
+  if "$@" > /dev/null 2>&1; then echo "  checked: $what"; else echo "  CHECK FAILED: $what"; failed=1; fi
+}
+stored_as_is() { # folder description
+  for panel in "${panels[@]}"; do
+    for f in "$data/$panel"/*; do
+      check "$2 $(basename "$f")" cmp "$f" "$1/$(basename "$f")"
+    done
+  done
+  check "$2 Carrivane.INI lists the set" grep -q "Aankondiging.mp4" "$1/Carrivane.INI"
+}
+
+run store-drive
+stored_as_is "$stick/Carrivane" 'E:\Carrivane\'
+stored_as_is "$stick/Carrivane/backup" 'E:\Carrivane\backup\'
+
+run load-drive
+for panel in "${panels[@]}"; do
+  for f in "$data/$panel"/*; do
+    name="$(basename "$f")"
+    case "$name" in
+      *.ldw | *.ldi | *.xml) check "C:\\KerkData\\$panel\\$name, a well-formed document" xmllint --noout "$church/$panel/$name" ;;
+      *) check "C:\\KerkData\\$panel\\$name as it was" cmp "$f" "$church/$panel/$name" ;;
+    esac
+  done
+done
+check 'the set left E:\Carrivane\' test -z "$(find "$stick/Carrivane" -maxdepth 1 -type f ! -iname Carrivane.INI)"
+
+run store-dropbox
+stored_as_is "$member" "Anna's Dropbox folder:"
+
+run worship-list
+# The files as the program named them, in their Linux form.
+sed -n 's/^written: [Cc]:[\\/]//p' "$box/worship-list.out" | tr '\\' / > "$box/written"
+check "the worship list and its infoscreens written" test -s "$box/written"
+while read -r f; do
+  check "C:\\${f//\//\\}, a well-formed document" xmllint --noout "$c/$f"
+done < "$box/written"
+check "a new worship list" grep -q '^Admin/WorshipLists/.*\.ldw$' "$box/written"
+lucas=0
+while read -r f; do
+  case "$f" in *.ldw) ;; *) grep -q Lucas "$c/$f" && lucas=1 ;; esac
+done < "$box/written"
+check "an infoscreen with the reading from Lucas 2 of the demo Bible" test "$lucas" = 1
+exit "$failed"
