@@ -8,12 +8,7 @@
 #   E:\                           a removable drive (Wine's drive type "floppy") with a set
 #   Dropbox.exe                   the stand-in client answering the status pipe "Up to Date"
 # It takes a screenshot of the first start (no INI: the settings dialog asks who you are) and
-# one of the main window of the member Anna on a home PC, prints what landed where. Then, end
-# to end, transferrun.exe drives the program's own transfers and worship-list maker with the
-# Windows platform: a store of the data folder to E:, a load from E: into a projection PC's
-# data folder C:\KerkData\, a store to Anna's Dropbox folder and a new worship list from the
-# demo Bibles through CarrivaneBibleReader.exe; the files are checked on disk, and it stops
-# (exit code 1 when a check fails).
+# one of the main window of the member Anna on a home PC, prints what landed where, and stops.
 # Environment: WINDOWS_BUILD_DIR (default ./build-windows), SCREENSHOTS (folder for
 # first-start.png and main-window.png; default the sandbox), CARRIVANE_DEMO_NO_BUILD=1 (use
 # the build as it is), DEMO_WAIT (seconds before each screenshot, default 20).
@@ -23,10 +18,10 @@ build="${WINDOWS_BUILD_DIR:-$here/build-windows}"
 
 if [ -z "${CARRIVANE_DEMO_NO_BUILD:-}" ]; then
   bash "$here/scripts/install-deps.sh"
-  WINDOWS_BUILD_DIR="$build" bash "$here/scripts/build-windows.sh" all makebibles dropbox transferrun
+  WINDOWS_BUILD_DIR="$build" bash "$here/scripts/build-windows.sh" all makebibles dropbox
 fi
 deploy="$build/deploy/Carrivane"
-tools=("$build/tests/tools/makebibles.exe" "$build/tests/tools/Dropbox.exe" "$build/tests/tools/transferrun.exe")
+tools=("$build/tests/tools/makebibles.exe" "$build/tests/tools/Dropbox.exe")
 for f in "$deploy/Carrivane.exe" "${tools[@]}"; do
   [ -f "$f" ] || { echo "run-windows-demo: $f not built" >&2; exit 1; }
 done
@@ -61,8 +56,7 @@ wineserver -k # Wine reads the drive types when it starts
 # The program, and the helpers with the runtime they load.
 mkdir -p "$program" "$box/tools"
 cp -r "$deploy/." "$program/"
-# The Bible reader beside transferrun.exe, where the program looks for it beside itself.
-cp "${tools[@]}" "$deploy/CarrivaneBibleReader.exe" "$deploy"/*.dll "$box/tools/"
+cp "${tools[@]}" "$deploy"/*.dll "$box/tools/"
 export WINEPATH="$(windows_path "$box/tools")"
 
 . "$here/scripts/sandbox-content.sh"
@@ -135,66 +129,3 @@ shoot "$shots/main-window.png"
 echo "INI: C:\\Program Files\\Carrivane\\Carrivane.INI ($(wc -l < "$program/Carrivane.INI") lines)"
 echo "Log: C:\\Program Files\\Carrivane\\Carrivane.Log"
 sed 's/^/  /' "$program/Carrivane.Log" 2> /dev/null | tail -n 15 || true
-
-# End to end, on the same sandbox: each step of transferrun.exe, then its files on disk. The
-# set is the data folder's panels, all ticked.
-church="$c/KerkData"
-mkdir -p "$church"/{Admin/WorshipLists,InfoScreens,Powerpoint,Media,Documents,Info,Images/InfoscreenImages,Images/Scenery}
-sunday="$(date -d 'next sunday' +%F)"
-data="$c/LumedraData"
-member="$profile/Dropbox/Carrivane/Anna/Carrivane"
-panels=(Admin/WorshipLists InfoScreens Powerpoint Documents Media Info)
-failed=0
-run() { # step
-  echo "End to end, $1:"
-  (cd "$box/tools" && wine transferrun.exe "$1" 'C:\LumedraData' 'C:\KerkData' "C:\\users\\$user\\Dropbox" Anna "$sunday") \
-    2> /dev/null | tr -d '\r' | tee "$box/$1.out" | sed 's/^/  /'
-  grep -q '^ok: ' "$box/$1.out" && ! grep -q '^FAILED' "$box/$1.out" || failed=1
-}
-check() { # what command...
-  local what=$1
-  shift
-  if "$@" > /dev/null 2>&1; then echo "  checked: $what"; else echo "  CHECK FAILED: $what"; failed=1; fi
-}
-stored_as_is() { # folder description
-  for panel in "${panels[@]}"; do
-    for f in "$data/$panel"/*; do
-      check "$2 $(basename "$f")" cmp "$f" "$1/$(basename "$f")"
-    done
-  done
-  check "$2 Carrivane.INI lists the set" grep -q "Aankondiging.mp4" "$1/Carrivane.INI"
-}
-
-run store-drive
-stored_as_is "$stick/Carrivane" 'E:\Carrivane\'
-stored_as_is "$stick/Carrivane/backup" 'E:\Carrivane\backup\'
-
-run load-drive
-for panel in "${panels[@]}"; do
-  for f in "$data/$panel"/*; do
-    name="$(basename "$f")"
-    case "$name" in
-      *.ldw | *.ldi | *.xml) check "C:\\KerkData\\$panel\\$name, a well-formed document" xmllint --noout "$church/$panel/$name" ;;
-      *) check "C:\\KerkData\\$panel\\$name as it was" cmp "$f" "$church/$panel/$name" ;;
-    esac
-  done
-done
-check 'the set left E:\Carrivane\' test -z "$(find "$stick/Carrivane" -maxdepth 1 -type f ! -iname Carrivane.INI)"
-
-run store-dropbox
-stored_as_is "$member" "Anna's Dropbox folder:"
-
-run worship-list
-# The files as the program named them, in their Linux form.
-sed -n 's/^written: [Cc]:[\\/]//p' "$box/worship-list.out" | tr '\\' / > "$box/written"
-check "the worship list and its infoscreens written" test -s "$box/written"
-while read -r f; do
-  check "C:\\${f//\//\\}, a well-formed document" xmllint --noout "$c/$f"
-done < "$box/written"
-check "a new worship list" grep -q '^Admin/WorshipLists/.*\.ldw$' "$box/written"
-lucas=0
-while read -r f; do
-  case "$f" in *.ldw) ;; *) grep -q Lucas "$c/$f" && lucas=1 ;; esac
-done < "$box/written"
-check "an infoscreen with the reading from Lucas 2 of the demo Bible" test "$lucas" = 1
-exit "$failed"

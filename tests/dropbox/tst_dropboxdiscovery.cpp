@@ -17,6 +17,12 @@ namespace {
 
 QByteArray b64(const QByteArray &bytes) { return bytes.toBase64(); }
 
+// A folder as the program hands it on: this system's separator at its end.
+QString withSeparator(const QString &folder)
+{
+    return folder.isEmpty() ? folder : paths::withTrailingSeparator(folder.chopped(1));
+}
+
 } // namespace
 
 class TestDropboxDiscovery : public QObject {
@@ -111,7 +117,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, hostDb);
         QFETCH(QString, folder);
-        QCOMPARE(folderFromHostDb(hostDb), folder);
+        QCOMPARE(folderFromHostDb(hostDb), withSeparator(folder));
     }
 
     void infoJson_data()
@@ -135,7 +141,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, folder);
-        QCOMPARE(folderFromInfoJson(json), folder);
+        QCOMPARE(folderFromInfoJson(json), withSeparator(folder));
     }
 
     void discoveryPrefersHostDbAndFallsBackToInfoJson()
@@ -148,14 +154,14 @@ private Q_SLOTS:
         QCOMPARE(discoverDropboxFolder(p), QString()); // neither file
 
         t.write(QStringLiteral("LocalAppData/Dropbox/info.json"), R"j({"personal": {"path": "/from/json"}})j");
-        QCOMPARE(discoverDropboxFolder(p), QStringLiteral("/from/json/"));
+        QCOMPARE(discoverDropboxFolder(p), withSeparator(QStringLiteral("/from/json/")));
 
         t.write(QStringLiteral("AppData/dropbox/host.db"), "abc\n" + b64("/from/hostdb") + "\n");
-        QCOMPARE(discoverDropboxFolder(p), QStringLiteral("/from/hostdb/"));
+        QCOMPARE(discoverDropboxFolder(p), withSeparator(QStringLiteral("/from/hostdb/")));
 
         // A host.db that names no folder does not hide a current client's info.json.
         t.write(QStringLiteral("AppData/dropbox/host.db"), "\n");
-        QCOMPARE(discoverDropboxFolder(p), QStringLiteral("/from/json/"));
+        QCOMPARE(discoverDropboxFolder(p), withSeparator(QStringLiteral("/from/json/")));
     }
 };
 
