@@ -37,7 +37,10 @@ if [ -n "$archive" ]; then
   fi
 fi
 
-args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCARRIVANE_WERROR=ON -DCARRIVANE_BENCHMARKS=OFF
+# -O1 without debug info: compiles in about 60% of the time of -O3, and neither the tests
+# under Wine nor the program need more.
+args=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG"
+      -DCARRIVANE_WERROR=ON -DCARRIVANE_BENCHMARKS=OFF
       "-DCMAKE_TOOLCHAIN_FILE=$here/cmake/mingw-w64-x86_64.cmake" "-DCMAKE_PREFIX_PATH=$qt")
 if command -v ccache > /dev/null; then
   args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -46,6 +49,10 @@ cmake -S "$here" -B "$build" "${args[@]}" > /dev/null
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(all)
 cmake --build "$build" -j"${BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
+# The deployed folder needs both programs, which only a build of everything makes sure of.
+if [ "${targets[*]}" != all ]; then
+  exit 0
+fi
 rm -rf "$build/deploy"
 cmake --install "$build" --prefix "$build/deploy/Carrivane" > /dev/null
 echo "build-windows: the program for Windows is in $build/deploy/Carrivane"

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqt6test6 libgl-dev
   libpugixml-dev mdbtools-dev mdbtools
   clang-format-14
-  xvfb xauth x11-utils x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils x11-apps imagemagick fonts-dejavu-core xdotool
 )
 
 "$(dirname "$0")/install-packages.sh" "${packages[@]}"

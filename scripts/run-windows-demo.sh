@@ -21,7 +21,8 @@ if [ -z "${CARRIVANE_DEMO_NO_BUILD:-}" ]; then
   WINDOWS_BUILD_DIR="$build" bash "$here/scripts/build-windows.sh" all makebibles dropbox
 fi
 deploy="$build/deploy/Carrivane"
-for f in "$deploy/Carrivane.exe" "$build/tests/tools/makebibles.exe" "$build/tests/tools/Dropbox.exe"; do
+tools=("$build/tests/tools/makebibles.exe" "$build/tests/tools/Dropbox.exe")
+for f in "$deploy/Carrivane.exe" "${tools[@]}"; do
   [ -f "$f" ] || { echo "run-windows-demo: $f not built" >&2; exit 1; }
 done
 
@@ -55,7 +56,7 @@ wineserver -k # Wine reads the drive types when it starts
 # The program, and the helpers with the runtime they load.
 mkdir -p "$program" "$box/tools"
 cp -r "$deploy/." "$program/"
-cp "$build/tests/tools/makebibles.exe" "$build/tests/tools/Dropbox.exe" "$deploy"/*.dll "$box/tools/"
+cp "${tools[@]}" "$deploy"/*.dll "$box/tools/"
 export WINEPATH="$(windows_path "$box/tools")"
 
 . "$here/scripts/sandbox-content.sh"
@@ -68,30 +69,47 @@ printf '{"personal": {"path": "C:\\\\users\\\\%s\\\\Dropbox"}}\r\n' "$user" > "$
 wine "$box/tools/Dropbox.exe" > "$box/dropbox.out" 2>&1 &
 
 display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x800x24 -nolisten tcp > "$box/xvfb.out" 2>&1 &
+Xvfb "$display" -screen 0 1440x900x24 -nolisten tcp > "$box/xvfb.out" 2>&1 &
 xvfb=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 
-# One run of the program in Wine's own desktop window, which draws the Windows frames.
-shoot() { # screenshot file
-  (cd "$program" && wine explorer /desktop=Carrivane,1000x780 'C:\Program Files\Carrivane\Carrivane.exe') \
-    > "$box/carrivane.out" 2>&1 &
-  sleep "${DEMO_WAIT:-20}"
-  xwd -root -silent | convert xwd:- "$1"
-  # A capture of the root leaves the windows over the main window black here; every shown
-  # window is laid over it again, bottom first.
-  xwininfo -root -tree | awk '$1 ~ /^0x/ {print $1}' | tac | while read -r id; do
+# Wine 8 under Xvfb leaves a window opened over another one black until it is moved to a new
+# place (alone on the desktop the same window is drawn at once): each shown window of the
+# program but the main window (the largest) is moved to the right before the picture is taken.
+show_windows() {
+  xwininfo -root -tree | awk '/\("carrivane.exe"/ && $2 ~ /^"/ {print $1}' | while read -r id; do
     info="$(xwininfo -id "$id")"
     grep -q 'Map State: IsViewable' <<< "$info" || continue
-    x="$(awk '/Absolute upper-left X/ {print $4}' <<< "$info")"
-    y="$(awk '/Absolute upper-left Y/ {print $4}' <<< "$info")"
-    w="$(awk '/Width:/ {print $2}' <<< "$info")"
-    [ "$w" -gt 10 ] || continue
-    xwd -id "$id" -silent | convert xwd:- "$box/window.png" &&
-      convert "$1" "$box/window.png" -geometry "+$x+$y" -composite "$1"
+    echo "$(awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w * h}' <<< "$info") $id"
+  done | sort -rn | tail -n +2 | while read -r _ id; do
+    info="$(xwininfo -id "$id")"
+    x="$(awk '/Relative upper-left X/ {print $4}' <<< "$info")"
+    y="$(awk '/Relative upper-left Y/ {print $4}' <<< "$info")"
+    xdotool windowmove "$id" $((x + 300)) "$y"
   done
-  convert "$1" -trim +repage "$1"
+  sleep 2
+}
+windows_shown() {
+  xwininfo -root -tree | awk -F'"' '/\("carrivane.exe"/ && NF > 3 && $2 != "Default IME" {print $2}' | sort -u | paste -sd, -
+}
+
+# One run of the program in Wine's own desktop window, which draws the Windows frames.
+shoot() { # screenshot file
+  (cd "$program" && wine explorer /desktop=Carrivane,1400x800 'C:\Program Files\Carrivane\Carrivane.exe') \
+    > "$box/carrivane.out" 2>&1 &
+  sleep "${DEMO_WAIT:-20}"
+  # Without ScreenMonkey installed the start asks to install it, on every PC; a member without
+  # it answers Cancel.
+  question="$(xdotool search --name '^Update ScreenMonkey$' | head -n 1 || true)"
+  if [ -n "$question" ]; then
+    echo "Asked: Update ScreenMonkey (answered Cancel)"
+    xdotool windowfocus "$question" key Escape
+    sleep 8
+  fi
+  echo "Windows: $(windows_shown)"
+  show_windows
+  xwd -root -silent | convert xwd:- -trim +repage "$1"
   wine taskkill /im Carrivane.exe > /dev/null 2>&1 || true
   sleep 3
   wine taskkill /f /im Carrivane.exe > /dev/null 2>&1 || true

@@ -18,7 +18,10 @@
 #include <fcntl.h>
 #endif
 #ifdef Q_OS_WIN
+#include "platform/windows/Win32Services.h"
+
 #include <io.h>
+#include <windows.h>
 #else
 #include <dirent.h>
 #include <fcntl.h>
@@ -114,8 +117,44 @@ bool rename(const QString &from, const QString &to, bool replace)
         return false;
     if (!allowed(Change::Rename, dst))
         return false;
-    // The system's rename only: QFile::rename falls back to an unchecked copy and delete
-    // across volumes, where moveVerified is the way.
+        // The system's rename only: QFile::rename falls back to an unchecked copy and delete
+        // across volumes, where moveVerified is the way.
+#ifdef Q_OS_WIN
+    // The C library's rename refuses an existing target here, copies across volumes and
+    // takes names in the ANSI code page only.
+    const std::wstring s = win32::longPath(QDir::toNativeSeparators(src).toStdWString());
+    const std::wstring d = win32::longPath(QDir::toNativeSeparators(dst).toStdWString());
+    if (::MoveFileExW(s.c_str(), d.c_str(), MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0)))
+        return true;
+    switch (::GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        errno = ENOENT;
+        break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        errno = EEXIST;
+        break;
+    case ERROR_NOT_SAME_DEVICE:
+        errno = EXDEV;
+        break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        errno = EACCES;
+        break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        errno = ENOSPC;
+        break;
+    case ERROR_WRITE_PROTECT:
+        errno = EROFS;
+        break;
+    default:
+        errno = EIO;
+    }
+    return false;
+#else
     const QByteArray s = QFile::encodeName(src);
     const QByteArray d = QFile::encodeName(dst);
 #ifdef Q_OS_LINUX
@@ -129,6 +168,7 @@ bool rename(const QString &from, const QString &to, bool replace)
     }
 #endif
     return std::rename(s.constData(), d.constData()) == 0;
+#endif
 }
 
 static QDir::Filters filtersFor(EntryKind kind)

@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
 #include <csignal>
+#endif
 
 using namespace carrivane;
 using carrivane::test::TempTree;
@@ -19,6 +21,16 @@ namespace {
 
 // The build hands in where it put the program.
 QString builtProgram() { return QStringLiteral(CARRIVANE_PROGRAM); }
+
+// Ends a copy whose closing steps are not what a test looks at.
+void endProgram(QProcess &p)
+{
+#ifdef Q_OS_LINUX
+    ::kill(p.processId(), SIGTERM);
+#else
+    p.kill();
+#endif
+}
 
 struct Sandbox {
     TempTree tree;
@@ -31,7 +43,7 @@ struct Sandbox {
         tree.mkdir(QStringLiteral("home"));
         tree.write(QStringLiteral("data/Admin/Database/LumedraDb.mdb"), "db");
         program = tree.mkdir(QStringLiteral("program"));
-        if (!QFile::copy(builtProgram(), tree.path(QStringLiteral("program/Carrivane"))))
+        if (!QFile::copy(builtProgram(), programFile()))
             return false;
         // A complete Dropbox side, so that the start asks nothing whether or not a Dropbox
         // process happens to run on this machine.
@@ -52,8 +64,10 @@ struct Sandbox {
         env.insert(QStringLiteral("CARRIVANE_REMOVABLE_DRIVES"), QString());
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(program);
-        p.start(tree.path(QStringLiteral("program/Carrivane")), {});
+        p.start(programFile(), {});
     }
+
+    QString programFile() const { return program + QFileInfo(builtProgram()).fileName(); }
 
     QStringList log() const
     {
@@ -76,6 +90,8 @@ struct Sandbox {
 class TestProcessStart : public QObject {
     Q_OBJECT
 private slots:
+#ifdef Q_OS_LINUX
+    // Linux only: the session ends the program with a signal.
     void terminationRunsTheClosingSteps_data()
     {
         QTest::addColumn<int>("signalNumber");
@@ -100,7 +116,11 @@ private slots:
                  QStringLiteral(CARRIVANE_VERSION));
         QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("Taal")), QStringLiteral("NL"));
     }
+#endif
 
+#ifdef Q_OS_LINUX
+    // Linux only: on Windows without ScreenMonkey the start first asks to install it, and a
+    // started copy cannot be answered.
     // The end of the start-up names the machine, its memory in bytes.
     void logsTheMachineItRunsOn()
     {
@@ -118,7 +138,7 @@ private slots:
                 return !memory.isEmpty();
             },
             20000));
-        ::kill(p.processId(), SIGTERM);
+        endProgram(p);
         QVERIFY(p.waitForFinished(20000));
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("^Total memory: (\\d+); Avaialable memory: (\\d+)$")).match(memory);
@@ -127,6 +147,7 @@ private slots:
         QVERIFY(m.captured(2).toLongLong() > 0);
         QVERIFY(m.captured(2).toLongLong() <= m.captured(1).toLongLong());
     }
+#endif
 
     void aSecondCopyEndsAndLeavesTheFirstRunning()
     {
@@ -144,7 +165,7 @@ private slots:
         QCOMPARE(box.log().count(QStringLiteral("===============================")), 1);
         QCOMPARE(first.state(), QProcess::Running);
 
-        ::kill(first.processId(), SIGTERM);
+        endProgram(first);
         QVERIFY(first.waitForFinished(20000));
     }
 };

@@ -2,18 +2,21 @@
 #include "platform/FileOps.h"
 
 #include "support/DocumentFixtures.h"
-#include "support/FileSizeLimit.h"
 #include "support/TempTree.h"
 #include "support/XmlCheck.h"
 
 #include <QTest>
 
-#include <csignal>
 #include <functional>
 
+#ifdef Q_OS_LINUX
+#include "support/FileSizeLimit.h"
+
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace carrivane;
 using namespace carrivane::test;
@@ -31,14 +34,23 @@ private Q_SLOTS:
     void pathsInWindowsForm();
     void untouchedFileIsNotRewritten();
     void otherKindsAreLeftAlone();
+#ifdef Q_OS_LINUX
+    // Linux only: a nearly full disk through the file-size limit.
     void failedRewriteKeepsTheFile();
+#endif
     void rewriteNotOnTheDeviceKeepsTheFile();
     void matchesAcrossBlocks_data();
     void matchesAcrossBlocks();
+#ifdef Q_OS_LINUX
+    // Linux only: limits the memory of a forked child.
     void hugeOneLineDocumentInFlatMemory();
+#endif
     void oneReadEditsAsTheSingleCalls_data();
     void oneReadEditsAsTheSingleCalls();
+#ifdef Q_OS_LINUX
+    // Linux only: a nearly full disk through the file-size limit.
     void oneReadFailureKeepsTheFile();
+#endif
     void rewriteThatWouldNotBeXmlIsRefused_data();
     void rewriteThatWouldNotBeXmlIsRefused();
     void singleByteDocumentKeepsItsEncoding();
@@ -46,6 +58,7 @@ private Q_SLOTS:
 
 namespace {
 
+#ifdef Q_OS_LINUX
 // Runs `work` in a child process whose address space may grow by `headroom` bytes at most;
 // its exit code, or 100 + the signal that ended it.
 int runWithMemoryLimit(rlim_t headroom, const std::function<int()> &work)
@@ -89,6 +102,8 @@ QByteArray bytesAt(const QString &path, qint64 at, qint64 count)
         return {};
     return f.read(count);
 }
+
+#endif
 
 } // namespace
 
@@ -265,6 +280,7 @@ void TestDocumentRewrite::otherKindsAreLeftAlone()
     QVERIFY(!t.exists(QStringLiteral("gone.ldw")));
 }
 
+#ifdef Q_OS_LINUX
 void TestDocumentRewrite::failedRewriteKeepsTheFile()
 {
     // The disk fills up while the new text is written: the document stays as it was.
@@ -283,6 +299,7 @@ void TestDocumentRewrite::failedRewriteKeepsTheFile()
         QCOMPARE(t.files(QString()), QStringList{QStringLiteral("a.ldi")});
     }
 }
+#endif
 
 void TestDocumentRewrite::rewriteNotOnTheDeviceKeepsTheFile()
 {
@@ -337,6 +354,7 @@ void TestDocumentRewrite::matchesAcrossBlocks()
              QString());
 }
 
+#ifdef Q_OS_LINUX
 // A one-line document far larger than the memory of the process that rewrites it (and
 // checks it with a standard reader) and searches it.
 void TestDocumentRewrite::hugeOneLineDocumentInFlatMemory()
@@ -386,6 +404,7 @@ void TestDocumentRewrite::hugeOneLineDocumentInFlatMemory()
     QCOMPARE(bytesAt(doc, size - newTail.size(), newTail.size()), newTail);
     QCOMPARE(t.files(QString()), (QStringList{QStringLiteral("Lied.xml"), QStringLiteral("s.ldi")}));
 }
+#endif
 
 void TestDocumentRewrite::oneReadEditsAsTheSingleCalls_data()
 {
@@ -445,6 +464,7 @@ void TestDocumentRewrite::oneReadEditsAsTheSingleCalls()
     QCOMPARE(t.files(QStringLiteral("once")), QStringList{QStringLiteral("a.ldi")});
 }
 
+#ifdef Q_OS_LINUX
 void TestDocumentRewrite::oneReadFailureKeepsTheFile()
 {
     // The disk fills up while the new text is written, after more than is held in memory.
@@ -466,6 +486,7 @@ void TestDocumentRewrite::oneReadFailureKeepsTheFile()
     QVERIFY(t.read(QStringLiteral("a.ldi")) == doc);
     QCOMPARE(t.files(QString()), QStringList{QStringLiteral("a.ldi")});
 }
+#endif
 
 void TestDocumentRewrite::rewriteThatWouldNotBeXmlIsRefused_data()
 {

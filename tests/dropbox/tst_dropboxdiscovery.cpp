@@ -1,11 +1,14 @@
 #include "dropbox/DropboxDiscovery.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Paths.h"
-#include "platform/linux/LinuxPlatform.h"
 #include "support/FakePlatform.h"
 #include "support/TempTree.h"
 
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include "platform/linux/LinuxPlatform.h"
+#endif
 
 using namespace carrivane;
 using carrivane::test::TempTree;
@@ -13,6 +16,12 @@ using carrivane::test::TempTree;
 namespace {
 
 QByteArray b64(const QByteArray &bytes) { return bytes.toBase64(); }
+
+// A folder as the program hands it on: this system's separator at its end.
+QString withSeparator(const QString &folder)
+{
+    return folder.isEmpty() ? folder : paths::withTrailingSeparator(folder.chopped(1));
+}
 
 } // namespace
 
@@ -76,7 +85,8 @@ private Q_SLOTS:
         QVERIFY(dropboxRunningAtStart(p));
     }
 
-    // The Linux client runs as "dropbox"; the program asks for "Dropbox.exe".
+#ifdef Q_OS_LINUX
+    // Linux only, as the Linux client runs as "dropbox" while the program asks for "Dropbox.exe".
     void linuxClientProcessCounts()
     {
         TempTree proc;
@@ -88,6 +98,7 @@ private Q_SLOTS:
         proc.write(QStringLiteral("4242/comm"), "dropbox\n");
         QVERIFY(dropboxRunningAtStart(platform));
     }
+#endif
 
     void hostDbLastLine_data()
     {
@@ -106,7 +117,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, hostDb);
         QFETCH(QString, folder);
-        QCOMPARE(folderFromHostDb(hostDb), folder);
+        QCOMPARE(folderFromHostDb(hostDb), withSeparator(folder));
     }
 
     void infoJson_data()
@@ -130,7 +141,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, folder);
-        QCOMPARE(folderFromInfoJson(json), folder);
+        QCOMPARE(folderFromInfoJson(json), withSeparator(folder));
     }
 
     void discoveryPrefersHostDbAndFallsBackToInfoJson()
@@ -143,14 +154,14 @@ private Q_SLOTS:
         QCOMPARE(discoverDropboxFolder(p), QString()); // neither file
 
         t.write(QStringLiteral("LocalAppData/Dropbox/info.json"), R"j({"personal": {"path": "/from/json"}})j");
-        QCOMPARE(discoverDropboxFolder(p), QStringLiteral("/from/json/"));
+        QCOMPARE(discoverDropboxFolder(p), withSeparator(QStringLiteral("/from/json/")));
 
         t.write(QStringLiteral("AppData/dropbox/host.db"), "abc\n" + b64("/from/hostdb") + "\n");
-        QCOMPARE(discoverDropboxFolder(p), QStringLiteral("/from/hostdb/"));
+        QCOMPARE(discoverDropboxFolder(p), withSeparator(QStringLiteral("/from/hostdb/")));
 
         // A host.db that names no folder does not hide a current client's info.json.
         t.write(QStringLiteral("AppData/dropbox/host.db"), "\n");
-        QCOMPARE(discoverDropboxFolder(p), QStringLiteral("/from/json/"));
+        QCOMPARE(discoverDropboxFolder(p), withSeparator(QStringLiteral("/from/json/")));
     }
 };
 

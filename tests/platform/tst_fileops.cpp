@@ -6,10 +6,16 @@
 
 #include <functional>
 
-#include <csignal>
 #include <optional>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <io.h>
+#endif
 
 using namespace carrivane;
 
@@ -23,6 +29,7 @@ QByteArray pattern(qsizetype size)
         b[i] = char(i * 7 + i / 251);
     return b;
 }
+#ifdef Q_OS_LINUX
 // Makes every file of this process end at `bytes`, as a full disk does, while it lives.
 class DiskFull {
 public:
@@ -44,6 +51,7 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+#endif
 
 // Makes the n-th flush to the device from now on fail as a pulled stick does (EIO).
 int g_syncCalls = 0;
@@ -54,7 +62,11 @@ int failingSync(int fd)
         errno = EIO;
         return -1;
     }
+#ifdef Q_OS_WIN
+    return ::_commit(fd);
+#else
     return ::fsync(fd);
+#endif
 }
 struct FailingFlush {
     explicit FailingFlush(int nth)
@@ -101,11 +113,17 @@ class TestFileOps : public QObject {
 private slots:
     // The moves below copy, as between a stick and the disk; moveWithinAVolume renames.
     void initTestCase() { files::testing::setRenameWithinVolume(false); }
+#ifdef Q_OS_LINUX
+    // Linux only: links and inode numbers.
     void moveWithinAVolume_data();
     void moveWithinAVolume();
+#endif
     void failedCopyLeavesNoTarget_data();
     void failedCopyLeavesNoTarget();
+#ifdef Q_OS_LINUX
+    // Linux only: links (Wine shows a link as what it points to).
     void folderEntriesFromOneRead();
+#endif
     void copiesEveryByte_data();
     void copiesEveryByte();
     void replacesOnlyWhenAsked_data();
@@ -123,8 +141,11 @@ private slots:
     void failedCopyNamesTheCause();
     void longNamesFitTheTemporaryName_data();
     void longNamesFitTheTemporaryName();
+#ifdef Q_OS_LINUX
+    // Linux only: links (Wine shows a link as what it points to).
     void linksAreNotFollowed_data();
     void linksAreNotFollowed();
+#endif
     void flushBatchHoldsOnlyNewFiles_data();
     void flushBatchHoldsOnlyNewFiles();
     void flushBatchKeepsSourcesOfCopiesNotOnTheDevice_data();
@@ -134,6 +155,7 @@ private slots:
     void stoppedRunLeavesWhatAKillLeaves();
 };
 
+#ifdef Q_OS_LINUX
 // Kinds with links followed (a broken one is neither), hidden names, and the stored time
 // stamp, whatever the time zone.
 void TestFileOps::folderEntriesFromOneRead()
@@ -164,6 +186,7 @@ void TestFileOps::folderEntriesFromOneRead()
     QVERIFY(files::folderEntries(t.path("missing")).isEmpty());
     QVERIFY(files::folderEntries(QString()).isEmpty());
 }
+#endif
 
 void TestFileOps::copiesEveryByte_data()
 {
@@ -213,8 +236,12 @@ void TestFileOps::failedCopyLeavesNoTarget_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<bool>("move");
-    for (const char *f : {"write-protected folder", "folder is a file", "folder missing", "disk full", "stopped",
-                          "source shrinks", "source missing", "onto itself"}) {
+    for (const char *f : {"write-protected folder", "folder is a file", "folder missing",
+#ifdef Q_OS_LINUX
+                          // Linux only: a full disk through the file-size limit.
+                          "disk full",
+#endif
+                          "stopped", "source shrinks", "source missing", "onto itself"}) {
         QTest::addRow("%s, copy", f) << QString::fromLatin1(f) << false;
         QTest::addRow("%s, move", f) << QString::fromLatin1(f) << true;
     }
@@ -248,12 +275,16 @@ void TestFileOps::failedCopyLeavesNoTarget()
         to = t.path("SRC/song.MP4");
     }
 
+#ifdef Q_OS_LINUX
     std::optional<DiskFull> full;
     if (failure == "disk full")
         full.emplace(1000);
+#endif
     const files::CopyResult r = move ? files::moveVerified(from, to, true, progress)
                                      : files::copyVerified(from, to, true, progress);
+#ifdef Q_OS_LINUX
     full.reset();
+#endif
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(t.files("dst"), QStringList());
@@ -314,7 +345,10 @@ void TestFileOps::writeAtomically_data()
     QTest::newRow("replace") << "existing" << true;
     QTest::newRow("write-protected file") << "protected" << false;
     QTest::newRow("missing folder") << "no folder" << false;
+#ifdef Q_OS_LINUX
+    // Linux only: a full disk through the file-size limit.
     QTest::newRow("disk full") << "disk full" << false;
+#endif
 }
 
 void TestFileOps::writeAtomically()
@@ -331,11 +365,15 @@ void TestFileOps::writeAtomically()
         target = t.path("gone/Carrivane.INI");
 
     const QByteArray bytes = "new\r\n" + QByteArray(situation == "disk full" ? 5000 : 0, 'x');
+#ifdef Q_OS_LINUX
     std::optional<DiskFull> full;
     if (situation == "disk full")
         full.emplace(1000);
+#endif
     QCOMPARE(files::writeAtomically(target, bytes), ok);
+#ifdef Q_OS_LINUX
     full.reset();
+#endif
     QCOMPARE(t.files(""), QStringList{"Carrivane.INI"}); // no temporary file left
     QCOMPARE(t.read("Carrivane.INI"), ok ? bytes : QByteArray("old\r\n"));
 }
@@ -507,6 +545,7 @@ void TestFileOps::longNamesFitTheTemporaryName()
     QCOMPARE(t.files("src"), QStringList());
 }
 
+#ifdef Q_OS_LINUX
 void TestFileOps::linksAreNotFollowed_data()
 {
     QTest::addColumn<QString>("link");
@@ -548,6 +587,7 @@ void TestFileOps::linksAreNotFollowed()
         QCOMPARE(QDir(t.path("data")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"a.ldw"});
     }
 }
+#endif
 
 QTEST_GUILESS_MAIN(TestFileOps)
 void TestFileOps::flushBatchHoldsOnlyNewFiles_data()
@@ -619,7 +659,10 @@ void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice_data()
     QTest::addColumn<QString>("fault");
     QTest::newRow("the flush fails (stick pulled)") << "flush";
     QTest::newRow("the copy is deleted before the end") << "deleted";
+#ifdef Q_OS_LINUX
+    // Linux only: Wine shows a link as what it points to.
     QTest::newRow("the copy is replaced by a link") << "link";
+#endif
     QTest::newRow("the path leads nowhere (stick pulled)") << "pulled";
 }
 
@@ -661,6 +704,7 @@ void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice()
              fault == "flush" || fault == "pulled" ? (QStringList{"a.ldw", "b.pdf"}) : QStringList{"a.ldw"});
 }
 
+#ifdef Q_OS_LINUX
 void TestFileOps::moveWithinAVolume_data()
 {
     QTest::addColumn<QString>("target"); // "none" or "older"
@@ -731,6 +775,7 @@ void TestFileOps::moveWithinAVolume()
     QCOMPARE(files::entryNames(tree.path(QStringLiteral("data"))),
              moved || target == "older" ? QStringList{"a.mp4"} : QStringList{});
 }
+#endif
 
 void TestFileOps::injectedFaultTakesTheErrorPath_data()
 {

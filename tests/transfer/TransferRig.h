@@ -11,7 +11,6 @@
 #include "platform/Paths.h"
 #include "support/DocumentFixtures.h"
 #include "support/FakePlatform.h"
-#include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
 #include "support/PcRig.h"
 #include "support/ScriptedMessages.h"
@@ -24,8 +23,7 @@
 #include <QFile>
 #include <QMap>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
 
 namespace carrivane::test {
 

@@ -22,8 +22,11 @@ private Q_SLOTS:
     void restoreAfterStoreAndLoad();
     void restoreWithoutBackup();
     void restoreWarnsButGoesOnWhenDropboxBusy();
+#ifdef Q_OS_LINUX
+    // Linux only: a name with backslashes, links (Wine shows a link as what it points to).
     void restoreNeverLeavesTheMedium_data();
     void restoreNeverLeavesTheMedium();
+#endif
     void cleanupTakesOnlyPlainNames();
 };
 
@@ -175,6 +178,7 @@ void TestCleanupRestore::restoreWarnsButGoesOnWhenDropboxBusy()
     QVERIFY(rig.root().startsWith(rig.tree.path("Dropbox/Carrivane/Anna")));
 }
 
+#ifdef Q_OS_LINUX
 void TestCleanupRestore::restoreNeverLeavesTheMedium_data()
 {
     QTest::addColumn<QString>("entry"); // what the backup on the stick holds besides a.ldw
@@ -222,6 +226,7 @@ void TestCleanupRestore::restoreNeverLeavesTheMedium()
                  QStringList{rig.state.texts.notRestored + "\rsecret.ldw (" + rig.state.texts.reasonLink + ")"});
     }
 }
+#endif
 
 void TestCleanupRestore::cleanupTakesOnlyPlainNames()
 {

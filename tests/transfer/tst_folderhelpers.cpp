@@ -1,4 +1,3 @@
-#include "platform/linux/LinuxPlatform.h"
 #include "support/FakePlatform.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
@@ -6,20 +5,31 @@
 
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
+#include "platform/linux/LinuxPlatform.h"
+#endif
+
 using namespace carrivane;
 
 class TestFolderHelpers : public QObject {
     Q_OBJECT
 
 private slots:
+#ifdef Q_OS_LINUX
+    // Linux only: drives LinuxPlatform's trash.
     void delTree_data();
     void delTree();
+#endif
     void copyDirAsksBeforeEachReplace_data();
     void copyDirAsksBeforeEachReplace();
     void copyDirRefusesItsOwnSubfolder();
+#ifdef Q_OS_LINUX
+    // Linux only: links (Wine shows a link as what it points to).
     void copyDirStaysInsideTheSource();
+#endif
 };
 
+#ifdef Q_OS_LINUX
 void TestFolderHelpers::delTree_data()
 {
     QTest::addColumn<QString>("given");
@@ -50,6 +60,7 @@ void TestFolderHelpers::delTree()
     QCOMPARE(t.exists("home/.local/share/Trash/files/Carrivane/backup/Images/a.jpg"), ok);
     QVERIFY(t.exists("Dropbox/Carrivane/Anna/keep.txt"));
 }
+#endif
 
 void TestFolderHelpers::copyDirAsksBeforeEachReplace_data()
 {
@@ -116,8 +127,11 @@ void TestFolderHelpers::copyDirRefusesItsOwnSubfolder()
     FakePlatform platform;
     QVERIFY(!CopyDir(platform, messages, t.path("Anna/Carrivane"), t.path("anna/carrivane/backup")));
     QVERIFY(!CopyDir(platform, messages, t.path("Anna/Carrivane"), t.path("Anna")));
+#ifdef Q_OS_LINUX
+    // Linux only: Wine shows a link as what it points to.
     QVERIFY(QFile::link(t.path("Anna"), t.path("Link")));
     QVERIFY(!CopyDir(platform, messages, t.path("Anna/Carrivane"), t.path("Link/Carrivane/new/deeper")));
+#endif
     QVERIFY(!CopyDir(platform, messages, t.path("Anna/Missing"), t.path("Piet")));
     QCOMPARE(t.files("Anna/Carrivane"), QStringList{"list.ldw"});
     QVERIFY(!t.exists("Anna/Carrivane/backup"));
@@ -126,6 +140,7 @@ void TestFolderHelpers::copyDirRefusesItsOwnSubfolder()
     QVERIFY(messages.shown.isEmpty());
 }
 
+#ifdef Q_OS_LINUX
 void TestFolderHelpers::copyDirStaysInsideTheSource()
 {
     // Links in a shared folder must not carry files from elsewhere into it.
@@ -141,6 +156,7 @@ void TestFolderHelpers::copyDirStaysInsideTheSource()
     QCOMPARE(QDir(t.path("Anna/Carrivane")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
              QStringList{"list.ldw"});
 }
+#endif
 
 QTEST_GUILESS_MAIN(TestFolderHelpers)
 #include "tst_folderhelpers.moc"

@@ -42,8 +42,11 @@ private Q_SLOTS:
     void waitEndsWhenUpToDate();
     void waitCancelled();
     void waitTimesOut();
+#ifdef Q_OS_LINUX
+    // Linux only: links (Wine shows a link as what it points to).
     void memberFolderLinkIsNotFollowed_data();
     void memberFolderLinkIsNotFollowed();
+#endif
     void waitMarksTheTransferBusy();
 };
 
@@ -199,6 +202,7 @@ QCOMPARE(rig.messages.shown.size(), 1);
 QVERIFY(rig.messages.shown.at(0).text.startsWith("The Dropbox has not finished synchronizing after 2 minutes."));
 }
 
+#ifdef Q_OS_LINUX
 void TestImport::memberFolderLinkIsNotFollowed_data()
 {
     QTest::addColumn<QString>("link");
@@ -223,6 +227,7 @@ void TestImport::memberFolderLinkIsNotFollowed()
     QCOMPARE(snapshot(rig.tree.path("Dropbox/Carrivane/Anna")), before);
     QVERIFY(rig.logLines().last().startsWith("Import refused: a link in the shared folder: "));
 }
+#endif
 
 void TestImport::waitMarksTheTransferBusy()
 {

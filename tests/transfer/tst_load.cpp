@@ -3,17 +3,21 @@
 
 #include "TransferRig.h"
 #include "platform/FileOps.h"
-#include "platform/linux/LinuxPlatform.h"
-#include "support/ScratchVolume.h"
 #include "support/XmlCheck.h"
 
 #include <optional>
 
 #include <QTest>
 
+#ifdef Q_OS_LINUX
+#include "platform/linux/LinuxPlatform.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScratchVolume.h"
+
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace carrivane;
 using namespace carrivane::test;
@@ -50,7 +54,10 @@ class TestLoad : public QObject {
 private Q_SLOTS:
     // The loads below copy, as from a stick; loadWithinOneVolumeRenames renames.
     void initTestCase() { files::testing::setRenameWithinVolume(false); }
+#ifdef Q_OS_LINUX
+    // Linux only: compares inode numbers.
     void loadWithinOneVolumeRenames();
+#endif
     void routesByExtension_data();
     void routesByExtension();
     void rewritesForThisPc_data();
@@ -60,18 +67,27 @@ private Q_SLOTS:
     void traversalInTransferIniIsRefused_data();
     void traversalInTransferIniIsRefused();
     void mediaOfTheSetMoveWithTheFirstItem();
+#ifdef Q_OS_LINUX
+    // Linux only: counts the opens through inotify.
     void transferIniWithAHugeLineIsReadOnce();
+#endif
     void stoppedByDropboxStatus_data();
     void stoppedByDropboxStatus();
+#ifdef Q_OS_LINUX
+    // Linux only: a nearly full disk through the file-size limit.
     void fullDiskLosesNothing();
+#endif
     void setNotOnTheDiskStaysOnTheMedium();
     void emptyPanelStartsNothing();
     void removeDuplicates_data();
     void removeDuplicates();
     void vanishedSourceIsAFailure_data();
     void vanishedSourceIsAFailure();
+#ifdef Q_OS_LINUX
+    // Linux only: links (Wine shows a link as what it points to).
     void nothingReadThroughLinks_data();
     void nothingReadThroughLinks();
+#endif
     void setThatCannotFitIsRefusedFirst_data();
     void setThatCannotFitIsRefusedFirst();
     void unreadableTransferIniIsLogged();
@@ -240,6 +256,7 @@ void TestLoad::picturePlacedFromTransferIni()
     QVERIFY(load.failures().isEmpty());
 }
 
+#ifdef Q_OS_LINUX
 void TestLoad::transferIniWithAHugeLineIsReadOnce()
 {
     LoadRig rig;
@@ -283,6 +300,7 @@ void TestLoad::transferIniWithAHugeLineIsReadOnce()
     QCOMPARE(readFile(rig.data("Images/Scenery/a.jpg")), QByteArray("JPEG"));
     QCOMPARE(readFile(rig.data("Media/clip.mp4")), QByteArray("MP4"));
 }
+#endif
 
 void TestLoad::traversalInTransferIniIsRefused_data()
 {
@@ -365,6 +383,7 @@ void TestLoad::stoppedByDropboxStatus()
     QVERIFY(filesIn(rig.data("Admin/WorshipLists")).isEmpty());
 }
 
+#ifdef Q_OS_LINUX
 void TestLoad::fullDiskLosesNothing()
 {
     LoadRig rig;
@@ -418,6 +437,7 @@ void TestLoad::loadWithinOneVolumeRenames()
     QVERIFY(!QFileInfo::exists(rig.transfer("film.mp4")));
     QVERIFY(!QFileInfo::exists(rig.transfer("Dienst.ldw")));
 }
+#endif
 
 void TestLoad::setNotOnTheDiskStaysOnTheMedium()
 {
@@ -509,6 +529,7 @@ void TestLoad::vanishedSourceIsAFailure()
     QCOMPARE(rig.messages.shown.first().buttons, MsgButtons::YesNo);
 }
 
+#ifdef Q_OS_LINUX
 void TestLoad::nothingReadThroughLinks_data()
 {
     QTest::addColumn<QString>("link"); // what on the stick is a link to the home folder
@@ -550,6 +571,7 @@ void TestLoad::nothingReadThroughLinks()
     QVERIFY(rig.messages.texts().first().startsWith(rig.state.texts.notLoaded + "\r" + name));
     QCOMPARE(outcome, link == "folder" ? TransferLoad::Outcome::NotStarted : TransferLoad::Outcome::Incomplete);
 }
+#endif
 
 void TestLoad::setThatCannotFitIsRefusedFirst_data()
 {
@@ -558,7 +580,10 @@ void TestLoad::setThatCannotFitIsRefusedFirst_data()
     // On the stick's own volume each move gives its space back before the next: the
     // largest file must fit. On another volume the whole set must.
     QTest::newRow("reported free space, same volume") << false << "300 KB";
+#ifdef Q_OS_LINUX
+    // Linux only: mounts a small volume.
     QTest::newRow("small volume of its own") << true << "301 KB";
+#endif
 }
 
 void TestLoad::setThatCannotFitIsRefusedFirst()
@@ -566,6 +591,8 @@ void TestLoad::setThatCannotFitIsRefusedFirst()
     QFETCH(bool, realVolume);
     QFETCH(QString, needed);
     LoadRig rig;
+    Platform *platform = &rig.platform;
+#ifdef Q_OS_LINUX
     std::optional<test::ScratchVolume> volume;
     std::optional<LinuxPlatform> linux;
     if (realVolume) {
@@ -573,15 +600,15 @@ void TestLoad::setThatCannotFitIsRefusedFirst()
         if (!volume->isValid())
             QSKIP("cannot mount a small volume here (needs root or the right to mount)");
         rig.state.dataFolder = volume->root();
-        linux.emplace(LinuxPlatformConfig{});
-    } else {
-        rig.platform.drives.insert(rig.state.dataFolder, FakePlatform::Drive{false, true, 200 * 1024});
+        platform = &linux.emplace(LinuxPlatformConfig{});
     }
+#endif
+    if (!realVolume)
+        rig.platform.drives.insert(rig.state.dataFolder, FakePlatform::Drive{false, true, 200 * 1024});
     rig.put("film.mp4", QByteArray(300 * 1024, 'f'));
     rig.put("a.ldw", "list");
     const auto before = snapshot(rig.transfer());
-    Platform &platform = linux ? static_cast<Platform &>(*linux) : rig.platform;
-    TransferLoad load(TransferContext{rig.state, platform, rig.messages, rig.clock, rig.log}, &rig.view);
+    TransferLoad load(TransferContext{rig.state, *platform, rig.messages, rig.clock, rig.log}, &rig.view);
     QCOMPARE(load.run(rig.panel({"film.mp4", "a.ldw"})), TransferLoad::Outcome::NotStarted);
     QCOMPARE(rig.messages.shown.size(), 1);
     QVERIFY2(rig.messages.shown.first().text.contains(needed + " needed"), qPrintable(rig.messages.shown.first().text));

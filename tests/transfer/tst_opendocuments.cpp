@@ -423,9 +423,12 @@ void TestOpenDocuments::namesFromTheSharedFolderStayInside_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("entry with a path") << "entry";
     QTest::newRow("picture named ..") << "picture";
+#ifdef Q_OS_LINUX
+    // Linux only: Wine shows a link as what it points to.
     QTest::newRow("linked document") << "linked file";
     QTest::newRow("linked picture") << "linked picture";
     QTest::newRow("linked service folder") << "linked folder";
+#endif
 }
 
 void TestOpenDocuments::namesFromTheSharedFolderStayInside()

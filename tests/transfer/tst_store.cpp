@@ -1,8 +1,11 @@
 #include "transfer/Store.h"
 
 #include "TransferRig.h"
+#ifdef Q_OS_LINUX
 #include "platform/linux/LinuxPlatform.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScratchVolume.h"
+#endif
 
 #include <QTest>
 
@@ -29,18 +32,27 @@ private Q_SLOTS:
     void noUsableMedium();
     void existingSetIsNamedAndAbortTouchesNothing();
     void dropboxFirstTimeCreatesMemberFolder();
+#ifdef Q_OS_LINUX
+    // Linux only: a nearly full stick through the file-size limit.
     void failedCopiesAreListedAndTheRestIsStored();
     void transferIniOnAFullStick();
+#endif
     void setNotOnTheStickIsReported();
     void undeletableBackupIsReported();
     void largeFileReportsProgressWithinTheFile();
     void setThatCannotFitIsRefusedFirst_data();
     void setThatCannotFitIsRefusedFirst();
+#ifdef Q_OS_LINUX
+    // Linux only: mounts a small volume.
     void setThatCannotFitOnARealStick();
+#endif
     void namesThatCannotTravelAreFailures_data();
     void namesThatCannotTravelAreFailures();
     void refusedKeyKeepsTheRestOfTheIni();
+#ifdef Q_OS_LINUX
+    // Linux only: a link (Wine shows a link as what it points to).
     void linkOnTheStickLeadsNowhere();
+#endif
     void settingsChangedDuringTheStoreMoveNothing();
     void pulledStickNamesEveryFileNotStored();
 };
@@ -322,6 +334,7 @@ void TestStore::dropboxFirstTimeCreatesMemberFolder()
     QVERIFY(!QFileInfo::exists(member + "/Carrivane/Carrivane.INI"));
 }
 
+#ifdef Q_OS_LINUX
 void TestStore::failedCopiesAreListedAndTheRestIsStored()
 {
     Rig rig;
@@ -354,6 +367,7 @@ void TestStore::failedCopiesAreListedAndTheRestIsStored()
         notStored += l.startsWith("Not stored: ");
     QCOMPARE(notStored, 2);
 }
+#endif
 
 void TestStore::setNotOnTheStickIsReported()
 {
@@ -378,6 +392,7 @@ void TestStore::setNotOnTheStickIsReported()
     QCOMPARE(readFile(rig.data("Info/notes.pdf")), QByteArray("PDF"));
 }
 
+#ifdef Q_OS_LINUX
 void TestStore::transferIniOnAFullStick()
 {
     // The INI of an earlier set stays whole when its new text no longer fits.
@@ -396,6 +411,7 @@ void TestStore::transferIniOnAFullStick()
     QCOMPARE(readFile(rig.transfer("clip.mp4")), QByteArray("MP4"));
     QCOMPARE(store.failures(), QStringList{"Carrivane.INI"});
 }
+#endif
 
 void TestStore::undeletableBackupIsReported()
 {
@@ -470,6 +486,7 @@ void TestStore::setThatCannotFitIsRefusedFirst()
     QCOMPARE(snapshot(rig.root()), before);
 }
 
+#ifdef Q_OS_LINUX
 void TestStore::setThatCannotFitOnARealStick()
 {
     test::ScratchVolume stick(256 * 1024);
@@ -496,6 +513,7 @@ void TestStore::setThatCannotFitOnARealStick()
     QVERIFY(rig.messages.shown.at(0).text.contains("300 KB"));
     QCOMPARE(snapshot(stick.root()), before);
 }
+#endif
 
 void TestStore::namesThatCannotTravelAreFailures_data()
 {
@@ -506,9 +524,11 @@ void TestStore::namesThatCannotTravelAreFailures_data()
     QTest::newRow("section-like key") << "[HD] intro.mov" << t.reasonIniKey;
     QTest::newRow("comment-like key") << ";x.jpg" << t.reasonIniKey;
     QTest::newRow("key with =") << "a=b.mov" << t.reasonIniKey;
-    // Names a Linux PC takes and Windows does not.
+#ifdef Q_OS_LINUX
+    // Names a Linux PC takes and Windows cannot even hold.
     QTest::newRow("colon") << "Psalm 23: De Heer.mp3" << t.reasonWindowsName;
     QTest::newRow("backslashes") << "..\\..\\evil.mp3" << t.reasonWindowsName;
+#endif
 }
 
 void TestStore::namesThatCannotTravelAreFailures()
@@ -544,6 +564,7 @@ void TestStore::refusedKeyKeepsTheRestOfTheIni()
     QCOMPARE(filesIn(rig.backup()), QStringList{"Carrivane.INI"});
 }
 
+#ifdef Q_OS_LINUX
 void TestStore::linkOnTheStickLeadsNowhere()
 {
     Rig rig;
@@ -563,6 +584,7 @@ void TestStore::linkOnTheStickLeadsNowhere()
     QCOMPARE(rig.messages.texts(),
              QStringList{rig.state.texts.notStored + "\r" + "Carrivane (" + rig.state.texts.reasonLink + ")"});
 }
+#endif
 
 void TestStore::settingsChangedDuringTheStoreMoveNothing()
 {

@@ -7,9 +7,11 @@
 
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace carrivane;
 using carrivane::test::TempTree;
@@ -18,6 +20,7 @@ namespace {
 
 const QDateTime kNow(QDate(2013, 12, 18), QTime(10, 0));
 
+#ifdef Q_OS_LINUX
 // The temporary file a copy leaves when its run is killed in the middle: a real copy in a
 // child process that is killed after its first block.
 QString killedCopy(const QString &from, const QString &to)
@@ -34,6 +37,7 @@ QString killedCopy(const QString &from, const QString &to)
     waitpid(pid, &status, 0);
     return files::temporaryNameFor(to);
 }
+#endif
 
 QString temporaryFor(const TempTree &t, const QString &rel, const QDateTime &written)
 {
@@ -53,10 +57,14 @@ QString temporaryFor(const TempTree &t, const QString &rel, const QDateTime &wri
 class TestTemporaryFiles : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+#ifdef Q_OS_LINUX
+    // Linux only: the copy is killed in a forked child.
     void killedCopyIsSweptAtStart();
+#endif
     void sweepStaysInItsFolders();
 };
 
+#ifdef Q_OS_LINUX
 void TestTemporaryFiles::killedCopyIsSweptAtStart()
 {
     TempTree t;
@@ -77,6 +85,7 @@ void TestTemporaryFiles::killedCopyIsSweptAtStart()
     QCOMPARE(log, QStringList{"Removed a temporary file left by an earlier run: " + left});
     QCOMPARE(QFileInfo(big.fileName()).size(), qint64(9) << 20); // the source is untouched
 }
+#endif
 
 void TestTemporaryFiles::sweepStaysInItsFolders()
 {
@@ -112,17 +121,21 @@ void TestTemporaryFiles::sweepStaysInItsFolders()
         t.write("data/Media/.hidden"),
         t.write("stick/Carrivane/a.ldw"),
     };
-    // Links are neither followed nor removed.
+#ifdef Q_OS_LINUX
+    // Links are neither followed nor removed (Linux only: Wine shows a link as what it points to).
     QVERIFY(QFile::link(t.path("outside"), t.path("data/Media/outside")));
     const QString linkNamedLikeATemporary = files::temporaryNameFor(t.path("data/Media/z.mp4"));
     QVERIFY(QFile::link(kept.at(4), linkNamedLikeATemporary));
+#endif
 
     const QStringList log = removeLeftTemporaryFiles(temporaryFileFolders(st, p.removableDriveRoots()), now);
     for (const QString &f : gone)
         QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
     for (const QString &f : kept)
         QVERIFY2(QFileInfo::exists(f), qPrintable(f));
+#ifdef Q_OS_LINUX
     QVERIFY(QFileInfo(linkNamedLikeATemporary).isSymLink());
+#endif
     QCOMPARE(log.size(), gone.size());
 }
 
