@@ -46,8 +46,8 @@ static QString dropboxNote()
 bool TransferStore::run(const StoreSelection &selection)
 {
     RunState &st = m_ctx.state;
-    const bool dropbox = st.preferredMedium == 1;
-    const QString root = usableMediumRoot(st);
+    const bool dropbox = m_ctx.values.dropbox;
+    const QString root = m_ctx.values.mediumRoot;
     if (root.isEmpty()) {
         m_ctx.log.WriteLog(QStringLiteral("Store refused: no medium to store to"));
         m_ctx.messages.show(MsgKind::Warning, st.texts.noMedium, MsgButtons::OK, MsgAnswer::OK);
@@ -166,7 +166,7 @@ bool TransferStore::CopyLDIItem1(const QString &mediumRoot, const QString &name)
     if (!checkName(name))
         return false;
     const QString transfer = transferFolder(mediumRoot);
-    const auto r = copy(paths::join(m_ctx.state.dataFolder, QStringLiteral("infoscreens\\")) + name, transfer + name,
+    const auto r = copy(paths::join(m_ctx.values.dataFolder, QStringLiteral("infoscreens\\")) + name, transfer + name,
                         name);
     if (!r.ok) {
         failed(name, r.error);
@@ -231,7 +231,7 @@ bool TransferStore::copyItem(const QString &mediumRoot, const QString &name, con
     if (!checkName(name))
         return false;
     const QString transfer = transferFolder(mediumRoot);
-    const auto r = copy(paths::join(m_ctx.state.dataFolder, sourceFolder) + name, transfer + name, name);
+    const auto r = copy(paths::join(m_ctx.values.dataFolder, sourceFolder) + name, transfer + name, name);
     if (!r.ok) {
         failed(name, r.error);
         return false;
@@ -252,12 +252,12 @@ bool TransferStore::copyItem(const QString &mediumRoot, const QString &name, con
 
 bool TransferStore::storeImage(const QString &mediumRoot, const QString &infoscreen)
 {
-    const QString value = ExtractImageNaam(paths::join(m_ctx.state.dataFolder, QStringLiteral("infoscreens\\"))
+    const QString value = ExtractImageNaam(paths::join(m_ctx.values.dataFolder, QStringLiteral("infoscreens\\"))
                                            + infoscreen);
     if (value.isEmpty())
         return true;
     // As the set check reads it, so that what it counts as carried is carried.
-    const QString relative = backgroundInDataFolder(value, m_ctx.state.dataFolder);
+    const QString relative = backgroundInDataFolder(value, m_ctx.values.dataFolder);
     if (relative.isEmpty()) {
         m_ctx.log.WriteLog(QStringLiteral("Background picture outside the data folder skipped: ") + value
                            + QStringLiteral(" in ") + infoscreen);
@@ -265,7 +265,7 @@ bool TransferStore::storeImage(const QString &mediumRoot, const QString &infoscr
     }
     const QString imageName = paths::fileNameOf(relative);
     const QString transfer = transferFolder(mediumRoot);
-    const auto r = copy(paths::join(m_ctx.state.dataFolder, relative), transfer + imageName, imageName);
+    const auto r = copy(paths::join(m_ctx.values.dataFolder, relative), transfer + imageName, imageName);
     if (!r.ok) {
         failed(imageName, r.error);
         return false;
@@ -287,7 +287,7 @@ bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QStr
     ini.beginBatch();
     // As the documents write it, so that the projection PC finds it in them.
     ini.writeString(QStringLiteral("DataDir"), QStringLiteral("DataDir"),
-                    paths::windowsForm(paths::withTrailingSeparator(m_ctx.state.dataFolder)));
+                    paths::windowsForm(paths::withTrailingSeparator(m_ctx.values.dataFolder)));
     switch (keys) {
     case IniKeys::List:
         ini.writeString(QStringLiteral("Settings"), QStringLiteral("LDTVersion"), m_ctx.platform.programVersion());
@@ -370,7 +370,7 @@ qint64 treeSize(const QString &folder)
 
 bool TransferStore::enoughSpace(const QString &mediumRoot, const StoreSelection &selection)
 {
-    const QString data = m_ctx.state.dataFolder;
+    const QString data = m_ctx.values.dataFolder;
     qint64 total = 0;
     const auto add = [&](const QStringList &items, const QString &folder) {
         for (const QString &item : items)

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void setThatCannotFitIsRefusedFirst_data();
     void setThatCannotFitIsRefusedFirst();
     void unreadableTransferIniIsLogged();
+    void settingsChangedDuringTheLoadMoveNothing();
+    void pulledStickNamesEveryFileNotLoaded();
 };
 
 void TestLoad::routesByExtension_data()
@@ -595,6 +597,63 @@ void TestLoad::unreadableTransferIniIsLogged()
     TransferLoad load(rig.ctx(), &rig.view);
     QCOMPARE(load.run(rig.panel({"a.ldw"})), TransferLoad::Outcome::Loaded);
     QVERIFY(rig.logLines().contains("Transfer INI not read: cannot read " + rig.transfer("Carrivane.INI")));
+}
+
+void TestLoad::settingsChangedDuringTheLoadMoveNothing()
+{
+    // The settings dialog can be closed while the window runs its events during a load.
+    LoadRig rig;
+    const QString startedWith = rig.state.dataFolder;
+    const QString otherFolder = rig.tree.mkdir(QStringLiteral("elsewhere/LumedraData"));
+    const QStringList names{"a.ldw", "b.ldi", "c.mp4", "d.pdf", "e.pptx"};
+    for (const QString &name : names)
+        rig.put(name, "bytes of " + name.toUtf8());
+    rig.changeSettingsWhileRunning(otherFolder, rig.tree.mkdir(QStringLiteral("other stick")));
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel(names)), TransferLoad::Outcome::Loaded);
+    QVERIFY(rig.settingsChanged);
+    QVERIFY(load.failures().isEmpty());
+    for (const QString &name : names)
+        QVERIFY2(!QFileInfo::exists(paths::join(rig.tree.root(), "stick/Carrivane/" + name)), qPrintable(name));
+    QCOMPARE(readFile(paths::join(startedWith, "Admin/WorshipLists/a.ldw")), "bytes of a.ldw");
+    QCOMPARE(readFile(paths::join(startedWith, "InfoScreens/b.ldi")), "bytes of b.ldi");
+    QCOMPARE(readFile(paths::join(startedWith, "Media/c.mp4")), "bytes of c.mp4");
+    QCOMPARE(readFile(paths::join(startedWith, "Info/d.pdf")), "bytes of d.pdf");
+    QCOMPARE(readFile(paths::join(startedWith, "Powerpoint/e.pptx")), "bytes of e.pptx");
+    QCOMPARE(snapshot(otherFolder), (QMap<QString, QByteArray>{}));
+}
+
+void TestLoad::pulledStickNamesEveryFileNotLoaded()
+{
+    test::ScratchVolume stick(32 * 1024 * 1024);
+    if (!stick.isValid())
+        QSKIP("cannot mount a volume for the stick here (needs root or the right to mount)");
+    LoadRig rig;
+    rig.state.chosenDriveRoot = stick.root();
+    QStringList names;
+    QMap<QString, QByteArray> content;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("clip%1.mp4").arg(i);
+        content.insert(name, QByteArray(1024 * 1024, char('a' + i)));
+        rig.put(name, content.value(name));
+        names << name;
+    }
+    rig.messages.fallback = MsgAnswer::No; // do not start the presentation program
+    stick.pullAfter(4 * 1024 * 1024);
+    TransferLoad load(rig.ctx(), &rig.view);
+    const auto outcome = load.run(rig.panel(names.mid(0, 7), names.mid(7)));
+    QVERIFY(stick.pulled());
+    QCOMPARE(outcome, TransferLoad::Outcome::Incomplete);
+
+    // Each file is in the data folder, or named as a failure and still on the stick; the
+    // unticked one goes to the media folder as a copy.
+    const auto onStick = stick.survivors();
+    for (const QString &name : std::as_const(names)) {
+        const bool arrived = readFile(rig.data("Media/" + name)) == content.value(name);
+        QVERIFY2(arrived || load.failures().contains(name), qPrintable(name));
+        if (!arrived)
+            QVERIFY2(onStick.value("Carrivane/" + name) == content.value(name), qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLoad)

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void namesThatCannotTravelAreFailures();
     void refusedKeyKeepsTheRestOfTheIni();
     void linkOnTheStickLeadsNowhere();
+    void settingsChangedDuringTheStoreMoveNothing();
+    void pulledStickNamesEveryFileNotStored();
 };
 
 void TestStore::storesEveryPanelKindWithIniAndBackup()
@@ -560,6 +562,72 @@ void TestStore::linkOnTheStickLeadsNowhere()
     QCOMPARE(snapshot(outside), before);
     QCOMPARE(rig.messages.texts(),
              QStringList{rig.state.texts.notStored + "\r" + "Carrivane (" + rig.state.texts.reasonLink + ")"});
+}
+
+void TestStore::settingsChangedDuringTheStoreMoveNothing()
+{
+    Rig rig;
+    const QString dataStartedWith = rig.state.dataFolder;
+    const QString stick = rig.root();
+    writeFile(rig.data("Admin/WorshipLists/Dienst.ldw"), worshipList("C:\\LumedraData\\"));
+    writeFile(rig.data("Powerpoint/one.ppt"), "PPT1");
+    writeFile(rig.data("Media/clip.mp4"), "clip");
+    const QString otherFolder = rig.tree.mkdir(QStringLiteral("elsewhere/LumedraData"));
+    writeFile(paths::join(otherFolder, "Powerpoint/one.ppt"), "the wrong one");
+    const QString otherStick = rig.tree.mkdir(QStringLiteral("other stick"));
+    rig.changeSettingsWhileRunning(otherFolder, otherStick);
+    StoreSelection sel;
+    sel.worshipLists = {QStringLiteral("Dienst.ldw")};
+    sel.powerpoints = {QStringLiteral("one.ppt")};
+    sel.media = {QStringLiteral("clip.mp4")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QVERIFY(rig.settingsChanged);
+    QVERIFY(store.failures().isEmpty());
+    QCOMPARE(store.storedCount(), 3);
+    const QString transfer = paths::join(stick, "Carrivane/");
+    QCOMPARE(readFile(transfer + "one.ppt"), "PPT1");
+    QCOMPARE(readFile(transfer + "clip.mp4"), "clip");
+    QCOMPARE(readFile(transfer + "backup/one.ppt"), "PPT1");
+    QCOMPARE(IniFile(transfer + "Carrivane.INI").readString("DataDir", "DataDir"),
+             paths::windowsForm(paths::withTrailingSeparator(dataStartedWith)));
+    QVERIFY(QDir(otherStick).isEmpty());
+}
+
+void TestStore::pulledStickNamesEveryFileNotStored()
+{
+    test::ScratchVolume stick(48 * 1024 * 1024);
+    if (!stick.isValid())
+        QSKIP("cannot mount a volume for the stick here (needs root or the right to mount)");
+    Rig rig;
+    rig.state.chosenDriveRoot = stick.root();
+    StoreSelection sel;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("clip%1.mp4").arg(i);
+        writeFile(rig.data("Media/" + name), QByteArray(4 * 1024 * 1024, char('a' + i)));
+        sel.media << name;
+    }
+    stick.pullAfter(14 * 1024 * 1024);
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QVERIFY(stick.pulled());
+
+    // Each file and its backup copy is on the stick as it was pulled, or named as a failure
+    // (a file whose own copy failed stands for its backup too).
+    const auto onStick = stick.survivors();
+    int whole = 0;
+    for (const QString &name : std::as_const(sel.media)) {
+        const QByteArray expected = readFile(rig.data("Media/" + name));
+        const bool stored = onStick.value("Carrivane/" + name) == expected;
+        const bool backedUp = onStick.value("Carrivane/backup/" + name) == expected;
+        const bool listed = store.failures().contains(name);
+        QVERIFY2(stored || listed, qPrintable(name));
+        QVERIFY2(backedUp || listed || store.failures().contains(name + " (backup)"), qPrintable(name + " (backup)"));
+        whole += stored && !listed ? 1 : 0;
+    }
+    QVERIFY(whole < sel.media.size());
+    QCOMPARE(store.storedCount(), whole);
+    QVERIFY(rig.messages.texts().last().startsWith(rig.state.texts.notStored));
 }
 
 QTEST_GUILESS_MAIN(TestStore)
