@@ -3,7 +3,6 @@
 #include "core/RunState.h"
 #include "transfer/OpenDocuments.h"
 #include "transfer/TransferContext.h"
-#include "transfer/ui/StartValues.h"
 #include "widgets/OperationMode.h"
 
 #include <QAbstractButton>
@@ -36,18 +35,12 @@ void OpenDocumentsController::openDocuments()
     QStringList entries;
     for (int i = 0; i < m_c.list->count(); ++i)
         entries.append(m_c.list->item(i)->text());
-    const auto listingsChanged = [this] { Q_EMIT this->listingsChanged(); };
-    OpenDocuments questions({m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log}, {},
-                            [this] { Q_EMIT cleanedUp(); });
-    if (!questions.prepare())
+    OpenDocuments command(
+        {m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log},
+        [this] { Q_EMIT listingsChanged(); }, [this] { Q_EMIT cleanedUp(); });
+    if (!command.prepare())
         return;
-    {
-        StartValues values(m_state);
-        OpenDocuments command({values.state(), m_services.platform, m_services.messages, m_services.clock,
-                               m_services.log},
-                              listingsChanged);
-        command.run(folder, entries);
-    }
+    command.run(folder, entries);
     m_c.newWorshipList->setEnabled(true);
     m_c.blink->start();
 }

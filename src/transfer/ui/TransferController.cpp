@@ -6,7 +6,6 @@
 #include "transfer/Restore.h"
 #include "transfer/Store.h"
 #include "transfer/ui/SetCheckQuestion.h"
-#include "transfer/ui/StartValues.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/OperationMode.h"
 
@@ -82,9 +81,7 @@ void TransferController::store()
     sel.media = m_c.pcBoxes[Media]->checkedTexts();
     sel.documents = m_c.pcBoxes[Info]->checkedTexts();
     View view(*this, m_c.storeBar);
-    StartValues values(m_state);
-    TransferStore store({values.state(), m_services.platform, m_services.messages, m_services.clock, m_services.log},
-                        &view);
+    TransferStore store({m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log}, &view);
     if (!store.run(sel))
         return;
     m_c.doneLine->setText(m_state.texts.filesStored(store.storedCount(), m_state.preferredMedium == 1));
@@ -106,13 +103,8 @@ void TransferController::load()
         panel.ticked << m_c.mediumBox->checked(i);
     }
     View view(*this, m_c.loadBar);
-    TransferLoad::Outcome outcome;
-    {
-        StartValues values(m_state);
-        TransferLoad load({values.state(), m_services.platform, m_services.messages, m_services.clock, m_services.log},
-                          &view);
-        outcome = load.run(panel);
-    }
+    TransferLoad load({m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log}, &view);
+    const TransferLoad::Outcome outcome = load.run(panel);
     if (outcome == TransferLoad::Outcome::Loaded || outcome == TransferLoad::Outcome::Incomplete)
         reportSetCheckAfterLoad(m_state, m_services.log, m_c.mediumBox->window());
     if (outcome == TransferLoad::Outcome::Loaded) {
@@ -143,8 +135,7 @@ void TransferController::restore()
         return;
     m_c.doneLine->hide();
     View view(*this, m_c.storeBar);
-    StartValues values(m_state);
-    TransferContext ctx{values.state(), m_services.platform, m_services.messages, m_services.clock, m_services.log};
+    TransferContext ctx{m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log};
     if (restoreBackup(ctx, &view)) {
         m_c.restoreButton->hide();
         m_c.restoreLine->hide();
