@@ -1,13 +1,17 @@
 #include "app/ui/TForm1.h"
 
+#include "app/ui/ClosingSequence.h"
+#include "app/ui/LanguageRelabelling.h"
 #include "app/ui/StandardIcons.h"
 #include "app/ui/StartupController.h"
+#include "app/ui/TAboutBox.h"
 #include "app/ui/TSplashscreen.h"
 #include "dropbox/ui/DropboxLedController.h"
 #include "dropbox/ui/TTILed.h"
 #include "panels/ui/MediumController.h"
 #include "panels/ui/PanelsController.h"
 #include "panels/ui/ServiceDateController.h"
+#include "platform/Platform.h"
 #include "settings/ui/TForm2.h"
 #include "transfer/ui/OpenDocumentsController.h"
 #include "transfer/ui/TForm7.h"
@@ -363,10 +367,12 @@ void TForm1::createControllers()
         [this] { return m_serviceDates->shownFolder(); }, this);
     connect(m_openDocs, &OpenDocumentsController::listingsChanged, m_panels, &PanelsController::RefreshFileInfo);
     connect(m_openDocs, &OpenDocumentsController::cleanedUp, m_medium, &MediumController::SpeedButton3Click);
-    m_startup = new StartupController({this, centralWidget(), MainMenu1->actions(), RadioGroup1, RadioGroup2,
-                                       RadioGroup3, TILed1, TILed2, StartNewWSL, ImportFromOtherUser,
-                                       Importfromteammember1, CheckListBox2, Memo1},
-                                      m_services, m_state, *m_medium, *m_serviceDates, this);
+    m_languages = new LanguageRelabelling(m_state, this);
+    m_languages->addWindow(QStringLiteral("Form1"), centralWidget(), MainMenu1->actions());
+    connect(m_languages, &LanguageRelabelling::relabelled, m_serviceDates, &ServiceDateController::retitle);
+    m_startup = new StartupController({this, RadioGroup1, RadioGroup2, RadioGroup3, TILed1, TILed2, StartNewWSL,
+                                       ImportFromOtherUser, Importfromteammember1, CheckListBox2, Memo1},
+                                      m_services, m_state, *m_medium, *m_languages, this);
     m_startup->showModal = [this](QDialog *d) { return modal(d); };
     m_startup->haltProcess = [this](int code) {
         if (haltProcess)
@@ -378,6 +384,13 @@ void TForm1::setDialogs(const Dialogs &d)
 {
     m_dialogs = d;
     m_startup->setDialogs(d);
+    m_languages->addWindow(QStringLiteral("Form2"), d.settings);
+    m_languages->addWindow(QStringLiteral("Form3"), d.newWorshipList);
+    m_languages->addWindow(QStringLiteral("Form7"), d.importMember);
+    if (TForm2 *settings = d.settings) {
+        connect(m_languages, &LanguageRelabelling::relabelled, settings,
+                [this, settings] { settings->setNameTexts(m_state.texts.selectName, m_state.texts.addName); });
+    }
     // Not named "import": the formatter takes that for a module import.
     if (TForm7 *importDialog = d.importMember) {
         importDialog->caption = [this] { return Importfromteammember1->text(); };
@@ -423,18 +436,29 @@ void TForm1::FormCreate()
 
 void TForm1::FormShow() { m_startup->FormShow(); }
 void TForm1::Initialise() { m_startup->Initialise(); }
-void TForm1::FormClose() { m_startup->FormClose(); }
-void TForm1::About2Click() { m_startup->About2Click(); }
+void TForm1::FormClose()
+{
+    ClosingSequence(m_services, m_state, iniPath()).FormClose(RadioGroup1->itemIndex(), RadioGroup2->itemIndex());
+}
 
+void TForm1::About2Click()
+{
+    if (m_dialogs.about)
+        modal(m_dialogs.about);
+}
+
+// After a load the presentation program is started, and this program is done.
 void TForm1::CloseLDTimerTimer()
 {
     CloseLDTimer->stop();
-    m_startup->CloseLDTimerTimer();
+    if (!m_state.ldExecutable.isEmpty())
+        m_services.platform.startProgram(m_state.ldExecutable);
+    close();
 }
 
 void TForm1::NewWSLTimerTimer() { m_openDocs->blink(); }
 
-void TForm1::TaalSelect(const QString &code) { m_startup->TaalSelect(code); }
+void TForm1::TaalSelect(const QString &code) { m_languages->TaalSelect(code); }
 void TForm1::LoadNLtekst() { TaalSelect(QStringLiteral("NL")); }
 void TForm1::LoadUKtekst() { TaalSelect(QStringLiteral("UK")); }
 void TForm1::LoadDetekst() { TaalSelect(QStringLiteral("DE")); }

@@ -26,6 +26,7 @@ namespace carrivane {
 class BibleDatabase;
 class CheckListBox;
 class DropboxLedController;
+class LanguageRelabelling;
 class ListBox;
 class MediumController;
 class NewWorshipListController;
@@ -185,6 +186,7 @@ private:
     DropboxLedController *m_dropboxLeds = nullptr;
     TransferController *m_transfers = nullptr;
     OpenDocumentsController *m_openDocs = nullptr;
+    LanguageRelabelling *m_languages = nullptr;
     StartupController *m_startup = nullptr;
     NewWorshipListController *m_newWorshipList = nullptr;
 };

@@ -140,8 +140,8 @@ private slots:
         for (const char *first : {"store", "load", "cleanup"})
             for (const char *second :
                  {"store", "load", "cleanup", "restore", "import", "open documents", "new worship list", "options"})
-                QTest::addRow("%s, then %s", first, second) << QString::fromLatin1(first)
-                                                           << QString::fromLatin1(second);
+                QTest::addRow("%s, then %s", first, second)
+                    << QString::fromLatin1(first) << QString::fromLatin1(second);
     }
     void secondOperationRefused()
     {
@@ -201,8 +201,7 @@ private slots:
         if (first == u"store")
             QCOMPARE(rig.tree.read(QStringLiteral("stick/Carrivane/c.pptx")), QByteArray("slides"));
         if (first == u"load")
-            QCOMPARE(rig.tree.read(QStringLiteral("home/LumedraData/Powerpoint/y.pptx")),
-                     QByteArray("from the stick"));
+            QCOMPARE(rig.tree.read(QStringLiteral("home/LumedraData/Powerpoint/y.pptx")), QByteArray("from the stick"));
         if (first == u"cleanup")
             QVERIFY(rig.tree.exists(QStringLiteral("home/LumedraData/Powerpoint/Old/a.pptx")));
         for (const char *name : {"SpeedButton1", "SpeedButton2", "DelLDDirs", "OpenDoc1"})
