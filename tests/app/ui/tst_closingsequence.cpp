@@ -44,7 +44,10 @@ struct Pc {
         log.WriteLog(QStringLiteral("Program Started"));
     }
     QString ini() const { return platform.programFolderPath + QStringLiteral("Carrivane.INI"); }
-    void close(int pc = 2, int medium = 0) { ClosingSequence({platform, messages, clock, log}, state, ini()).FormClose(pc, medium); }
+    void close(int pc = 2, int medium = 0)
+    {
+        ClosingSequence({platform, messages, clock, log}, state, ini()).FormClose(pc, medium);
+    }
     QStringList logTexts() const
     {
         QStringList out;
@@ -126,7 +129,8 @@ private slots:
             QCOMPARE(copies, QStringList());
             return;
         }
-        QCOMPARE(copies, (QStringList{folder + QStringLiteral("/Carrivane.ini"), folder + QStringLiteral("/Carrivane.log")}));
+        QCOMPARE(copies,
+                 (QStringList{folder + QStringLiteral("/Carrivane.ini"), folder + QStringLiteral("/Carrivane.log")}));
         // The copies are taken after the close's last line and settings.
         QCOMPARE(pc.tree.read(folder + QStringLiteral("/Carrivane.log")),
                  pc.tree.read(QStringLiteral("program/Carrivane.Log")));

@@ -67,10 +67,14 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("nameLabel");
-        QTest::newRow("NL") << "NL" << "Kopieer" << "Opties" << QStringList{"Alles", "Week", "Geen"}
-                            << "Rechtklikken opent het bestand." << "Selecteer uw naam:";
-        QTest::newRow("UK") << "UK" << "Copy" << "Options" << QStringList{"All", "Week", "None"}
-                            << "A right-Click opens the file." << "Select your name:";
+        QTest::newRow("NL") << "NL"
+                            << "Kopieer"
+                            << "Opties" << QStringList{"Alles", "Week", "Geen"} << "Rechtklikken opent het bestand."
+                            << "Selecteer uw naam:";
+        QTest::newRow("UK") << "UK"
+                            << "Copy"
+                            << "Options" << QStringList{"All", "Week", "None"} << "A right-Click opens the file."
+                            << "Select your name:";
     }
     void labelsEveryKindOfControl()
     {
