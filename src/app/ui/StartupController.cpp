@@ -6,7 +6,7 @@
 #include "app/ScreenMonkey.h"
 #include "app/SelfUpdate.h"
 #include "app/StartupSettings.h"
-#include "app/ui/TAboutBox.h"
+#include "app/ui/LanguageRelabelling.h"
 #include "app/ui/TForm4.h"
 #include "app/ui/TForm8.h"
 #include "app/ui/TSplashscreen.h"
@@ -21,7 +21,6 @@
 #include "dropbox/FolderLayouts.h"
 #include "dropbox/ui/TTILed.h"
 #include "panels/ui/MediumController.h"
-#include "panels/ui/ServiceDateController.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
@@ -60,9 +59,8 @@ const QString kMediumSelectionKey = QStringLiteral("DefaultCheckListboxTransport
 } // namespace
 
 StartupController::StartupController(const StartupControls &controls, const Services &services, RunState &state,
-                                     MediumController &medium, ServiceDateController &serviceDates, QObject *parent)
-    : QObject(parent), m_c(controls), m_services(services), m_state(state), m_medium(medium),
-      m_serviceDates(serviceDates)
+                                     MediumController &medium, LanguageRelabelling &languages, QObject *parent)
+    : QObject(parent), m_c(controls), m_services(services), m_state(state), m_medium(medium), m_languages(languages)
 {
 }
 
@@ -136,7 +134,7 @@ void StartupController::FormShow()
     waitForPresentationProgram();
     if (m_closed)
         return;
-    TaalSelect(m_state.language);
+    m_languages.TaalSelect(m_state.language);
     askForIdentityIfMissing();
     if (m_halted || m_closed)
         return;
@@ -151,7 +149,7 @@ void StartupController::FormShow()
 
 void StartupController::loadLanguage()
 {
-    TaalSelect(m_state.language);
+    m_languages.TaalSelect(m_state.language);
     if (languageTable(m_state.language))
         m_services.log.WriteLog(QStringLiteral("Interface language is ") + m_state.language);
 }
@@ -565,121 +563,6 @@ void StartupController::waitForPresentationProgram()
     }
     if (dialog && dialog->isVisible())
         dialog->close();
-}
-
-void StartupController::FormClose()
-{
-    RunState &st = m_state;
-    Platform &platform = m_services.platform;
-    EventLog &log = m_services.log;
-
-    bool developper = false;
-    {
-        IniFile ini(iniPath());
-        if (!writeCloseSettings(ini, st, m_c.pcSelection->itemIndex(), m_c.mediumSelection->itemIndex(),
-                                platform.programVersion(), m_services.clock.today()))
-            log.WriteLog(QStringLiteral("Settings not saved: ") + ini.lastError());
-        developper = ini.readBool(kSettings, QStringLiteral("Developper"), false);
-    }
-
-    st.driveList.clear();
-    st.handledNames.clear();
-    st.searchResults.clear();
-
-    log.WriteLog(QStringLiteral("Program Closed"));
-    log.Reducelogsize();
-
-    if (!developper) {
-        const QString folder = closeCopyFolder(st);
-        if (!folder.isEmpty() && !copyLogAndIni(st, folder, log.path(), iniPath()))
-            log.WriteLog(QStringLiteral("Log and INI not copied to ") + folder);
-    }
-
-    const QString tempBin = paths::join(platform.tempFolder(), QStringLiteral("temp.bin"));
-    // A leftover is harmless: it is only ever overwritten.
-    if (files::exists(tempBin))
-        (void)files::removeFile(tempBin);
-}
-
-void StartupController::About2Click()
-{
-    if (m_dialogs.about)
-        modal(m_dialogs.about);
-}
-
-void StartupController::CloseLDTimerTimer()
-{
-    if (!m_state.ldExecutable.isEmpty())
-        m_services.platform.startProgram(m_state.ldExecutable);
-    m_c.window->close();
-}
-
-void StartupController::TaalSelect(const QString &code)
-{
-    if (const LanguageTable *table = languageTable(code))
-        applyLanguage(*table);
-}
-
-QWidget *StartupController::languageWindow(const QString &name) const
-{
-    if (name == u"Form1")
-        return m_c.clientArea;
-    if (name == u"Form2")
-        return static_cast<QWidget *>(m_dialogs.settings);
-    if (name == u"Form3")
-        return static_cast<QWidget *>(m_dialogs.newWorshipList);
-    if (name == u"Form7")
-        return static_cast<QWidget *>(m_dialogs.importMember);
-    return nullptr;
-}
-
-void StartupController::applyLanguage(const LanguageTable &table)
-{
-    m_state.texts = table.texts;
-    m_state.language = table.code;
-
-    for (const ControlText &entry : table.controls) {
-        QWidget *window = languageWindow(QString::fromLatin1(entry.window));
-        if (!window)
-            continue; // a dialog that is not created (tests of the main window alone)
-        const QString name = QString::fromLatin1(entry.control);
-        QObject *target = window->findChild<QObject *>(name);
-        if (!target && window == m_c.clientArea)
-            for (QAction *a : std::as_const(m_c.menu))
-                if (a->objectName() == name)
-                    target = a;
-        if (!target)
-            continue;
-        const QString text = entry.value();
-        switch (entry.target) {
-        case TextTarget::Caption:
-            if (auto *l = qobject_cast<QLabel *>(target))
-                l->setText(text);
-            else if (auto *b = qobject_cast<QAbstractButton *>(target))
-                b->setText(QString(text).replace(u'\r', u'\n'));
-            else if (auto *g = qobject_cast<QGroupBox *>(target))
-                g->setTitle(text);
-            else if (auto *a = qobject_cast<QAction *>(target))
-                a->setText(text);
-            break;
-        case TextTarget::Items:
-            if (auto *g = qobject_cast<RadioGroup *>(target))
-                g->setItems(entry.items());
-            break;
-        case TextTarget::Hint:
-            if (auto *w = qobject_cast<QWidget *>(target))
-                w->setToolTip(text);
-            break;
-        case TextTarget::BuddyLabel:
-            for (QLabel *l : window->findChildren<QLabel *>())
-                if (l->buddy() == target)
-                    l->setText(text);
-            break;
-        }
-    }
-    if (m_dialogs.settings)
-        m_dialogs.settings->setNameTexts(m_state.texts.selectName, m_state.texts.addName);
-    m_serviceDates.retitle();
 }
 
 bool StartupController::splashShown() const { return m_splash && m_splash->isVisible(); }

@@ -3,7 +3,6 @@
 #include "app/ui/Dialogs.h"
 #include "core/Services.h"
 
-#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -16,19 +15,16 @@ class QWidget;
 namespace carrivane {
 
 class CheckListBox;
+class LanguageRelabelling;
 class MediumController;
 class RadioGroup;
-class ServiceDateController;
 class TSplashscreen;
 class TTILed;
-struct LanguageTable;
 struct RunState;
 
 // The controls the start-up and the close set up or read.
 struct StartupControls {
     QMainWindow *window;
-    QWidget *clientArea;          // the window's controls, by object name
-    QList<QAction *> menu;        // MainMenu1's items
     RadioGroup *pcSelection;      // RadioGroup1
     RadioGroup *mediumSelection;  // RadioGroup2
     RadioGroup *medium;           // RadioGroup3
@@ -40,13 +36,13 @@ struct StartupControls {
     QWidget *worshipTemplate;     // Memo1
 };
 
-// The start of a run (settings, folders, language, the waits and questions before the
-// window is used) and its close (settings written, log and INI copied to the team).
+// The start of a run: settings, folders, language, the self-update, and the waits and
+// questions before the window is used.
 class StartupController : public QObject {
     Q_OBJECT
 public:
     StartupController(const StartupControls &controls, const Services &services, RunState &state,
-                      MediumController &medium, ServiceDateController &serviceDates, QObject *parent = nullptr);
+                      MediumController &medium, LanguageRelabelling &languages, QObject *parent = nullptr);
 
     void setDialogs(const Dialogs &d) { m_dialogs = d; }
     const Dialogs &dialogs() const { return m_dialogs; }
@@ -57,11 +53,6 @@ public:
     void FormCreate();
     void FormShow();
     void Initialise();
-    void FormClose();
-    void About2Click();
-    void CloseLDTimerTimer();
-    void TaalSelect(const QString &code);
-    void applyLanguage(const LanguageTable &table);
 
     // The window is closing: nothing more of the start-up runs.
     void markClosed() { m_closed = true; }
@@ -106,7 +97,6 @@ private:
     void waitForPresentationProgram();
     void runSelfUpdate();
     void synchroniseLdSettings();
-    QWidget *languageWindow(const QString &name) const;
     bool splashShown() const;
     void hideSplashForDialog();
     void closeSplash();
@@ -117,7 +107,7 @@ private:
     Services m_services;
     RunState &m_state;
     MediumController &m_medium;
-    ServiceDateController &m_serviceDates;
+    LanguageRelabelling &m_languages;
     Dialogs m_dialogs;
     TSplashscreen *m_splash = nullptr;
     bool m_closed = false;

@@ -1,19 +1,24 @@
 #include "app/ui/TForm1.h"
 
+#include "app/ui/ClosingSequence.h"
+#include "app/ui/LanguageRelabelling.h"
 #include "app/ui/StandardIcons.h"
 #include "app/ui/StartupController.h"
+#include "app/ui/TAboutBox.h"
 #include "app/ui/TSplashscreen.h"
 #include "dropbox/ui/DropboxLedController.h"
 #include "dropbox/ui/TTILed.h"
 #include "panels/ui/MediumController.h"
 #include "panels/ui/PanelsController.h"
 #include "panels/ui/ServiceDateController.h"
+#include "platform/Platform.h"
 #include "settings/ui/TForm2.h"
 #include "transfer/ui/OpenDocumentsController.h"
 #include "transfer/ui/TForm7.h"
 #include "transfer/ui/TransferController.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/ListBox.h"
+#include "widgets/OperationMode.h"
 #include "widgets/RadioGroup.h"
 #include "worship/BibleReaderClient.h"
 #include "worship/ui/NewWorshipListController.h"
@@ -32,6 +37,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTimer>
+
+#include <utility>
 
 namespace carrivane {
 
@@ -91,8 +98,11 @@ QTimer *timer(QObject *parent, const char *name, int interval, bool enabled)
 
 } // namespace
 
-TForm1::TForm1(Services services, QWidget *parent) : QMainWindow(parent), m_services(services)
+TForm1::TForm1(Services services, std::shared_ptr<BibleDatabase> bibles, QWidget *parent)
+    : QMainWindow(parent), m_services(services), m_bibles(std::move(bibles))
 {
+    if (!m_bibles)
+        m_bibles = std::make_shared<BibleReaderClient>(BibleReaderClient::installedReader());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Carrivane"));
     showModal = [](QDialog *d) { return d->exec(); };
@@ -111,6 +121,13 @@ void TForm1::buildControls()
     c->setObjectName(QStringLiteral("ClientArea"));
     c->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(c);
+    // What could start an operation, or change what a running one uses, sits on one layer
+    // that the operation mode switches off as a whole: each control keeps its own state
+    // underneath. The close button, the bars and the labels stay on the client area.
+    QWidget *g = new QWidget(c);
+    g->setObjectName(QStringLiteral("OperationControls"));
+    g->setGeometry(0, 0, kClientWidth, kClientHeight);
+    m_guarded = g;
 
     Label1 = label(c, "Label1",
                    QString::fromUtf8("Dit programma kopieert Lumidra bestanden (Mededelingenschermen, Liturgielijsten "
@@ -131,7 +148,7 @@ void TForm1::buildControls()
     auto heading = [&](const char *name, const char *text, int x, int y) {
         return label(c, name, QString::fromUtf8(text), x, y + 2, colW - 26);
     };
-    auto panel = [&](const char *name, int x, int y) { return place<CheckListBox>(c, name, x, y + 18, colW, listH); };
+    auto panel = [&](const char *name, int x, int y) { return place<CheckListBox>(g, name, x, y + 18, colW, listH); };
     auto explorer = [&](const char *name, int x, int y) {
         return iconButton(c, name, QStyle::SP_DirOpenIcon, "Windows Explorer", x + colW - 22, y);
     };
@@ -158,13 +175,13 @@ void TForm1::buildControls()
     for (CheckListBox *b : {InfoCheckListBox, MediaCheckListBox, PowerpointCheckListBox, ExportCheckListBox})
         b->setToolTip(rightClickHint);
 
-    RadioGroup1 = new RadioGroup(c, 3);
+    RadioGroup1 = new RadioGroup(g, 3);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(8, 576, 260, 44);
     RadioGroup1->setTitle(QStringLiteral("Selecteer:"));
     RadioGroup1->setItems({QStringLiteral("all"), QStringLiteral("week"), QStringLiteral("none")});
-    DelLDDirs = iconButton(c, "DelLDDirs", QStyle::SP_TrashIcon, "Empty all 6 Lumidra folders above", 276, 582, 40, 36);
-    ImportFromOtherUser = iconButton(c, "ImportFromOtherUser", QStyle::SP_FileDialogNewFolder,
+    DelLDDirs = iconButton(g, "DelLDDirs", QStyle::SP_TrashIcon, "Empty all 6 Lumidra folders above", 276, 582, 40, 36);
+    ImportFromOtherUser = iconButton(g, "ImportFromOtherUser", QStyle::SP_FileDialogNewFolder,
                                      "Import LD ready data from other user", 324, 582, 40, 36);
     ProgressBar1 = place<QProgressBar>(c, "ProgressBar1", 8, 630, 448, 18);
     ProgressBar1->hide();
@@ -175,23 +192,23 @@ void TForm1::buildControls()
 
     // Middle column: the actions between the PC side and the medium side.
     constexpr int midX = 464, midW = 120;
-    SpeedButton1 = button(c, "SpeedButton1", QStringLiteral("Kopieer"), midX, 96, midW, 40);
+    SpeedButton1 = button(g, "SpeedButton1", QStringLiteral("Kopieer"), midX, 96, midW, 40);
     SpeedButton1->setIcon(standardIcon(style(), QStyle::SP_ArrowRight));
     SpeedButton1->setEnabled(false);
-    SpeedButton2 = button(c, "SpeedButton2", QStringLiteral("Verplaats"), midX, 142, midW, 40);
+    SpeedButton2 = button(g, "SpeedButton2", QStringLiteral("Verplaats"), midX, 142, midW, 40);
     SpeedButton2->setIcon(standardIcon(style(), QStyle::SP_ArrowLeft));
     SpeedButton2->setEnabled(false);
     Panel5 = place<QFrame>(c, "Panel5", midX, 190, midW, 2);
     Panel5->setFrameShape(QFrame::HLine);
     Panel5->setFrameShadow(QFrame::Sunken);
     Panel5->hide();
-    RestoreBackup = button(c, "RestoreBackup", lines("Backup\rterugzetten"), midX, 196, midW, 56);
+    RestoreBackup = button(g, "RestoreBackup", lines("Backup\rterugzetten"), midX, 196, midW, 56);
     RestoreBackup->hide();
-    StartNewWSL = button(c, "StartNewWSL", lines("Nieuwe\rliturgielijst\raanmaken"), midX, 260, midW, 56);
+    StartNewWSL = button(g, "StartNewWSL", lines("Nieuwe\rliturgielijst\raanmaken"), midX, 260, midW, 56);
     StartNewWSL->setEnabled(false);
-    OpenDoc1 = button(c, "OpenDoc1", lines("Open\rdeze documenten\ren kopieer\rmaterial\rnaar LD"), midX, 324, midW,
+    OpenDoc1 = button(g, "OpenDoc1", lines("Open\rdeze documenten\ren kopieer\rmaterial\rnaar LD"), midX, 324, midW,
                       88);
-    SpeedButton3 = button(c, "SpeedButton3", QString(), midX, 420, midW, 28);
+    SpeedButton3 = button(g, "SpeedButton3", QString(), midX, 420, midW, 28);
     SpeedButton3->setIcon(standardIcon(style(), QStyle::SP_BrowserReload));
     SpeedButton3->hide();
     BitBtn1 = button(c, "BitBtn1", QStringLiteral("&Afsluiten"), midX, 648, midW, 36);
@@ -199,7 +216,7 @@ void TForm1::buildControls()
 
     // Medium side.
     constexpr int medX = 593, medW = 213;
-    RadioGroup3 = new RadioGroup(c, 2);
+    RadioGroup3 = new RadioGroup(g, 2);
     RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
     RadioGroup3->setGeometry(midX, 2, medX + medW - midX, 50);
     RadioGroup3->setTitle(QStringLiteral(" Data overdracht via "));
@@ -213,31 +230,31 @@ void TForm1::buildControls()
     TILed1->move(786, 76);
     for (int i = 0; i < 12; ++i) {
         const QByteArray name = "RadioButton" + QByteArray::number(i + 1);
-        driveButtons[i] = place<QRadioButton>(c, name.constData(), medX, 94 + 16 * i, medW, 16);
+        driveButtons[i] = place<QRadioButton>(g, name.constData(), medX, 94 + 16 * i, medW, 16);
         driveButtons[i]->hide();
     }
     Panel4 = place<QFrame>(c, "Panel4", 588, MediumController::kMediumPanelTop, 2,
                            MediumController::kMediumPanelHeightUsb);
     Panel4->setFrameShape(QFrame::VLine);
     Panel4->setFrameShadow(QFrame::Sunken);
-    CheckListBox2 = place<CheckListBox>(c, "CheckListBox2", medX, MediumController::kMediumPanelTop, medW,
+    CheckListBox2 = place<CheckListBox>(g, "CheckListBox2", medX, MediumController::kMediumPanelTop, medW,
                                         MediumController::kMediumPanelHeightUsb);
-    RadioGroup2 = new RadioGroup(c, 3);
+    RadioGroup2 = new RadioGroup(g, 3);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
     RadioGroup2->setGeometry(medX, 625, medW, 44);
     RadioGroup2->setTitle(QStringLiteral("Selecteer:"));
     RadioGroup2->setItems({QStringLiteral("All"), QStringLiteral("week"), QStringLiteral("None")});
 
     // Service-date browser (shown on the Dropbox medium only).
-    SpeedButton5 = iconButton(c, "SpeedButton5", QStyle::SP_ArrowBack, "BAck", medX, 468, 30, 24);
-    SpeedButton6 = iconButton(c, "SpeedButton6", QStyle::SP_ArrowForward, "Forward", medX + 34, 468, 30, 24);
+    SpeedButton5 = iconButton(g, "SpeedButton5", QStyle::SP_ArrowBack, "BAck", medX, 468, 30, 24);
+    SpeedButton6 = iconButton(g, "SpeedButton6", QStyle::SP_ArrowForward, "Forward", medX + 34, 468, 30, 24);
     SpeedButton12 = iconButton(c, "SpeedButton12", QStyle::SP_DirOpenIcon, "Windows Explorer", medX + 68, 468, 30, 24);
     Label9 = label(c, "Label9", QString(), medX, 517, 190);
     TILed2 = new TTILed(c);
     TILed2->setObjectName(QStringLiteral("TILed2"));
     TILed2->setFixedSize(20, 20);
     TILed2->move(786, 514);
-    ZondagListbox = place<ListBox>(c, "ZondagListbox", medX, 536, medW, 150);
+    ZondagListbox = place<ListBox>(g, "ZondagListbox", medX, 536, medW, 150);
 
     // Templates the worship list builder is made from.
     Memo1 = hiddenMemo(c, "Memo1");
@@ -264,6 +281,7 @@ void TForm1::buildControls()
     CheckropboxSatusTimer = timer(this, "CheckropboxSatusTimer", 1000, true);
     CloseLDTimer = timer(this, "CloseLDTimer", 1000, false);
 
+    g->lower();
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
@@ -305,16 +323,19 @@ void TForm1::connectHandlers()
     connect(About2, &QAction::triggered, this, &TForm1::About2Click);
 
     connect(OpenDoc1, &QPushButton::clicked, this, &TForm1::OpenDoc1Click);
-    const auto closeIfWaiting = [this] {
-        if (m_closeWhenIdle)
-            QTimer::singleShot(0, this, &QWidget::close);
-    };
-    connect(m_transfers, &TransferController::idle, this, closeIfWaiting);
-    connect(m_openDocs, &OpenDocumentsController::idle, this, closeIfWaiting);
 }
 
 void TForm1::createControllers()
 {
+    m_operations = new OperationMode(this);
+    m_operations->guard(m_guarded);
+    for (QAction *a : {Options1, Importfromteammember1, CleanupLDdirs1})
+        m_operations->guard(a);
+    connect(m_operations, &OperationMode::ended, this, [this] {
+        if (m_closeWhenIdle)
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
+
     const std::array<CheckListBox *, 6> pcBoxes{WorshipChecklistbox, InfoScreensCheckListBox, PowerpointCheckListBox,
                                                 MediaCheckListBox,   ExportCheckListBox,      InfoCheckListBox};
     m_serviceDates = new ServiceDateController({ZondagListbox, Label9, SpeedButton5, SpeedButton6}, m_services, m_state,
@@ -334,21 +355,24 @@ void TForm1::createControllers()
         TILed1, TILed2, m_services, m_state, [this] { return m_serviceDates->shownFolder(); }, this);
     m_transfers = new TransferController({pcBoxes, CheckListBox2, ProgressBar1, ProgressBar2, RestoreBackup, Panel5,
                                           Label12, CloseLDTimer},
-                                         m_services, m_state, this);
-    m_transfers->refreshPanels = [this] { m_panels->RefreshFileInfo(); };
-    m_transfers->refreshAll = [this] { m_medium->SpeedButton3Click(); };
-    m_transfers->showImport = [this] {
+                                         m_services, m_state, *m_operations, this);
+    connect(m_transfers, &TransferController::listingsChanged, m_panels, &PanelsController::RefreshFileInfo);
+    connect(m_transfers, &TransferController::cleanedUp, m_medium, &MediumController::SpeedButton3Click);
+    connect(m_transfers, &TransferController::importRequested, this, [this] {
         if (m_dialogs.importMember)
             modal(m_dialogs.importMember);
-    };
-    m_openDocs = new OpenDocumentsController({ZondagListbox, StartNewWSL, NewWSLTimer}, m_services, m_state, this);
-    m_openDocs->shownFolder = [this] { return m_serviceDates->shownFolder(); };
-    m_openDocs->refreshPanels = [this] { m_panels->RefreshFileInfo(); };
-    m_openDocs->refreshAll = [this] { m_medium->SpeedButton3Click(); };
-    m_startup = new StartupController({this, centralWidget(), MainMenu1->actions(), RadioGroup1, RadioGroup2,
-                                       RadioGroup3, TILed1, TILed2, StartNewWSL, ImportFromOtherUser,
-                                       Importfromteammember1, CheckListBox2, Memo1},
-                                      m_services, m_state, *m_medium, *m_serviceDates, this);
+    });
+    m_openDocs = new OpenDocumentsController(
+        {ZondagListbox, StartNewWSL, NewWSLTimer}, m_services, m_state, *m_operations,
+        [this] { return m_serviceDates->shownFolder(); }, this);
+    connect(m_openDocs, &OpenDocumentsController::listingsChanged, m_panels, &PanelsController::RefreshFileInfo);
+    connect(m_openDocs, &OpenDocumentsController::cleanedUp, m_medium, &MediumController::SpeedButton3Click);
+    m_languages = new LanguageRelabelling(m_state, this);
+    m_languages->addWindow(QStringLiteral("Form1"), centralWidget(), MainMenu1->actions());
+    connect(m_languages, &LanguageRelabelling::relabelled, m_serviceDates, &ServiceDateController::retitle);
+    m_startup = new StartupController({this, RadioGroup1, RadioGroup2, RadioGroup3, TILed1, TILed2, StartNewWSL,
+                                       ImportFromOtherUser, Importfromteammember1, CheckListBox2, Memo1},
+                                      m_services, m_state, *m_medium, *m_languages, this);
     m_startup->showModal = [this](QDialog *d) { return modal(d); };
     m_startup->haltProcess = [this](int code) {
         if (haltProcess)
@@ -360,6 +384,13 @@ void TForm1::setDialogs(const Dialogs &d)
 {
     m_dialogs = d;
     m_startup->setDialogs(d);
+    m_languages->addWindow(QStringLiteral("Form2"), d.settings);
+    m_languages->addWindow(QStringLiteral("Form3"), d.newWorshipList);
+    m_languages->addWindow(QStringLiteral("Form7"), d.importMember);
+    if (TForm2 *settings = d.settings) {
+        connect(m_languages, &LanguageRelabelling::relabelled, settings,
+                [this, settings] { settings->setNameTexts(m_state.texts.selectName, m_state.texts.addName); });
+    }
     // Not named "import": the formatter takes that for a module import.
     if (TForm7 *importDialog = d.importMember) {
         importDialog->caption = [this] { return Importfromteammember1->text(); };
@@ -369,13 +400,10 @@ void TForm1::setDialogs(const Dialogs &d)
             RadioGroup3Click();
             SpeedButton3Click();
         });
-        connect(importDialog, &TForm7::importedSetReady, this, &TForm1::SpeedButton2Click);
+        connect(importDialog, &TForm7::importedSetReady, m_transfers, &TransferController::loadImportedSet);
     }
     if (d.newWorshipList && !m_newWorshipList) {
-        auto *c = new NewWorshipListController(d.newWorshipList, m_services, m_state,
-                                               std::make_shared<BibleReaderClient>(
-                                                   BibleReaderClient::installedReader()),
-                                               this);
+        auto *c = new NewWorshipListController(d.newWorshipList, m_services, m_state, *m_operations, m_bibles, this);
         c->showModal = [this](QDialog *dialog) { return modal(dialog); };
         c->iniPath = [this] { return iniPath(); };
         c->dateLabel = [this] { return Label9->text(); };
@@ -408,18 +436,29 @@ void TForm1::FormCreate()
 
 void TForm1::FormShow() { m_startup->FormShow(); }
 void TForm1::Initialise() { m_startup->Initialise(); }
-void TForm1::FormClose() { m_startup->FormClose(); }
-void TForm1::About2Click() { m_startup->About2Click(); }
+void TForm1::FormClose()
+{
+    ClosingSequence(m_services, m_state, iniPath()).FormClose(RadioGroup1->itemIndex(), RadioGroup2->itemIndex());
+}
 
+void TForm1::About2Click()
+{
+    if (m_dialogs.about)
+        modal(m_dialogs.about);
+}
+
+// After a load the presentation program is started, and this program is done.
 void TForm1::CloseLDTimerTimer()
 {
     CloseLDTimer->stop();
-    m_startup->CloseLDTimerTimer();
+    if (!m_state.ldExecutable.isEmpty())
+        m_services.platform.startProgram(m_state.ldExecutable);
+    close();
 }
 
-void TForm1::NewWSLTimerTimer() { m_openDocs->NewWSLTimerTimer(); }
+void TForm1::NewWSLTimerTimer() { m_openDocs->blink(); }
 
-void TForm1::TaalSelect(const QString &code) { m_startup->TaalSelect(code); }
+void TForm1::TaalSelect(const QString &code) { m_languages->TaalSelect(code); }
 void TForm1::LoadNLtekst() { TaalSelect(QStringLiteral("NL")); }
 void TForm1::LoadUKtekst() { TaalSelect(QStringLiteral("UK")); }
 void TForm1::LoadDetekst() { TaalSelect(QStringLiteral("DE")); }
@@ -433,7 +472,12 @@ void TForm1::DropboxDriveList() { m_medium->DropboxDriveList(); }
 void TForm1::RadioButton1Click() { m_medium->RadioButton1Click(); }
 void TForm1::Timer1Timer() { m_medium->Timer1Timer(); }
 void TForm1::SpeedButton3Click() { m_medium->SpeedButton3Click(); }
-void TForm1::Options1Click() { m_medium->Options1Click(); }
+void TForm1::Options1Click()
+{
+    // The settings dialog rewrites the folders and the member a running operation works with.
+    if (!m_operations->running())
+        m_medium->Options1Click();
+}
 
 void TForm1::RefreshFileInfo() { m_panels->RefreshFileInfo(); }
 void TForm1::RefreshLocalFileInfo() { m_panels->RefreshLocalFileInfo(); }
@@ -459,21 +503,24 @@ void TForm1::ZondagListboxClick() { m_serviceDates->ZondagListboxClick(); }
 void TForm1::SpeedButton5Click() { m_serviceDates->SpeedButton5Click(); }
 void TForm1::SpeedButton6Click() { m_serviceDates->SpeedButton6Click(); }
 
-void TForm1::SpeedButton1Click() { m_transfers->SpeedButton1Click(); }
-void TForm1::SpeedButton2Click() { m_transfers->SpeedButton2Click(); }
-void TForm1::DelLDDirsClick() { m_transfers->DelLDDirsClick(); }
+void TForm1::SpeedButton1Click() { m_transfers->store(); }
+void TForm1::SpeedButton2Click() { m_transfers->load(); }
+void TForm1::DelLDDirsClick() { m_transfers->cleanup(); }
 void TForm1::CleanupLDdirs1Click() { DelLDDirsClick(); }
-bool TForm1::AskCleanupBeforeLoad() { return m_transfers->AskCleanupBeforeLoad(); }
-void TForm1::RestoreBackupClick() { m_transfers->RestoreBackupClick(); }
-void TForm1::ImportFromOtherUserClick() { m_transfers->ImportFromOtherUserClick(); }
+bool TForm1::AskCleanupBeforeLoad() { return m_transfers->askCleanup(); }
+void TForm1::RestoreBackupClick() { m_transfers->restore(); }
+void TForm1::ImportFromOtherUserClick() { m_transfers->importFromMember(); }
 void TForm1::Importfromteammember1Click() { ImportFromOtherUserClick(); }
-void TForm1::OpenDoc1Click() { m_openDocs->OpenDoc1Click(); }
+void TForm1::OpenDoc1Click() { m_openDocs->openDocuments(); }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // The closing steps must not run under a running copy: the close follows its end.
-    if (m_transfers->busy()) {
+    // The closing steps must not run under a running operation: the close follows its end.
+    if (m_operations->running()) {
         m_closeWhenIdle = true;
+        // A list being made may wait on a hanging Bible reader: it is ended, not waited for.
+        if (m_operations->current() == OperationMode::Kind::WorshipList && m_newWorshipList)
+            m_newWorshipList->stop();
         event->ignore();
         return;
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QDialog;
@@ -22,12 +23,15 @@ class QTimer;
 
 namespace carrivane {
 
+class BibleDatabase;
 class CheckListBox;
 class DropboxLedController;
+class LanguageRelabelling;
 class ListBox;
 class MediumController;
 class NewWorshipListController;
 class OpenDocumentsController;
+class OperationMode;
 class PanelsController;
 class RadioGroup;
 class ServiceDateController;
@@ -43,7 +47,9 @@ class TTILed;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(Services services, QWidget *parent = nullptr);
+    // `bibles` is what the new worship list reads its passages from: the installed reader
+    // when empty.
+    explicit TForm1(Services services, std::shared_ptr<BibleDatabase> bibles = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
     void setDialogs(const Dialogs &d);
@@ -66,6 +72,8 @@ public:
     DropboxLedController &dropboxLeds() { return *m_dropboxLeds; }
     TransferController &transfers() { return *m_transfers; }
     OpenDocumentsController &openDocuments() { return *m_openDocs; }
+    // The one operation that runs (store, load, ..., worship-list generation), if any.
+    OperationMode &operations() { return *m_operations; }
     // Null until the dialogs are set.
     NewWorshipListController *newWorshipList() { return m_newWorshipList; }
 
@@ -165,9 +173,12 @@ private:
     int modal(QDialog *dialog) { return showModal(dialog); }
 
     Services m_services;
+    std::shared_ptr<BibleDatabase> m_bibles;
     RunState m_state;
     Dialogs m_dialogs;
-    bool m_closeWhenIdle = false; // a close waits for the running transfer
+    bool m_closeWhenIdle = false; // a close waits for the running operation
+    QWidget *m_guarded = nullptr; // the controls an operation switches off
+    OperationMode *m_operations = nullptr;
 
     ServiceDateController *m_serviceDates = nullptr;
     PanelsController *m_panels = nullptr;
@@ -175,6 +186,7 @@ private:
     DropboxLedController *m_dropboxLeds = nullptr;
     TransferController *m_transfers = nullptr;
     OpenDocumentsController *m_openDocs = nullptr;
+    LanguageRelabelling *m_languages = nullptr;
     StartupController *m_startup = nullptr;
     NewWorshipListController *m_newWorshipList = nullptr;
 };

@@ -13,6 +13,7 @@ class QTimer;
 
 namespace carrivane {
 
+class OperationMode;
 struct RunState;
 
 // The controls the open-documents command reads and drives.
@@ -27,26 +28,26 @@ struct OpenDocumentsControls {
 class OpenDocumentsController : public QObject {
     Q_OBJECT
 public:
+    // `shownFolder` gives the folder the list shows.
     OpenDocumentsController(const OpenDocumentsControls &controls, const Services &services, RunState &state,
-                            QObject *parent = nullptr);
+                            OperationMode &operations, std::function<QString()> shownFolder, QObject *parent = nullptr);
 
-    void OpenDoc1Click();
+    void openDocuments();
     // One blink of the new worship list button.
-    void NewWSLTimerTimer();
-
-    // What the command asks of the rest of the window.
-    std::function<QString()> shownFolder; // the folder the list shows
-    std::function<void()> refreshPanels;  // relist the file panels
-    std::function<void()> refreshAll;     // the refresh button, after a cleanup
+    void blink();
 
 Q_SIGNALS:
-    // The command has ended (a close waits for it).
-    void idle();
+    // Files were placed: the file panels are listed again.
+    void listingsChanged();
+    // A cleanup emptied the data folder: the medium is listed anew as well.
+    void cleanedUp();
 
 private:
     OpenDocumentsControls m_c;
     Services m_services;
     RunState &m_state;
+    OperationMode &m_operations;
+    std::function<QString()> m_shownFolder;
 };
 
 } // namespace carrivane

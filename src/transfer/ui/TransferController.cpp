@@ -7,12 +7,13 @@
 #include "transfer/Store.h"
 #include "transfer/ui/SetCheckQuestion.h"
 #include "widgets/CheckListBox.h"
+#include "widgets/OperationMode.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 
-#include <optional>
+#include <utility>
 
 namespace carrivane {
 
@@ -44,11 +45,7 @@ public:
         m_bar->setValue(int(std::min<qint64>(v, m_bar->maximum())));
     }
     void progressEnd() override { m_bar->hide(); }
-    void refreshPanels() override
-    {
-        if (m_owner.refreshPanels)
-            m_owner.refreshPanels();
-    }
+    void refreshPanels() override { Q_EMIT m_owner.listingsChanged(); }
     void showRestoreButton() override
     {
         m_owner.m_c.restoreButton->show();
@@ -62,43 +59,19 @@ private:
     int m_min = 0;
 };
 
-// A second click must not start a second transfer on the same folders; the window learns
-// when the last one has ended (a close waits for it).
-class TransferController::Busy {
-public:
-    explicit Busy(TransferController &owner) : m_owner(owner)
-    {
-        m_busy.emplace(owner.m_state.transferBusy);
-        m_entered = m_busy->entered();
-        if (m_entered)
-            m_owner.m_c.doneLine->hide();
-    }
-    ~Busy()
-    {
-        m_busy.reset(); // no longer busy when the window hears of it
-        if (m_entered)
-            Q_EMIT m_owner.idle();
-    }
-    Busy(const Busy &) = delete;
-    Busy &operator=(const Busy &) = delete;
-    bool entered() const { return m_entered; }
-
-private:
-    TransferController &m_owner;
-    std::optional<TransferBusy> m_busy;
-    bool m_entered = false;
-};
-
 TransferController::TransferController(const TransferControls &controls, const Services &services, RunState &state,
-                                       QObject *parent)
-    : QObject(parent), m_c(controls), m_services(services), m_state(state)
+                                       OperationMode &operations, QObject *parent)
+    : QObject(parent), m_c(controls), m_services(services), m_state(state), m_operations(operations)
 {
 }
 
-void TransferController::SpeedButton1Click()
+void TransferController::store()
 {
-    Busy busy(*this);
-    if (!busy.entered() || !askSetCheckBeforeStore(m_c.pcBoxes, m_state, m_services.log))
+    const OperationMode::Scope running = m_operations.begin(OperationMode::Kind::Store);
+    if (!running)
+        return;
+    m_c.doneLine->hide();
+    if (!askSetCheckBeforeStore(m_c.pcBoxes, m_state, m_services.log))
         return;
     StoreSelection sel;
     sel.worshipLists = m_c.pcBoxes[Worship]->checkedTexts();
@@ -115,13 +88,14 @@ void TransferController::SpeedButton1Click()
     m_c.doneLine->show();
 }
 
-void TransferController::SpeedButton2Click()
+void TransferController::load()
 {
-    Busy busy(*this);
-    if (!busy.entered())
+    const OperationMode::Scope running = m_operations.begin(OperationMode::Kind::Load);
+    if (!running)
         return;
+    m_c.doneLine->hide();
     if (!m_state.cleanupRecent)
-        AskCleanupBeforeLoad();
+        askCleanup();
     // Read after the question: a cleanup refreshes the medium panel.
     MediumItems panel;
     for (int i = 0; i < m_c.mediumBox->count(); ++i) {
@@ -139,45 +113,47 @@ void TransferController::SpeedButton2Click()
     }
 }
 
-void TransferController::DelLDDirsClick()
+void TransferController::cleanup()
 {
-    Busy busy(*this);
-    if (busy.entered())
-        AskCleanupBeforeLoad();
-}
-
-bool TransferController::AskCleanupBeforeLoad()
-{
-    TransferContext ctx{m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log};
-    return askCleanup(ctx, [this] {
-        if (refreshAll)
-            refreshAll();
-    });
-}
-
-void TransferController::RestoreBackupClick()
-{
-    Busy busy(*this);
-    if (!busy.entered())
+    const OperationMode::Scope running = m_operations.begin(OperationMode::Kind::Cleanup);
+    if (!running)
         return;
+    m_c.doneLine->hide();
+    askCleanup();
+}
+
+bool TransferController::askCleanup()
+{
     TransferContext ctx{m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log};
+    return carrivane::askCleanup(ctx, [this] { Q_EMIT cleanedUp(); });
+}
+
+void TransferController::restore()
+{
+    const OperationMode::Scope running = m_operations.begin(OperationMode::Kind::Restore);
+    if (!running)
+        return;
+    m_c.doneLine->hide();
     View view(*this, m_c.storeBar);
+    TransferContext ctx{m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log};
     if (restoreBackup(ctx, &view)) {
         m_c.restoreButton->hide();
         m_c.restoreLine->hide();
     }
 }
 
-bool TransferController::busy() const { return m_state.transferBusy; }
-
-void TransferController::ImportFromOtherUserClick()
+void TransferController::importFromMember()
 {
-    if (m_state.transferBusy || !showImport)
-        return;
-    showImport();
-    // The import waits for the Dropbox with events running; a close asked meanwhile follows.
-    if (!m_state.transferBusy)
-        Q_EMIT idle();
+    {
+        OperationMode::Scope running = m_operations.begin(OperationMode::Kind::Import);
+        if (!running)
+            return;
+        m_loadAfterImport = false;
+        // The dialog copies the set and waits for the Dropbox with events running.
+        Q_EMIT importRequested();
+    }
+    if (std::exchange(m_loadAfterImport, false))
+        load();
 }
 
 } // namespace carrivane

@@ -5,7 +5,6 @@
 #include <QObject>
 
 #include <array>
-#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -15,6 +14,7 @@ class QWidget;
 namespace carrivane {
 
 class CheckListBox;
+class OperationMode;
 struct RunState;
 
 // The controls the transfers read and show themselves in.
@@ -27,40 +27,41 @@ struct TransferControls {
     QTimer *closeAfterLoad;                // CloseLDTimer
 };
 
-// Store, load, restore, cleanup and the import from a team member. Events run while files
-// are copied, so only one of them runs at a time.
+// Store, load, restore, cleanup and the import from a team member. Each is an operation of
+// the window's mode: events run while files are copied, and nothing else starts meanwhile.
 class TransferController : public QObject {
     Q_OBJECT
 public:
     TransferController(const TransferControls &controls, const Services &services, RunState &state,
-                       QObject *parent = nullptr);
+                       OperationMode &operations, QObject *parent = nullptr);
 
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void DelLDDirsClick();
-    bool AskCleanupBeforeLoad();
-    void RestoreBackupClick();
-    void ImportFromOtherUserClick();
-
-    // A store, load, restore, cleanup or the import's wait is running (events run meanwhile).
-    bool busy() const;
-
-    // What the transfers ask of the rest of the window.
-    std::function<void()> refreshPanels; // relist both sides, selections applied
-    std::function<void()> refreshAll;    // the refresh button: the medium listed anew as well
-    std::function<void()> showImport;    // the import dialog, modally
+    void store();
+    void load();
+    // The cleanup on its own, asked first.
+    void cleanup();
+    // The cleanup question within a running operation (before a load or a new worship list).
+    bool askCleanup();
+    void restore();
+    void importFromMember();
+    // The import's set has arrived: it is loaded once the import has ended.
+    void loadImportedSet() { m_loadAfterImport = true; }
 
 Q_SIGNALS:
-    // The last running transfer (or the import dialog) has ended.
-    void idle();
+    // The files changed: both sides are listed again, selections applied.
+    void listingsChanged();
+    // A cleanup emptied the data folder: the medium is listed anew as well.
+    void cleanedUp();
+    // The import dialog is to be shown, modally (it runs within the import).
+    void importRequested();
 
 private:
-    class Busy;
     class View;
 
     TransferControls m_c;
     Services m_services;
     RunState &m_state;
+    OperationMode &m_operations;
+    bool m_loadAfterImport = false;
 };
 
 } // namespace carrivane

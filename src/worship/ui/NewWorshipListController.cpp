@@ -11,6 +11,7 @@
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "widgets/OperationMode.h"
 #include "widgets/RadioGroup.h"
 #include "worship/ByLanguage.h"
 #include "worship/DefaultBackgrounds.h"
@@ -51,8 +52,10 @@ constexpr StatusTexts kGerman{"Die Bibelliste wird gelesen…", "Die Bücher die
 } // namespace
 
 NewWorshipListController::NewWorshipListController(TForm3 *form, const Services &services, RunState &state,
-                                                   std::shared_ptr<BibleDatabase> bibles, QObject *parent)
-    : QObject(parent), m_form(form), m_services(services), m_state(state), m_bibles(std::move(bibles))
+                                                   OperationMode &operations, std::shared_ptr<BibleDatabase> bibles,
+                                                   QObject *parent)
+    : QObject(parent), m_form(form), m_services(services), m_state(state), m_operations(operations),
+      m_bibles(std::move(bibles))
 {
     showModal = [](QDialog *d) { return d->exec(); };
     connect(form, &TForm3::shown, this, &NewWorshipListController::FormShow);
@@ -142,7 +145,11 @@ void NewWorshipListController::StartNewWSLClick()
 {
     if (stopBlinking)
         stopBlinking();
-    if (!m_form || showModal(m_form) != QDialog::Accepted)
+    if (m_operations.running() || !m_form || showModal(m_form) != QDialog::Accepted)
+        return;
+    // The cleanup question and the making of the list are one operation of the window.
+    const OperationMode::Scope running = m_operations.begin(OperationMode::Kind::WorshipList);
+    if (!running)
         return;
     EventLog &log = m_services.log;
     log.WriteLog(QStringLiteral("Started creating new LumidraItems (worshiplist)"));

@@ -16,6 +16,7 @@ class QThread;
 
 namespace carrivane {
 
+class OperationMode;
 struct RunState;
 class TForm3;
 
@@ -24,7 +25,7 @@ class TForm3;
 class NewWorshipListController : public QObject {
     Q_OBJECT
 public:
-    NewWorshipListController(TForm3 *form, const Services &services, RunState &state,
+    NewWorshipListController(TForm3 *form, const Services &services, RunState &state, OperationMode &operations,
                              std::shared_ptr<BibleDatabase> bibles, QObject *parent = nullptr);
     ~NewWorshipListController() override;
 
@@ -77,6 +78,7 @@ private:
     QPointer<TForm3> m_form;
     Services m_services;
     RunState &m_state;
+    OperationMode &m_operations;
     std::shared_ptr<BibleDatabase> m_bibles;
     QList<BibleVersion> m_versions;
     std::optional<BibleReadError> m_listError; // why the Bible list could not be read

@@ -8,6 +8,7 @@
 #include "platform/FileOps.h"
 #include "transfer/OpenDocuments.h"
 #include "transfer/ui/OpenDocumentsController.h"
+#include "widgets/OperationMode.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -28,6 +29,7 @@ struct Window {
     QPushButton *newWorshipList = new QPushButton(&window);
     QTimer *blink = new QTimer(&window);
     QString shown = rig.tree.mkdir(QStringLiteral("Dropbox/Coming Sundays/2013-06-16"));
+    OperationMode operations;
     std::unique_ptr<OpenDocumentsController> openDocs;
 
     Window()
@@ -36,8 +38,7 @@ struct Window {
         newWorshipList->setEnabled(false);
         openDocs = std::make_unique<OpenDocumentsController>(OpenDocumentsControls{list, newWorshipList, blink},
                                                              Services{rig.platform, rig.messages, rig.clock, rig.log},
-                                                             rig.state);
-        openDocs->shownFolder = [this] { return shown; };
+                                                             rig.state, operations, [this] { return shown; });
     }
     void put(const QString &name)
     {
@@ -56,20 +57,20 @@ private Q_SLOTS:
     {
         Window w;
         w.put("orde.docx");
-        QSignalSpy idle(w.openDocs.get(), &OpenDocumentsController::idle);
+        QSignalSpy idle(&w.operations, &OperationMode::ended);
 
-        w.openDocs->OpenDoc1Click();
+        w.openDocs->openDocuments();
 
         QVERIFY(files::isFile(w.rig.data("info/orde.docx")));
         QCOMPARE(idle.count(), 1);
-        QVERIFY(!w.rig.state.transferBusy);
+        QVERIFY(!w.operations.running());
         QVERIFY(w.newWorshipList->isEnabled());
         QVERIFY(w.blink->isActive());
         QCOMPARE(w.blink->interval(), 500);
         const bool bold = w.newWorshipList->font().bold();
-        w.openDocs->NewWSLTimerTimer();
+        w.openDocs->blink();
         QCOMPARE(w.newWorshipList->font().bold(), !bold);
-        w.openDocs->NewWSLTimerTimer();
+        w.openDocs->blink();
         QCOMPARE(w.newWorshipList->font().bold(), bold);
         w.newWorshipList->click();
         QVERIFY(!w.blink->isActive());
@@ -79,7 +80,7 @@ private Q_SLOTS:
     {
         Window w;
         w.list->addItem("  Folder: 1e dienst");
-        w.openDocs->OpenDoc1Click();
+        w.openDocs->openDocuments();
         QCOMPARE(w.rig.messages.texts(),
                  (QStringList{w.rig.state.texts.noDocumentsToView, OpenDocuments::nothingLooseText()}));
         QVERIFY(w.newWorshipList->isEnabled());
@@ -91,12 +92,12 @@ private Q_SLOTS:
     {
         Window w;
         w.put("orde.docx");
-        w.rig.state.transferBusy = true;
-        w.openDocs->OpenDoc1Click();
+        const OperationMode::Scope running = w.operations.begin(OperationMode::Kind::Load);
+        w.openDocs->openDocuments();
         QVERIFY(w.rig.messages.shown.isEmpty());
         QVERIFY(!files::exists(w.rig.data("info/orde.docx")));
         QVERIFY(!w.newWorshipList->isEnabled());
-        QVERIFY(w.rig.state.transferBusy);
+        QCOMPARE(w.operations.current(), OperationMode::Kind::Load);
     }
 
     // The command is for the folder shown when the button was pressed, whatever the cleanup's
@@ -108,12 +109,12 @@ private Q_SLOTS:
         w.rig.state.cleanupRecent = false;
         w.rig.messages.answerFor = [](const QString &) { return MsgAnswer::Yes; };
         const QString serviceFolder = w.shown;
-        w.openDocs->refreshAll = [&] {
+        QObject::connect(w.openDocs.get(), &OpenDocumentsController::cleanedUp, [&] {
             w.shown = QFileInfo(serviceFolder).path();
             w.list->clear();
             w.list->addItem("  Folder: 1e dienst");
-        };
-        w.openDocs->OpenDoc1Click();
+        });
+        w.openDocs->openDocuments();
         QVERIFY(files::isFile(w.rig.data("info/orde.docx")));
         QVERIFY(w.rig.logLines().contains("Loaded documents from the Dropbox (" + serviceFolder + ")"));
     }
@@ -166,13 +167,13 @@ private Q_SLOTS:
         w.put("orde.docx");
         w.rig.platform.defaultDropboxStatus = {true, 4, {}};
         w.rig.messages.fallback = MsgAnswer::No;
-        QSignalSpy idle(w.openDocs.get(), &OpenDocumentsController::idle);
-        w.openDocs->OpenDoc1Click();
+        QSignalSpy idle(&w.operations, &OperationMode::ended);
+        w.openDocs->openDocuments();
         QCOMPARE(w.rig.messages.shown.size(), 1);
         QVERIFY(!files::exists(w.rig.data("info/orde.docx")));
         QVERIFY(!w.newWorshipList->isEnabled());
         QVERIFY(!w.blink->isActive());
-        QVERIFY(!w.rig.state.transferBusy);
+        QVERIFY(!w.operations.running());
         QCOMPARE(idle.count(), 1);
     }
 };

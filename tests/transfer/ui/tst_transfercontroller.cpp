@@ -3,6 +3,7 @@
 #include "transfer/ui/SetCheckDialog.h"
 #include "transfer/ui/TransferController.h"
 #include "widgets/CheckListBox.h"
+#include "widgets/OperationMode.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -30,6 +31,7 @@ struct Window {
     QFrame *restoreLine = new QFrame(&window);
     QLabel *doneLine = new QLabel(&window);
     QTimer *closeAfterLoad = new QTimer(&window);
+    OperationMode operations;
     std::unique_ptr<TransferController> transfers;
     int refreshes = 0;
 
@@ -38,11 +40,12 @@ struct Window {
         for (CheckListBox *&b : pcBoxes)
             b = new CheckListBox(&window);
         doneLine->hide();
-        transfers =
-            std::make_unique<TransferController>(TransferControls{pcBoxes, mediumBox, storeBar, loadBar, restoreButton,
-                                                                  restoreLine, doneLine, closeAfterLoad},
-                                                 Services{rig.platform, rig.messages, rig.clock, rig.log}, rig.state);
-        transfers->refreshPanels = [this] { ++refreshes; };
+        transfers = std::make_unique<TransferController>(TransferControls{pcBoxes, mediumBox, storeBar, loadBar,
+                                                                          restoreButton, restoreLine, doneLine,
+                                                                          closeAfterLoad},
+                                                         Services{rig.platform, rig.messages, rig.clock, rig.log},
+                                                         rig.state, operations);
+        QObject::connect(transfers.get(), &TransferController::listingsChanged, [this] { ++refreshes; });
     }
     // Ticks `name` in the panel of PcPanel index `panel`, as the user would.
     void tick(int panel, const QString &name)
@@ -128,7 +131,7 @@ private Q_SLOTS:
         w.tick(Powerpoint, QStringLiteral("talk.pptx"));
         if (two)
             w.tick(Info, QStringLiteral("rooster.pdf"));
-        w.transfers->SpeedButton1Click();
+        w.transfers->store();
         QVERIFY(!w.doneLine->isHidden());
         QCOMPARE(w.doneLine->text(), line);
         QVERIFY(w.storeBar->isHidden());
@@ -155,14 +158,14 @@ private Q_SLOTS:
         w.tick(Info, QStringLiteral("rooster.pdf"));
         w.tick(Info, QStringLiteral("~$rooster.docx"));
         SetCheckAnswerer answerer(QStringLiteral("storeAsItIs"));
-        w.transfers->SpeedButton1Click();
+        w.transfers->store();
         const QString failures = w.rig.messages.shown.last().text;
         QVERIFY2(failures.contains("rooster.pdf (backup)") && failures.contains("weg.jpg"), qPrintable(failures));
         QCOMPARE(filesIn(w.rig.transfer()), (QStringList{"Carrivane.INI", "Welkom.ldi", "rooster.pdf", "talk.pptx"}));
         QCOMPARE(w.doneLine->text(), QStringLiteral("3 files stored on the USB stick"));
 
         w.rig.messages.fallback = MsgAnswer::Abort; // the overwrite question is declined
-        w.transfers->SpeedButton1Click();
+        w.transfers->store();
         QVERIFY(w.doneLine->isHidden());
     }
 
@@ -200,7 +203,7 @@ private Q_SLOTS:
         w.pcBoxes[Media]->addItem(QStringLiteral("intro.mp4"));
 
         SetCheckAnswerer answerer(button);
-        w.transfers->SpeedButton1Click();
+        w.transfers->store();
         QCOMPARE(answerer.listed, (QStringList{"Dienst.ldw needs Collecte.ldi (not ticked)\n"
                                                "Dienst.ldw needs intro.mp4 (not ticked)\n\n"
                                                "Welkom.ldi needs Images\\Scenery\\kerk.jpg (not found on this PC)"}));
@@ -211,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(nowTicked, ticked);
         QCOMPARE(filesIn(w.rig.transfer()), stored);
         QCOMPARE(w.rig.messages.shown.isEmpty(), stored.isEmpty()); // a cancel asks nothing more
-        QCOMPARE(w.transfers->busy(), false);
+        QCOMPARE(w.operations.running(), false);
     }
 
     // A background named with "&" (written "&amp;" in the file): the check and the store read
@@ -230,7 +233,7 @@ private Q_SLOTS:
         w.tick(Worship, QStringLiteral("Dienst.ldw"));
         w.pcBoxes[InfoScreens]->addItem(QStringLiteral("Welkom.ldi"));
         SetCheckAnswerer answerer(QStringLiteral("tickAndGoOn"));
-        w.transfers->SpeedButton1Click();
+        w.transfers->store();
         QCOMPARE(answerer.listed,
                  QStringList{"Dienst.ldw needs Images\\Scenery\\Kerst & Nieuwjaar.jpg (not carried by the store)\n"
                              "Dienst.ldw needs Welkom.ldi (not ticked)"});
@@ -243,7 +246,7 @@ private Q_SLOTS:
 
         // Once ticked, the set is complete: no question.
         SetCheckAnswerer again(QStringLiteral("cancel"));
-        w.transfers->SpeedButton1Click();
+        w.transfers->store();
         QVERIFY(again.listed.isEmpty());
         for (const auto &m : std::as_const(w.rig.messages.shown))
             QVERIFY2(!m.text.startsWith(w.rig.state.texts.notStored), qPrintable(m.text));
@@ -263,7 +266,7 @@ private Q_SLOTS:
         w.tick(Worship, QStringLiteral("Dienst.ldw"));
         w.tick(InfoScreens, QStringLiteral("Welkom.ldi"));
         SetCheckAnswerer answerer(QStringLiteral("cancel"));
-        w.transfers->SpeedButton1Click();
+        w.transfers->store();
         QVERIFY(answerer.listed.isEmpty());
         QCOMPARE(filesIn(w.rig.transfer()), (QStringList{"Carrivane.INI", "Dienst.ldw", "Welkom.ldi", "kerk.jpg"}));
         QVERIFY(w.rig.logLines().contains("  Dienst.ldw needs D:\\Video\\a.mp4 (outside the data folder)"));
@@ -285,7 +288,7 @@ private Q_SLOTS:
         bool timerRanBeforeReport = false;
         SetCheckAnswerer answerer(QStringLiteral("ok"));
         answerer.onShown = [&] { timerRanBeforeReport = w.closeAfterLoad->isActive(); };
-        w.transfers->SpeedButton2Click();
+        w.transfers->load();
         QCOMPARE(answerer.listed, QStringList{"Dienst.ldw heeft Collecte.ldi nodig (niet gevonden op deze PC)"});
         QVERIFY(!answerer.tickOffered);
         QVERIFY(!timerRanBeforeReport);
@@ -301,35 +304,35 @@ private Q_SLOTS:
         writeFile(w.rig.data("Powerpoint/b.pptx"), "B");
         w.tick(Powerpoint, QStringLiteral("a.pptx"));
         w.tick(Powerpoint, QStringLiteral("b.pptx"));
-        QSignalSpy idle(w.transfers.get(), &TransferController::idle);
+        QSignalSpy idle(&w.operations, &OperationMode::ended);
         int imports = 0;
-        w.transfers->showImport = [&] { ++imports; };
+        QObject::connect(w.transfers.get(), &TransferController::importRequested, [&] { ++imports; });
         int busySeen = 0;
         bool inside = false;
         w.rig.messages.onProcessEvents = [&] {
             if (inside)
                 return;
             inside = true;
-            busySeen += w.transfers->busy() ? 1 : 0;
+            busySeen += w.operations.running() ? 1 : 0;
             const int questions = int(w.rig.messages.shown.size());
-            w.transfers->SpeedButton1Click();
-            w.transfers->SpeedButton2Click();
-            w.transfers->DelLDDirsClick();
-            w.transfers->RestoreBackupClick();
-            w.transfers->ImportFromOtherUserClick();
+            w.transfers->store();
+            w.transfers->load();
+            w.transfers->cleanup();
+            w.transfers->restore();
+            w.transfers->importFromMember();
             QCOMPARE(int(w.rig.messages.shown.size()), questions); // nothing asked, nothing started
             QCOMPARE(idle.count(), 0);
             inside = false;
         };
-        w.transfers->SpeedButton1Click();
+        w.transfers->store();
         QVERIFY(busySeen >= 2);
         QCOMPARE(imports, 0);
         QCOMPARE(idle.count(), 1);
-        QVERIFY(!w.transfers->busy());
+        QVERIFY(!w.operations.running());
         QCOMPARE(filesIn(w.rig.transfer()), (QStringList{"Carrivane.INI", "a.pptx", "b.pptx"}));
 
         w.rig.messages.onProcessEvents = nullptr;
-        w.transfers->ImportFromOtherUserClick();
+        w.transfers->importFromMember();
         QCOMPARE(imports, 1);
     }
 };

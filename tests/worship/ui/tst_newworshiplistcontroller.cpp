@@ -13,6 +13,7 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
+#include "widgets/OperationMode.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -59,6 +60,7 @@ class TestNewWorshipListController : public QObject {
     FixedClock m_clock{QDate(2013, 12, 18)};
     std::unique_ptr<EventLog> m_log;
     RunState m_state;
+    OperationMode m_operations;
     std::unique_ptr<TForm3> m_form;
     std::unique_ptr<NewWorshipListController> m_c;
     QString m_serviceFolder;
@@ -77,7 +79,7 @@ class TestNewWorshipListController : public QObject {
     {
         m_c.reset();
         const Services services{m_platform, m_messages, m_clock, *m_log};
-        m_c = std::make_unique<NewWorshipListController>(form, services, m_state,
+        m_c = std::make_unique<NewWorshipListController>(form, services, m_state, m_operations,
                                                          std::make_shared<BibleReaderClient>(reader));
         m_c->iniPath = [this] { return ini(); };
         m_c->dateLabel = [this] { return m_state.texts.dateHeading + QStringLiteral("2013-12-25"); };
