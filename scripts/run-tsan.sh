@@ -8,7 +8,7 @@ build="${TSAN_BUILD_DIR:-$here/build-tsan}"
 tests=(tst_backgroundcopy tst_fileops tst_store tst_load tst_cleanup_restore tst_dropboxstatus
        tst_dropboxcommandsocket tst_ttiled tst_schriftlezing tst_worshiplistgeneration
        tst_newworshiplistcontroller)
-args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG"
+args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
       -DCARRIVANE_SANITIZE=thread -DCARRIVANE_BENCHMARKS=OFF)
 if command -v ccache > /dev/null; then
   args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
