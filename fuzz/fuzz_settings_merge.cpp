@@ -17,9 +17,8 @@ namespace {
 struct Node {
     QString name;
     QStringList attributes;
-    QString text;            // every piece of text directly inside
-    QString textWithoutWs;   // the same without the pieces of blanks only
-    bool strictText = false; // holds something besides blanks, or a CDATA section
+    QString text;          // every piece of text directly inside
+    QString textWithoutWs; // the same without the pieces of blanks only
     QList<Node> children;
 };
 
@@ -51,7 +50,6 @@ bool readTree(const QByteArray &bytes, Node &root, QString &error)
         n->text += piece;
         if (pieceCdata || !blank(piece))
             n->textWithoutWs += piece;
-        n->strictText = n->strictText || pieceCdata || !blank(piece);
         piece.clear();
     };
     Node top;
@@ -154,8 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (isValue(v))
                 offered[{g.name, v.name}].append(&v);
     const auto mayHold = [&](const QString &group, const QString &name, const QString &text) {
+        // (Which values have text the program judges on the raw text, where "&#32;" is no
+        // blank: any text of a shared value of that name will do.)
         for (const Node *v : offered.value({group, name}))
-            if (v->strictText && (text == v->text || text == v->textWithoutWs))
+            if (text == v->text || text == v->textWithoutWs)
                 return true;
         return false;
     };
