@@ -593,9 +593,10 @@ void TestIniFile::valuesReadBackAsWritten_data()
     QTest::newRow("U+FEFF in front, UTF-8 file") << bom + "[S]\r\n"
                                                  << QStringLiteral("\uFEFFJan") << bom + "[S]\r\nID=\xEF\xBB\xBFJan\r\n"
                                                  << QStringLiteral("\uFEFFJan");
-    QTest::newRow("lone surrogate, UTF-8 file") << bom + "[S]\r\n"
-                                                << QStringLiteral("a\uD800b") << bom + "[S]\r\nID=a?b\r\n"
-                                                << "a?b";
+    QTest::newRow("lone surrogate, UTF-8 file")
+        << bom + "[S]\r\n"
+        << QStringLiteral("a") + QChar(0xD800) + u'b' << bom + "[S]\r\nID=a?b\r\n"
+        << "a?b";
 }
 
 void TestIniFile::valuesReadBackAsWritten()
