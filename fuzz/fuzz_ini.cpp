@@ -9,6 +9,8 @@
 #include "core/IniFile.h"
 #include "platform/AnsiCodec.h"
 
+#include <QStringDecoder>
+
 using namespace carrivane;
 using carrivane::fuzz::everything;
 using carrivane::fuzz::Fields;
@@ -77,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Values before = everything(ini);
     FUZZ_CHECK(before == everything(IniFile(path)), QStringLiteral("two reads of one file differ"));
     const auto held = [utf8](const QString &text) {
-        return utf8 ? QString::fromUtf8(text.toUtf8()) : ansiDecode(ansiEncode(text));
+        // Not QString::fromUtf8, which drops a leading U+FEFF the file does hold.
+        return utf8 ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(text.toUtf8())
+                    : ansiDecode(ansiEncode(text));
     };
 
     for (const Op &op : std::as_const(ops)) {
