@@ -17,7 +17,7 @@ bool EventLog::ensureExists()
     if (files::exists(m_path))
         return true;
     QFile f(paths::resolve(m_path));
-    if (!f.open(QIODevice::WriteOnly))
+    if (files::beforeChange(files::Change::Create, f.fileName()) != 0 || !f.open(QIODevice::WriteOnly))
         return false;
     f.close();
     return true;
@@ -39,7 +39,8 @@ bool EventLog::WriteLog(const QString &text)
     oneLine.replace(u'\r', u' ');
     oneLine.replace(u'\n', u' ');
     const QByteArray line = ansiEncode(formatLine(oneLine) + QLatin1String("\r\n"));
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append);
+    bool ok = files::beforeChange(files::Change::Write, f.fileName()) == 0
+              && f.open(QIODevice::WriteOnly | QIODevice::Append);
     if (ok)
         ok = f.write(line) == line.size();
     if (ok)

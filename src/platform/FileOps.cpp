@@ -40,19 +40,63 @@ QFileInfo info(const QString &path) { return QFileInfo(resolve(path)); }
 QDateTime lastModified(const QString &path) { return info(path).lastModified(); }
 qint64 size(const QString &path) { return info(path).size(); }
 
+namespace {
+std::atomic<testing::FaultInjector *> g_injector{nullptr};
+std::atomic<bool> g_stopped{false};
+
+// Whether the injector lets a change through; errno set as the system call would when not.
+bool allowed(Change change, const QString &path)
+{
+    if (const int err = beforeChange(change, path); err != 0) {
+        errno = err;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int beforeChange(Change change, const QString &path)
+{
+    testing::FaultInjector *injector = g_injector.load(std::memory_order_acquire);
+    if (!injector)
+        return 0;
+    if (g_stopped.load())
+        return ECANCELED;
+    const testing::Fault fault = injector->before(change, path);
+    switch (fault.kind) {
+    case testing::Fault::Kind::Pass:
+        return 0;
+    case testing::Fault::Kind::Fail:
+        return fault.error != 0 ? fault.error : EIO;
+    case testing::Fault::Kind::Stop:
+        g_stopped.store(true);
+        return ECANCELED;
+    }
+    return 0;
+}
+
+void discard(const QString &path)
+{
+    const QFileInfo fi(path);
+    if ((fi.exists() || fi.isSymLink()) && beforeChange(Change::Remove, path) == 0)
+        QFile::remove(path);
+}
+
 bool makePath(const QString &folder)
 {
     if (folder.isEmpty())
         return false;
     const QString r = resolve(folder);
-    return QDir().mkpath(r) && QFileInfo(r).isDir();
+    if (QFileInfo(r).isDir())
+        return true;
+    return allowed(Change::MakeFolder, r) && QDir().mkpath(r) && QFileInfo(r).isDir();
 }
 
 bool removeFile(const QString &path)
 {
     const QString r = resolve(path);
     QFile f(r);
-    if (!f.exists())
+    if (!f.exists() || !allowed(Change::Remove, r))
         return false;
     if (!f.remove()) {
         // Windows deletes read-only files only after the attribute is cleared; do the same.
@@ -67,6 +111,8 @@ bool rename(const QString &from, const QString &to, bool replace)
     const QString src = resolve(from);
     const QString dst = resolve(to);
     if (QFileInfo::exists(dst) && (!replace || src == dst))
+        return false;
+    if (!allowed(Change::Rename, dst))
         return false;
     // The system's rename only: QFile::rename falls back to an unchecked copy and delete
     // across volumes, where moveVerified is the way.
@@ -189,6 +235,8 @@ int syncFolder(const QString &folder)
     Q_UNUSED(folder);
     return 0;
 #else
+    if (const int refused = beforeChange(Change::Flush, folder); refused != 0)
+        return refused;
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -264,7 +312,11 @@ qint64 currentSize(const QFile &in, const QString &path)
 // removed first, so the write never goes through a link planted there.
 bool openFresh(QFile &out, int *err)
 {
-    QFile::remove(out.fileName());
+    discard(out.fileName());
+    if (const int refused = beforeChange(Change::Create, out.fileName()); refused != 0) {
+        *err = refused;
+        return false;
+    }
     errno = 0;
     if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return true;
@@ -428,9 +480,9 @@ FlushBatch::Outcome FlushBatch::commit()
     for (auto it = byVolume.cbegin(); it != byVolume.cend(); ++it) {
         const QString folder = QFileInfo(it.value().first()).absolutePath();
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int err = fd < 0 ? errno : 0;
+        int err = fd < 0 ? errno : beforeChange(Change::Flush, folder);
         if (fd >= 0) {
-            if (syncVolume(fd) != 0)
+            if (err == 0 && syncVolume(fd) != 0)
                 err = errno != 0 ? errno : EIO;
             ::close(fd);
         }
@@ -459,7 +511,7 @@ FlushBatch::Outcome FlushBatch::commit()
             out.notFlushed.append({target, source, QStringLiteral("%1 is gone, %2 kept").arg(target, source)});
             continue;
         }
-        if (QFile::remove(resolve(source)))
+        if (allowed(Change::Remove, resolve(source)) && QFile::remove(resolve(source)))
             removed.insert(source);
         else
             out.sourcesLeft.append({target, source, QStringLiteral("copied, but could not remove %1").arg(source)});
@@ -472,6 +524,8 @@ int flushBeforePlacing(int fd, const QString &target, bool *held)
     *held = holds(g_batch.load(), target);
     if (*held)
         return 0;
+    if (const int refused = beforeChange(Change::Flush, target); refused != 0)
+        return refused;
     return syncFd(fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
 }
 
@@ -491,6 +545,8 @@ int placed(const QString &target, bool held)
     QFile again(target);
     if (!again.open(QIODevice::ReadOnly))
         return errno != 0 ? errno : EIO;
+    if (const int refused = beforeChange(Change::Flush, target); refused != 0)
+        return refused;
     if (syncFd(again.handle()) != 0)
         return errno != 0 ? errno : EIO;
     return syncFolder(QFileInfo(target).absolutePath());
@@ -500,6 +556,20 @@ namespace testing {
 void setSyncCall(SyncCall call) { g_sync = call; }
 void setChunkHook(ChunkHook hook) { g_chunkHook = hook; }
 void setRenameWithinVolume(bool on) { g_renameWithinVolume = on; }
+
+InjectFaults::InjectFaults(FaultInjector *injector)
+{
+    g_stopped.store(false);
+    g_injector.store(injector, std::memory_order_release);
+}
+
+InjectFaults::~InjectFaults()
+{
+    g_injector.store(nullptr, std::memory_order_release);
+    g_stopped.store(false);
+}
+
+bool stopped() { return g_stopped.load(); }
 } // namespace testing
 
 bool writeAtomically(const QString &path, const QByteArray &bytes)
@@ -514,13 +584,14 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
     if (!openFresh(out, &err))
         return false;
     bool held = false;
-    bool ok = out.write(bytes) == bytes.size() && flushBeforePlacing(out.handle(), r, &held) == 0;
+    bool ok = allowed(Change::Write, out.fileName()) && out.write(bytes) == bytes.size()
+              && flushBeforePlacing(out.handle(), r, &held) == 0;
     out.close();
     ok = ok && out.error() == QFileDevice::NoError;
     if (ok && target.exists() && !target.isSymLink())
         out.setPermissions(target.permissions());
     if (!ok || !rename(out.fileName(), r, true)) {
-        QFile::remove(out.fileName());
+        discard(out.fileName());
         return false;
     }
     // The new file is in place and whole; forcing the entry too is all that is left to try.
@@ -548,6 +619,10 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
     }
     if (src == dst) {
         res.error = QStringLiteral("source and target are the same file: %1").arg(from);
+        return res;
+    }
+    if (const int refused = beforeChange(Change::Copy, dst); refused != 0) {
+        res.error = QStringLiteral("cannot write %1: %2").arg(to, failureCause(refused));
         return res;
     }
     QFile in;
@@ -582,6 +657,11 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
     loff_t inOff = 0;
     loff_t outOff = 0;
     while (!failed) {
+        if (const int refused = beforeChange(Change::Write, part); refused != 0) {
+            res.error = QStringLiteral("write error in %1: %2").arg(to, failureCause(refused));
+            failed = true;
+            break;
+        }
         const ssize_t n = ::copy_file_range(in.handle(), &inOff, out.handle(), &outOff, size_t(kKernelChunk), 0);
         if (n < 0 && errno == EINTR)
             continue;
@@ -609,8 +689,8 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
         }
         if (n == 0)
             break;
-        errno = 0;
-        if (out.write(buf.constData(), n) != n) {
+        errno = beforeChange(Change::Write, part);
+        if (errno != 0 || out.write(buf.constData(), n) != n) {
             res.error = QStringLiteral("write error in %1: %2").arg(to, failureCause(errno));
             failed = true;
             break;
@@ -638,13 +718,13 @@ CopyResult copyVerified(const QString &from, const QString &to, bool replace, co
         failed = true;
     }
     if (failed) {
-        QFile::remove(part);
+        discard(part);
         return res;
     }
     errno = 0;
     if (!rename(part, dst, replace)) {
         const int renameErr = errno;
-        QFile::remove(part);
+        discard(part);
         res.error = QStringLiteral("cannot put %1 in place: %2").arg(to, failureCause(renameErr));
         return res;
     }

@@ -63,6 +63,10 @@ QString temporaryNameFor(const QString &target);
 // Whether a name is such a temporary name (never a file of the user's).
 bool isTemporaryName(const QString &fileName);
 
+// Removes a temporary file (or a link in its place) where there is one; a file that cannot
+// go is left for the sweep at the next start.
+void discard(const QString &path);
+
 // Whether two paths (or, where they do not exist yet, their nearest existing folders) lie
 // on the same volume.
 bool sameVolume(const QString &a, const QString &b);
@@ -139,7 +143,50 @@ private:
 [[nodiscard]] int flushBeforePlacing(int fd, const QString &target, bool *held);
 [[nodiscard]] int placed(const QString &target, bool held);
 
+// The kinds of change the file operations make to the file system.
+enum class Change { Create, Write, Flush, Rename, Remove, MakeFolder, Copy };
+
+// Asked before every change by the file operations and the few other places that write
+// (log, document rewrites, the trash): 0 to go on, else the errno value to fail with as the
+// system call would. Costs one atomic load while no test has put in an injector.
+[[nodiscard]] int beforeChange(Change change, const QString &path);
+
 namespace testing {
+// What an injector makes of one change: let it pass, fail it with an errno value (EACCES,
+// EROFS, ENOSPC, ENODEV, EIO, ...), or stop the run there, as a killed process stops: that
+// change and every one after it fails with ECANCELED and leaves the disk as it was, until
+// an injector is put in again.
+struct Fault {
+    enum class Kind { Pass, Fail, Stop };
+    Kind kind = Kind::Pass;
+    int error = 0;
+
+    static Fault pass() { return {}; }
+    static Fault fail(int err) { return {Kind::Fail, err}; }
+    static Fault stop() { return {Kind::Stop, 0}; }
+};
+
+class FaultInjector {
+public:
+    virtual ~FaultInjector() = default;
+    // Called on whichever thread makes the change (copies run on workers). `path` is the
+    // file or folder changed: for a rename its new name, for a copy its target, for a
+    // create, write or flush the file written (a copy's temporary file).
+    virtual Fault before(Change change, const QString &path) = 0;
+};
+
+// Puts `injector` in (nullptr: none) while it lives, and clears a stop. Only tests and the
+// simulation make one; nothing may be changing files while it is made or ends.
+class InjectFaults {
+public:
+    explicit InjectFaults(FaultInjector *injector);
+    ~InjectFaults();
+    InjectFaults(const InjectFaults &) = delete;
+    InjectFaults &operator=(const InjectFaults &) = delete;
+};
+// Whether the injector stopped the run.
+bool stopped();
+
 // The call that forces an open file, folder or (for a FlushBatch) volume to the device
 // (fsync, syncfs); a test puts in one that fails. nullptr puts the system's call back.
 using SyncCall = int (*)(int fd);

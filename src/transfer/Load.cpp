@@ -267,9 +267,11 @@ QString TransferLoad::adjustDocument(const QString &mediumRoot, const QString &t
     edit.rootName = true;
     edit.generation = m_ctx.state.ldGeneration;
     if (rewritePaths) {
-        const QString oldFolder = setIni(mediumRoot).readString(QStringLiteral("DataDir"), QStringLiteral("DataDir"));
+        // Either PC may write its folder with "/" (Linux) or "\"; compared as Windows writes it.
+        const QString stored = setIni(mediumRoot).readString(QStringLiteral("DataDir"), QStringLiteral("DataDir"));
+        const QString oldFolder = stored.isEmpty() ? QString() : paths::withTrailingSeparator(stored);
         const QString newFolder = paths::withTrailingSeparator(m_ctx.state.dataFolder);
-        if (!oldFolder.isEmpty() && oldFolder != newFolder) {
+        if (!oldFolder.isEmpty() && paths::windowsForm(oldFolder) != paths::windowsForm(newFolder)) {
             edit.oldFolder = oldFolder;
             edit.newFolder = newFolder;
         }

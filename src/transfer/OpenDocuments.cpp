@@ -3,6 +3,7 @@
 #include "core/EventLog.h"
 #include "core/RunState.h"
 #include "documents/DocumentRewrite.h"
+#include "documents/XmlText.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
@@ -252,7 +253,8 @@ bool OpenDocuments::TransferLDI(const QString &sourceFolder, const QString &name
     // The picture as the infoscreen names it, often a path on the PC that made it; a linked
     // infoscreen is not read (its copy is refused below).
     const bool linked = files::info(sourceFolder + name).isSymLink();
-    const QString picture = linked ? QString() : ExtractImageNaam(sourceFolder + name);
+    const ImageReference reference = linked ? ImageReference() : readImageReference(sourceFolder + name);
+    const QString picture = reference.path;
     const QString pictureName = paths::fileNameOf(picture);
     bool pictureUsable = !picture.isEmpty();
     if (pictureUsable && !paths::isBareFileName(pictureName)) {
@@ -281,9 +283,10 @@ bool OpenDocuments::TransferLDI(const QString &sourceFolder, const QString &name
         // name may as well be a word of a title or the name of a tag ("Item"). Byte for byte
         // outside it, and replaced in one rename.
         const QString target = paths::join(st.dataFolder, QStringLiteral("infoscreens\\")) + name;
+        // The file holds the name as XML text ("Kerst &amp; Nieuwjaar.jpg").
         const QByteArray end = QByteArrayLiteral("&gt;62=");
-        const RewriteResult r = replaceInLines(target,
-                                               {{"61=" + picture.toUtf8() + end, "61=" + relative.toUtf8() + end}});
+        const RewriteResult r =
+            replaceInLines(target, {{"61=" + reference.written + end, "61=" + documents::xml::escape(relative) + end}});
         if (!r.ok)
             failed(name, r.error);
         else if (!r.changed)

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "transfer/BackgroundCopy.h"
 #include "transfer/FolderHelpers.h"
+#include "transfer/SetCheck.h"
 
 #include <QDirIterator>
 
@@ -82,6 +83,7 @@ bool TransferStore::run(const StoreSelection &selection)
     m_ini.reset();
     m_failures.clear();
     m_summary.clear();
+    m_stored.clear();
     m_step = 0;
     if (m_view)
         m_view->progressStart(0, selection.count());
@@ -107,9 +109,15 @@ bool TransferStore::run(const StoreSelection &selection)
     files::FlushBatch::Outcome flushed;
     runWithEvents(m_ctx.messages, [&] { flushed = batch.commit(); });
     const QString backup = paths::resolve(backupFolder(root));
-    for (const auto &f : std::as_const(flushed.notFlushed))
-        failed(paths::fileNameOf(f.target) + (f.target.startsWith(backup) ? QStringLiteral(" (backup)") : QString()),
-               f.error);
+    for (const auto &f : std::as_const(flushed.notFlushed)) {
+        const bool inBackup = f.target.startsWith(backup);
+        failed(paths::fileNameOf(f.target) + (inBackup ? QStringLiteral(" (backup)") : QString()), f.error);
+        if (!inBackup)
+            m_stored.remove(paths::fileNameOf(f.target));
+    }
+    // What the window counts: the ticked files this store put in the transfer folder.
+    const QString transfer = transferFolder(root);
+    m_stored.removeIf([&](const QString &name) { return !files::isFile(transfer + name); });
     if (m_view) {
         m_view->refreshPanels();
         m_view->progressEnd();
@@ -164,6 +172,7 @@ bool TransferStore::CopyLDIItem1(const QString &mediumRoot, const QString &name)
         failed(name, r.error);
         return false;
     }
+    m_stored.insert(name);
     const bool imageOk = storeImage(mediumRoot, name);
     const bool backupOk = CopyBackupItem1(name, transfer, backupFolder(mediumRoot));
     return imageOk && backupOk;
@@ -227,9 +236,12 @@ bool TransferStore::copyItem(const QString &mediumRoot, const QString &name, con
         failed(name, r.error);
         return false;
     }
+    m_stored.insert(name);
     bool ok = writeIni(mediumRoot, keys, name);
-    if (!ok && keys == IniKeys::Media && !files::exists(transfer + name))
+    if (!ok && keys == IniKeys::Media && !files::exists(transfer + name)) {
+        m_stored.remove(name);
         return false; // refused as a key: not stored at all
+    }
     ok = CopyBackupItem1(name, transfer, backupFolder(mediumRoot)) && ok;
     if (keys != IniKeys::None) {
         const QString ini = transferIni(m_ctx.platform, mediumRoot);
@@ -244,8 +256,9 @@ bool TransferStore::storeImage(const QString &mediumRoot, const QString &infoscr
                                            + infoscreen);
     if (value.isEmpty())
         return true;
-    const QString relative = value.mid(2); // drops the ".\" that makes it relative to the data folder
-    if (!paths::isSafeRelativePath(relative)) {
+    // As the set check reads it, so that what it counts as carried is carried.
+    const QString relative = backgroundInDataFolder(value, m_ctx.state.dataFolder);
+    if (relative.isEmpty()) {
         m_ctx.log.WriteLog(QStringLiteral("Background picture outside the data folder skipped: ") + value
                            + QStringLiteral(" in ") + infoscreen);
         return true;
@@ -272,7 +285,9 @@ bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QStr
         return true;
     IniFile &ini = setIni(mediumRoot);
     ini.beginBatch();
-    ini.writeString(QStringLiteral("DataDir"), QStringLiteral("DataDir"), m_ctx.state.dataFolder);
+    // As the documents write it, so that the projection PC finds it in them.
+    ini.writeString(QStringLiteral("DataDir"), QStringLiteral("DataDir"),
+                    paths::windowsForm(paths::withTrailingSeparator(m_ctx.state.dataFolder)));
     switch (keys) {
     case IniKeys::List:
         ini.writeString(QStringLiteral("Settings"), QStringLiteral("LDTVersion"), m_ctx.platform.programVersion());

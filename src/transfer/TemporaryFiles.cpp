@@ -47,7 +47,7 @@ QStringList removeLeftTemporaryFiles(const QList<TemporaryFileFolder> &folders, 
                 continue;
             if (f.shared && fi.lastModified().secsTo(now) < 3600)
                 continue;
-            if (QFile::remove(fi.filePath()))
+            if (files::beforeChange(files::Change::Remove, fi.filePath()) == 0 && QFile::remove(fi.filePath()))
                 log.append(QStringLiteral("Removed a temporary file left by an earlier run: ") + fi.filePath());
             else
                 log.append(QStringLiteral("Could not remove a temporary file left by an earlier run: ")

@@ -4,12 +4,16 @@
 
 #include <QtTest>
 
+#include <functional>
+
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace carrivane;
+
+Q_DECLARE_METATYPE(carrivane::files::Change)
 
 namespace {
 QByteArray pattern(qsizetype size)
@@ -61,6 +65,34 @@ struct FailingFlush {
     }
     ~FailingFlush() { files::testing::setSyncCall(nullptr); }
 };
+
+using files::Change;
+using files::testing::Fault;
+
+// Answers each change with `decide`, and records it.
+struct ScriptedFaults final : files::testing::FaultInjector {
+    std::function<Fault(Change, const QString &)> decide;
+    QMutex mutex;
+    QList<Change> seen;
+    Fault before(Change change, const QString &path) override
+    {
+        QMutexLocker lock(&mutex);
+        seen.append(change);
+        return decide ? decide(change, path) : Fault::pass();
+    }
+};
+
+// Every file below a folder with its bytes.
+QMap<QString, QByteArray> contents(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        out.insert(QDir(folder).relativeFilePath(f.fileName()), f.open(QIODevice::ReadOnly) ? f.readAll() : "?");
+    }
+    return out;
+}
 } // namespace
 
 class TestFileOps : public QObject {
@@ -97,6 +129,9 @@ private slots:
     void flushBatchHoldsOnlyNewFiles();
     void flushBatchKeepsSourcesOfCopiesNotOnTheDevice_data();
     void flushBatchKeepsSourcesOfCopiesNotOnTheDevice();
+    void injectedFaultTakesTheErrorPath_data();
+    void injectedFaultTakesTheErrorPath();
+    void stoppedRunLeavesWhatAKillLeaves();
 };
 
 // Kinds with links followed (a broken one is neither), hidden names, and the stored time
@@ -691,6 +726,127 @@ void TestFileOps::moveWithinAVolume()
     QCOMPARE(tree.read(QStringLiteral("home/elsewhere.mp4")), bytes);
     QCOMPARE(files::entryNames(tree.path(QStringLiteral("data"))),
              moved || target == "older" ? QStringList{"a.mp4"} : QStringList{});
+}
+
+void TestFileOps::injectedFaultTakesTheErrorPath_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("cause"); // in the error text; empty: the call only answers false
+    QTest::newRow("copy, write-protected at create") << "copy" << Change::Create << EROFS << "write-protected";
+    QTest::newRow("copy, refused as a whole") << "copy" << Change::Copy << EACCES << "no permission";
+    QTest::newRow("copy, disk full while writing") << "copy" << Change::Write << ENOSPC << "no space left";
+    QTest::newRow("copy, stick gone at the flush") << "copy" << Change::Flush << ENODEV << "is gone";
+    QTest::newRow("copy, stick gone at the rename") << "copy" << Change::Rename << EIO << "is gone";
+    QTest::newRow("move, source cannot go") << "move" << Change::Remove << EROFS << "could not remove";
+    QTest::newRow("write, disk full") << "write" << Change::Write << ENOSPC << "";
+    QTest::newRow("write, gone at the rename") << "write" << Change::Rename << ENODEV << "";
+    QTest::newRow("folder, write-protected") << "folder" << Change::MakeFolder << EROFS << "";
+    QTest::newRow("remove, write-protected") << "remove" << Change::Remove << EROFS << "";
+}
+
+// A fault put in through the seam is reported as the system's own would be, and leaves the
+// files as they were: no partial target, no temporary file, the source kept.
+void TestFileOps::injectedFaultTakesTheErrorPath()
+{
+    QFETCH(QString, operation);
+    QFETCH(Change, change);
+    QFETCH(int, error);
+    QFETCH(QString, cause);
+    test::TempTree t;
+    const QByteArray content = pattern(3 * 1024 * 1024 + 17);
+    const QString from = t.write("stick/Carrivane/Song.mp4", content);
+    const QString to = t.write("data/Media/Song.mp4", "last week");
+    ScriptedFaults faults;
+    faults.decide = [&](Change c, const QString &) { return c == change ? Fault::fail(error) : Fault::pass(); };
+    const auto before = contents(t.root());
+    {
+        files::testing::InjectFaults inject(&faults);
+        if (operation == "copy" || operation == "move") {
+            const files::CopyResult r = operation == "move" ? files::moveVerified(from, to)
+                                                            : files::copyVerified(from, to);
+            QVERIFY2(r.error.contains(cause), qPrintable(r.error));
+            // The one failure a move can come back from: the copy is whole, the source stays.
+            QCOMPARE(r.ok, change == Change::Remove);
+        } else if (operation == "write") {
+            QVERIFY(!files::writeAtomically(to, content));
+        } else if (operation == "folder") {
+            QVERIFY(!files::makePath(t.path("data/Info/Old")));
+            QVERIFY(files::makePath(t.path("data/Media"))); // already there: nothing to change
+        } else {
+            QVERIFY(!files::removeFile(from));
+        }
+        QVERIFY(!files::testing::stopped());
+    }
+    QVERIFY(faults.seen.contains(change));
+    auto expected = before;
+    if (change == Change::Remove && operation == "move")
+        expected.insert("data/Media/Song.mp4", content);
+    QCOMPARE(contents(t.root()), expected);
+    QVERIFY(!t.exists("data/Info"));
+    // Without an injector the same calls change files again.
+    QVERIFY(files::copyVerified(from, to).ok);
+}
+
+// Stopped before any one of its changes, a store-like run leaves the disk exactly as it was
+// at that moment, whatever the run then tries, and every file is whole in one place or
+// another: the moved song in its source or its target, the INI old or new.
+void TestFileOps::stoppedRunLeavesWhatAKillLeaves()
+{
+    const QByteArray song = pattern(2 * 1024 * 1024 + 5);
+    const QByteArray oldIni = "[DataDir]\r\nDataDir=C:\\LumedraData\\\r\n";
+    const QByteArray newIni = oldIni + "[Media]\r\nSong.mp4=Song.mp4\r\n";
+    int changes = 0;
+    for (int stopAt = 1;; ++stopAt) {
+        test::TempTree t;
+        const QString from = t.write("stick/Carrivane/Song.mp4", song);
+        const QString ini = t.write("stick/Carrivane/Carrivane.INI", oldIni);
+        const QString to = t.path("data/Media/Song.mp4");
+        ScriptedFaults faults;
+        QMap<QString, QByteArray> atTheStop;
+        int n = 0;
+        faults.decide = [&](Change, const QString &) {
+            if (++n != stopAt)
+                return Fault::pass();
+            atTheStop = contents(t.root());
+            return Fault::stop();
+        };
+        {
+            files::testing::InjectFaults inject(&faults);
+            files::FlushBatch batch;
+            const bool folder = files::makePath(t.path("data/Media"));
+            const bool moved = files::moveVerified(from, to).ok;
+            const bool written = files::writeAtomically(ini, newIni);
+            const auto outcome = batch.commit();
+            const bool done = folder && moved && written && outcome.notFlushed.isEmpty()
+                              && outcome.sourcesLeft.isEmpty();
+            QCOMPARE(files::testing::stopped(), !done);
+            QCOMPARE(!done, n >= stopAt);
+            if (done) {
+                changes = n;
+                break;
+            }
+            // Nothing after the stop reaches the disk, not even clearing up.
+            QVERIFY(!files::removeFile(ini));
+            QVERIFY(!files::makePath(t.path("data/Info")));
+        }
+        QCOMPARE(contents(t.root()), atTheStop);
+        const auto left = contents(t.root());
+        QVERIFY2(left.value("stick/Carrivane/Song.mp4") == song || left.value("data/Media/Song.mp4") == song,
+                 qPrintable(QString::number(stopAt)));
+        for (const char *copy : {"stick/Carrivane/Song.mp4", "data/Media/Song.mp4"})
+            QVERIFY(!left.contains(copy) || left.value(copy) == song);
+        QVERIFY(left.value("stick/Carrivane/Carrivane.INI") == oldIni
+                || left.value("stick/Carrivane/Carrivane.INI") == newIni);
+        // What else is left are the temporary files the next start sweeps away.
+        for (const QString &name : left.keys())
+            QVERIFY2(name.endsWith("Song.mp4") || name.endsWith("Carrivane.INI")
+                         || files::isTemporaryName(QFileInfo(name).fileName()),
+                     qPrintable(name));
+    }
+    // folder, copy, create, writes, flushes, rename, the INI's, the commit's flush and remove
+    QVERIFY2(changes >= 10, qPrintable(QString::number(changes)));
 }
 
 #include "tst_fileops.moc"

@@ -1,5 +1,6 @@
 #include "support/FakePlatform.h"
 
+#include "platform/FileOps.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -79,7 +80,7 @@ bool FakePlatform::moveToTrash(const QString &path)
 {
     const QString target = paths::withoutTrailingSeparator(paths::resolve(path));
     const QFileInfo fi(target);
-    if (!trashWorks || target.isEmpty() || !fi.exists())
+    if (!trashWorks || target.isEmpty() || !fi.exists() || files::beforeChange(files::Change::Remove, target) != 0)
         return false;
     trashed.append(path);
     if (fi.isDir())

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "carrivane/Version.h"
+#include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/linux/DropboxCommandSocket.h"
 #include "platform/linux/Mounts.h"
@@ -132,7 +133,8 @@ bool LinuxPlatform::shellExplore(const QString &folder)
 bool LinuxPlatform::moveToTrash(const QString &path)
 {
     const QString target = paths::withoutTrailingSeparator(paths::resolve(path));
-    if (target.isEmpty() || !QFileInfo::exists(target) || QFileInfo(target).isRoot())
+    if (target.isEmpty() || !QFileInfo::exists(target) || QFileInfo(target).isRoot()
+        || files::beforeChange(files::Change::Remove, target) != 0)
         return false;
     const QFileInfo fi(target);
     const auto removeForGood = [&] {

@@ -1,6 +1,7 @@
 #include "platform/windows/WindowsPlatform.h"
 
 #include "carrivane/Version.h"
+#include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/windows/DropboxPipe.h"
 #include "platform/windows/Win32Services.h"
@@ -102,6 +103,8 @@ bool WindowsPlatform::startProgram(const QString &executable) { return win32::st
 
 std::optional<bool> WindowsPlatform::shellCopyDir(const QString &source, const QString &targetFolder)
 {
+    if (files::beforeChange(files::Change::Copy, targetFolder) != 0)
+        return false;
     return win32::copyDir(w(paths::withoutTrailingSeparator(source)), w(paths::withoutTrailingSeparator(targetFolder)))
            == 0;
 }
@@ -112,7 +115,7 @@ bool WindowsPlatform::moveToTrash(const QString &path)
 {
     const QString target = paths::withoutTrailingSeparator(QDir::toNativeSeparators(path));
     const QFileInfo fi(target);
-    if (target.isEmpty() || !fi.exists() || fi.isRoot())
+    if (target.isEmpty() || !fi.exists() || fi.isRoot() || files::beforeChange(files::Change::Remove, target) != 0)
         return false;
     return win32::delTree(target.toStdWString()) == 0;
 }
