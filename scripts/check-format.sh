@@ -8,7 +8,7 @@ cd "$here"
 format=clang-format-14
 command -v "$format" > /dev/null || bash scripts/install-packages.sh clang-format-14
 
-mapfile -t sources < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
+mapfile -t sources < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 if [ "${1:-}" = "--fix" ]; then
   "$format" -i "${sources[@]}"
   exit 0

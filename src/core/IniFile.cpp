@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace carrivane {
 
@@ -15,7 +16,26 @@ namespace {
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 std::u16string_view u16(const QString &s) { return {QStringView(s).utf16(), std::size_t(s.size())}; }
-QString qstr(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+// Not QString::fromUtf16, which takes a leading U+FEFF or U+FFFE for a byte order mark.
+QString qstr(std::u16string_view s) { return QString(reinterpret_cast<const QChar *>(s.data()), qsizetype(s.size())); }
+
+// The text as a UTF-8 file holds it: a lone surrogate becomes "?", and a leading U+FEFF
+// stays (QString::fromUtf8 would drop it as a byte order mark).
+QString throughUtf8(const QString &text)
+{
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decode(text.toUtf8());
+}
+
+// The text of a value line that reads back as `value`: the reader trims blanks and takes off
+// one pair of quotes, so a value with either at its ends is written in quotes.
+QString lineValue(const QString &value)
+{
+    const std::u16string_view v = u16(value);
+    if (ini::unquote(ini::trimBlanks(v)) == v)
+        return value;
+    return u'"' + value + u'"';
+}
 
 QStringList toList(const std::vector<std::u16string> &v)
 {
@@ -151,7 +171,7 @@ bool IniFile::checkWrite(const QString &section, const QString &key, const QStri
     // A name stored in its closest form would be found under another name.
     const auto kept = [this](std::u16string_view t) {
         const QString q = qstr(t);
-        return m_utf8Bom || ansiDecode(ansiEncode(q)) == q;
+        return (m_utf8Bom ? throughUtf8(q) : ansiDecode(ansiEncode(q))) == q;
     };
     if (s.empty() || s.find(u']') != s.npos || breaks(s) || !kept(s)) {
         m_lastError = QStringLiteral("%1: unusable section name \"%2\": not written").arg(m_path, section);
@@ -202,9 +222,9 @@ void IniFile::apply(const Change &change)
         return;
     }
     // What the object reads afterwards is what the file will read: a letter the code page
-    // lacks is stored as its closest form.
-    const QString value = m_utf8Bom ? *change.value : ansiDecode(ansiEncode(*change.value));
-    m_profile.set(u16(change.section), u16(change.key), u16(value));
+    // lacks is stored as its closest form (UTF-8 holds every letter, but no lone surrogate).
+    const QString value = m_utf8Bom ? throughUtf8(*change.value) : ansiDecode(ansiEncode(*change.value));
+    m_profile.set(u16(change.section), u16(change.key), u16(lineValue(value)));
 }
 
 bool IniFile::record(Change change)

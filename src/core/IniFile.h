@@ -27,7 +27,8 @@ namespace carrivane {
 // replaced; every other line, comment and blank line is kept; a new key goes at the end of
 // its section, a new section at the end of the file. Text is Windows-1252 with CR LF (a
 // file saved as UTF-8 with a byte order mark stays so); a value's letters the code page
-// lacks are written as their closest form, as Windows does. A write that fails returns
+// lacks are written as their closest form, as Windows does, and a value with blanks or
+// quotes at its ends goes in quotes, so that it reads back whole. A write that fails returns
 // false with lastError() and leaves the object reading what the file holds; so does a write
 // whose names would not read back as written (a line break, a key with "=", a section name
 // with "]", a letter the code page lacks: keyFor() gives any text a key that reads back).

@@ -63,6 +63,14 @@ QByteArray escape(const QString &text)
     return out;
 }
 
+// Text of the tree as it stands: a U+FEFF in front is a character of the text, which
+// QString::fromUtf8 would drop as a byte order mark.
+static QString utf8Text(const char *utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8, qsizetype(std::strlen(utf8))));
+}
+
 static QString expandReference(QStringView name, bool &known)
 {
     known = true;
@@ -91,7 +99,7 @@ static QString expandReference(QStringView name, bool &known)
 
 QString unescape(const char *escaped)
 {
-    QString raw = QString::fromUtf8(escaped);
+    QString raw = utf8Text(escaped);
     raw.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     raw.replace(u'\r', u'\n');
     if (!raw.contains(u'&'))
@@ -129,7 +137,7 @@ QString text(pugi::xml_node element)
         if (n.type() == pugi::node_pcdata)
             out += unescape(n.value());
         else if (n.type() == pugi::node_cdata)
-            out += QString::fromUtf8(n.value());
+            out += utf8Text(n.value());
     }
     return out;
 }

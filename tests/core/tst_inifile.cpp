@@ -32,6 +32,8 @@ private slots:
     void readsAsWindowsDoes();
     void writesAsWindowsDoes_data();
     void writesAsWindowsDoes();
+    void valuesReadBackAsWritten_data();
+    void valuesReadBackAsWritten();
 };
 
 namespace {
@@ -322,6 +324,9 @@ void TestIniFile::unsafeNamesAndValuesAreRefused_data()
     QTest::newRow("key letter the code page lacks") << "UpdateInfo" << QStringLiteral("/d/\u0141ukasz/t.ldt") << "1";
     QTest::newRow("section letter the code page lacks") << QStringLiteral("\u03A9") << "ID"
                                                         << "x";
+    // Found by fuzz_ini: it was taken for a byte order mark and left out of the check.
+    QTest::newRow("section starting with U+FEFF") << QStringLiteral("\uFEFFSettings") << "ID"
+                                                  << "x";
 }
 
 void TestIniFile::unsafeNamesAndValuesAreRefused()
@@ -563,6 +568,50 @@ void TestIniFile::writesAsWindowsDoes()
     QVERIFY(ini.writeString(section, key, value));
     QCOMPARE(t.read("Carrivane.INI"), expected);
     QCOMPARE(IniFile(path).readString(section, key), ini.readString(section, key));
+}
+
+// A value reads back from the object and from the file as the file holds it. Found by
+// fuzz_ini: blanks and quotes at the ends were lost, a leading U+FEFF or U+FFFE was taken
+// for a byte order mark, and a UTF-8 file held another text than the object read.
+void TestIniFile::valuesReadBackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("readBack");
+    const QByteArray bom("\xEF\xBB\xBF");
+    QTest::newRow("tab at the end") << QByteArray() << "Settin\t" << QByteArray("[S]\r\nID=\"Settin\t\"\r\n")
+                                    << "Settin\t";
+    QTest::newRow("blanks at both ends") << QByteArray() << " Jan " << QByteArray("[S]\r\nID=\" Jan \"\r\n") << " Jan ";
+    QTest::newRow("in quotes") << QByteArray() << "\"Jan\"" << QByteArray("[S]\r\nID=\"\"Jan\"\"\r\n") << "\"Jan\"";
+    QTest::newRow("in single quotes") << QByteArray() << "''" << QByteArray("[S]\r\nID=\"''\"\r\n") << "''";
+    QTest::newRow("end-of-file mark at the end")
+        << QByteArray() << "Jan\x1A" << QByteArray("[S]\r\nID=\"Jan\x1A\"\r\n") << "Jan\x1A";
+    QTest::newRow("quote at one end only") << QByteArray() << "\"Jan" << QByteArray("[S]\r\nID=\"Jan\r\n") << "\"Jan";
+    QTest::newRow("U+FFFE in front, closest form")
+        << QByteArray() << QStringLiteral("\uFFFEab") << QByteArray("[S]\r\nID=?ab\r\n") << "?ab";
+    QTest::newRow("U+FEFF in front, UTF-8 file") << bom + "[S]\r\n"
+                                                 << QStringLiteral("\uFEFFJan") << bom + "[S]\r\nID=\xEF\xBB\xBFJan\r\n"
+                                                 << QStringLiteral("\uFEFFJan");
+    QTest::newRow("lone surrogate, UTF-8 file")
+        << bom + "[S]\r\n"
+        << QStringLiteral("a") + QChar(0xD800) + u'b' << bom + "[S]\r\nID=a?b\r\n"
+        << "a?b";
+}
+
+void TestIniFile::valuesReadBackAsWritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, readBack);
+    test::TempTree t;
+    const QString path = file.isEmpty() ? t.path("Carrivane.INI") : t.write("Carrivane.INI", file);
+    IniFile ini(path);
+    QVERIFY2(ini.writeString("S", "ID", value), qPrintable(ini.lastError()));
+    QCOMPARE(t.read("Carrivane.INI"), expected);
+    QCOMPARE(ini.readString("S", "ID"), readBack);
+    QCOMPARE(IniFile(path).readString("S", "ID"), readBack);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -191,6 +191,13 @@ void TestLumedraDocument::textAsAConformingReaderSeesIt_data()
     QTest::newRow("leading and trailing blanks") << QByteArray("  a  ") << QStringLiteral("  a  ");
     QTest::newRow("CDATA") << QByteArray("x<![CDATA[&#13;<]]>y") << QStringLiteral("x&#13;<y");
     QTest::newRow("UTF-8") << QByteArray("\xC3\x81gnes") << QStringLiteral("\u00c1gnes");
+    // Found by fuzz_document: taken for a byte order mark and dropped.
+    QTest::newRow("U+FEFF in front") << QByteArray("\xEF\xBB\xBF"
+                                                   "a")
+                                     << QStringLiteral("\uFEFFa");
+    QTest::newRow("U+FEFF in front of CDATA") << QByteArray("<![CDATA[\xEF\xBB\xBF"
+                                                            "a]]>")
+                                              << QStringLiteral("\uFEFFa");
     QTest::newRow("empty") << QByteArray() << QString();
 }
 

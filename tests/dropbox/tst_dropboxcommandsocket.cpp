@@ -89,6 +89,43 @@ private Q_SLOTS:
         QCOMPARE(standIn.askedPaths(), QStringList{path});
     }
 
+    // The reply as the socket hands it over, in pieces of any size: the same answer, and a
+    // reply that never ends is cut off at the limit instead of filling the memory.
+    void replyReadInAnyPieces_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("status") << QByteArray("ok\npath\t/db/x\nstatus\tsyncing\ndone\nok\n") << true << 4 << QString();
+        QTest::newRow("error reply") << QByteArray("notok\nerror\tbusy\ndone\n") << false << 0
+                                     << "Dropbox command socket: error reply \"notok\" (error: busy)";
+        QTest::newRow("unknown word") << QByteArray("ok\nstatus\tsparkling\ndone\n") << false << 0
+                                      << "Dropbox command socket: unknown status \"sparkling\"";
+        QTest::newRow("no status") << QByteArray("ok\ndone\n") << false << 0
+                                   << "Dropbox command socket: reply without status";
+        QTest::newRow("endless") << QByteArray(linuxplatform::CommandReply::MaximumSize + 1, '\n') << false << 0
+                                 << "Dropbox command socket: a reply of more than 1048576 bytes";
+    }
+    void replyReadInAnyPieces()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, ok);
+        QFETCH(int, index);
+        QFETCH(QString, error);
+        for (const qsizetype piece : {qsizetype(1), qsizetype(7), reply.size()}) {
+            linuxplatform::CommandReply r;
+            for (qsizetype at = 0; at < reply.size() && !r.complete(); at += piece)
+                r.feed(QByteArrayView(reply).sliced(at, std::min(piece, reply.size() - at)));
+            QVERIFY(r.complete());
+            const DropboxQueryResult answer = r.result();
+            QCOMPARE(answer.ok, ok);
+            QCOMPARE(answer.errorText, error);
+            if (ok)
+                QCOMPARE(answer.statusIndex, index);
+        }
+    }
+
     void noServerMeansNotRunning()
     {
         QVERIFY(!QFile::exists(socketPath()));

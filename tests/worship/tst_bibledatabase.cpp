@@ -157,7 +157,8 @@ void TestBibleDatabase::unreadableFile_data()
     QTest::newRow("cut inside its last page") << "cut" << Kind::Truncated;
     QTest::newRow("one byte short") << "short" << Kind::Truncated;
     QTest::newRow("table definition damaged") << "tdef" << Kind::Damaged;
-    QTest::newRow("usage map row missing: the Access library crashes") << "crash" << Kind::Damaged;
+    // The Access library crashed on it; found by fuzz_bible_reader, it is now refused before.
+    QTest::newRow("usage map row missing") << "usage map" << Kind::Damaged;
     QTest::newRow("Bible list instead of a Bible") << "list" << Kind::WrongContents;
 }
 
@@ -184,7 +185,7 @@ void TestBibleDatabase::unreadableFile()
     } else if (damage == u"tdef") {
         m_tree.write(name, good);
         QVERIFY(patch(file, kBibleTdefPage * kPage, QByteArray(1, '\0')));
-    } else if (damage == u"crash") {
+    } else if (damage == u"usage map") {
         m_tree.write(name, good);
         const quint32 row = kUsageMapPage << 8 | 200; // the page holds four rows
         QVERIFY(patch(file, kBibleTdefPage * kPage + kUsageMapPointer,
@@ -199,9 +200,8 @@ void TestBibleDatabase::unreadableFile()
     QCOMPARE(books.error->file, QDir::toNativeSeparators(file));
     QVERIFY2(books.error->text().contains(QDir::toNativeSeparators(file)), qPrintable(why(books)));
     QVERIFY(books.value.isEmpty());
-    // The reader died on it (a crash, or in a sanitizer build the sanitizer stopping it).
-    if (damage == u"crash")
-        QVERIFY2(books.error->detail.contains(QStringLiteral("the reader")), qPrintable(books.error->text()));
+    if (damage == u"usage map")
+        QCOMPARE(books.error->detail, QStringLiteral("the page map of table \"bible\" cannot be read"));
 
     const auto last = m_db.lastVerse(file, 19, 119);
     QVERIFY(!last.ok());
@@ -262,6 +262,8 @@ void TestBibleDatabase::readerMisbehaves_data()
     QTest::newRow("stops halfway") << QByteArray("printf 'OK\\n1\\tGen'\n") << BibleReadError::Kind::Damaged;
     QTest::newRow("answer without its end")
         << QByteArray("printf 'OK\\n1\\tGenesis\\n'\n") << BibleReadError::Kind::Damaged;
+    // As the Access library still may on a damaged file.
+    QTest::newRow("crashes") << QByteArray("printf 'OK\\n1\\tGen'\nkill -SEGV $$\n") << BibleReadError::Kind::Damaged;
 }
 
 // A stand-in for the reader shows that the window side never takes a partial answer.
@@ -277,6 +279,8 @@ void TestBibleDatabase::readerMisbehaves()
     const auto books = db.books(path(QStringLiteral("HolyBibles/Klein.mdb")));
     QVERIFY(!books.ok());
     QCOMPARE(books.error->kind, kind);
+    if (QByteArrayView(QTest::currentDataTag()) == "crashes")
+        QCOMPARE(books.error->detail, QStringLiteral("reading it made the reader crash"));
     QVERIFY(books.value.isEmpty());
     QVERIFY(t.elapsed() < 10000);
 }

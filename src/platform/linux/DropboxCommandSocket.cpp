@@ -63,14 +63,13 @@ DropboxQueryResult queryCommandSocket(const QString &socketPath, const QString &
                           : QStringLiteral("Dropbox command socket: request not sent within %1 ms").arg(timeoutMs);
         return r;
     }
-    QByteArray buffer;
-    QList<QByteArray> lines;
-    while (!lines.contains(QByteArrayLiteral("done"))) {
+    CommandReply reply;
+    while (!reply.complete()) {
         if (deadline.hasExpired()
             || !sock.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
             if (closedByClient()) {
                 r.errorText =
-                    lines.isEmpty() && buffer.isEmpty()
+                    reply.empty()
                         ? QStringLiteral("Dropbox command socket: the client closed the connection without an answer")
                         : QStringLiteral(
                             "Dropbox command socket: the client closed the connection in the middle of its answer");
@@ -79,26 +78,55 @@ DropboxQueryResult queryCommandSocket(const QString &socketPath, const QString &
             }
             return r;
         }
-        buffer += sock.readAll();
-        qsizetype nl;
-        while ((nl = buffer.indexOf('\n')) >= 0) {
-            lines.append(buffer.left(nl));
-            buffer.remove(0, nl + 1);
-        }
+        reply.feed(sock.readAll());
     }
-    lines = lines.mid(0, lines.indexOf(QByteArrayLiteral("done")));
-    if (lines.isEmpty() || lines.first() != "ok") {
+    return reply.result();
+}
+
+bool CommandReply::feed(QByteArrayView bytes)
+{
+    if (complete())
+        return true;
+    // Only what lies within the limit counts, however the reply was cut into reads.
+    const bool cut = bytes.size() > MaximumSize - m_size;
+    if (cut)
+        bytes = bytes.first(MaximumSize - m_size);
+    m_size += bytes.size();
+    // Each line is looked at once: a reply of many short lines costs no more than a long one.
+    qsizetype from = 0;
+    for (qsizetype nl; (nl = bytes.indexOf('\n', from)) >= 0; from = nl + 1) {
+        QByteArray line = m_partial + bytes.sliced(from, nl - from).toByteArray();
+        m_partial.clear();
+        if (line == "done") {
+            m_done = true;
+            return true;
+        }
+        m_lines.append(std::move(line));
+    }
+    m_partial += bytes.sliced(from).toByteArray();
+    m_tooLong = cut;
+    return m_tooLong;
+}
+
+DropboxQueryResult CommandReply::result() const
+{
+    DropboxQueryResult r;
+    if (m_tooLong) {
+        r.errorText = QStringLiteral("Dropbox command socket: a reply of more than %1 bytes").arg(MaximumSize);
+        return r;
+    }
+    if (m_lines.isEmpty() || m_lines.first() != "ok") {
         // "notok" is followed by the client's explanation: keep it for the log.
         QStringList why;
-        for (const QByteArray &l : lines.mid(1))
+        for (const QByteArray &l : m_lines.mid(1))
             why.append(QString::fromUtf8(l).replace(u'\t', QLatin1String(": ")));
         r.errorText = QStringLiteral("Dropbox command socket: error reply \"%1\"")
-                          .arg(lines.isEmpty() ? QString() : QString::fromUtf8(lines.first()));
+                          .arg(m_lines.isEmpty() ? QString() : QString::fromUtf8(m_lines.first()));
         if (!why.isEmpty())
             r.errorText += QStringLiteral(" (") + why.join(QLatin1String("; ")) + u')';
         return r;
     }
-    for (const QByteArray &l : lines) {
+    for (const QByteArray &l : m_lines) {
         const auto parts = l.split('\t');
         if (parts.size() >= 2 && parts.first() == "status") {
             const int idx = statusIndexForWord(QString::fromUtf8(parts.at(1)));

@@ -71,6 +71,9 @@ ScanResult scanTable(const std::string &file, const std::string &table, const st
         return {ScanStatus::Damaged, "the definition of table \"" + table + "\" cannot be read", 0};
     if (!mdb_read_columns(def.get()))
         return {ScanStatus::Damaged, "the columns of table \"" + table + "\" cannot be read", 0};
+    // libmdb walks the rows through the table's page map without looking whether it has one.
+    if (!def->usage_map || def->map_sz == 0)
+        return {ScanStatus::Damaged, "the page map of table \"" + table + "\" cannot be read", 0};
     mdb_rewind_table(def.get());
 
     // libmdb writes up to bind_size bytes into every bound buffer.
