@@ -335,18 +335,18 @@ FaultPlan World::plan(const QString &what, Volume *medium, Volume *dataDisk)
 {
     FaultPlan p;
     const double kill = what == QLatin1String("start") || what == QLatin1String("close") ? killChance / 2 : killChance;
-    if (chance(kill))
+    if (fault(kill))
         p.killAt = 1 + pick(std::max(12, m_changes.value(what)));
     const bool transfer = what == QLatin1String("store") || what == QLatin1String("load")
                           || what == QLatin1String("restore");
-    if (medium && transfer && chance(0.07)) {
+    if (medium && transfer && fault(0.07)) {
         p.pull = medium;
         p.pullAt = 1 + pick(30);
-    } else if (medium && what == QLatin1String("store") && chance(0.05)) {
+    } else if (medium && what == QLatin1String("store") && fault(0.05)) {
         p.fill = medium;
         p.fillAt = 1 + pick(30);
         p.fillLeave = qint64(pick(96)) * 1024;
-    } else if (dataDisk && what == QLatin1String("load") && chance(0.05)) {
+    } else if (dataDisk && what == QLatin1String("load") && fault(0.05)) {
         p.fill = dataDisk;
         p.fillAt = 1 + pick(30);
         p.fillLeave = qint64(pick(96)) * 1024;

@@ -152,6 +152,9 @@ public:
     std::mt19937_64 rng;
     int pick(int below) { return int(std::uniform_int_distribution<int>(0, below - 1)(rng)); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
+    // A fault, as often as the run asks (--faults).
+    bool fault(double p) { return chance(std::min(1.0, p * faultRate)); }
+    double faultRate = 1.0;
 
     WorldClock clock;
     Dropbox dropbox;

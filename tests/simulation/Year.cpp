@@ -155,7 +155,7 @@ void Year::week(int index, const QDate &mondayDate)
             takeOver(s);
         }
     // A PC whose clock is off over the weekend.
-    if (m_w.chance(0.07)) {
+    if (m_w.fault(0.07)) {
         Pc &p = *m_w.pcs.at(size_t(m_w.pick(int(m_w.pcs.size()))));
         p.clock.offsetSecs = (m_w.chance(0.5) ? -1 : 1) * qint64(3600) * (1 + m_w.pick(26));
         ++m_w.stats.faults[QStringLiteral("clock set wrong over a Sunday")];
@@ -179,7 +179,7 @@ void Year::monday()
 {
     if (m_w.chance(0.12))
         m_w.adminEdit();
-    if (m_w.chance(0.03))
+    if (m_w.fault(0.03))
         renameMemberFolder();
     if (m_w.chance(0.08)) {
         Member &m = m_w.members.at(size_t(m_w.pick(int(m_w.members.size()))));
@@ -336,7 +336,7 @@ QStringList Year::makeMaterial(Member &m, Service &s, Program &prog)
         madeFile(m, data + QStringLiteral("Powerpoint/") + name, randomBytes(20000 + m_w.pick(200000), "PK\x03\x04"));
         names << name;
     }
-    if (m_w.chance(0.05)) {
+    if (m_w.fault(0.05)) {
         // Made on Linux or a Mac: a name the PCs of the team cannot store.
         const QString name = stamp + who + QStringLiteral(" Psalm 23: vers 1?.mp3");
         madeFile(m, data + QStringLiteral("Media/") + name, randomBytes(5000));
@@ -352,10 +352,10 @@ Program::StoreResult Year::storeWithRetries(Program &prog, Member &m, QStringLis
     Pc &p = *m.home;
     if (stick) {
         m_w.plug(*stick, p);
-        if (m_w.chance(0.04)) {
+        if (m_w.fault(0.04)) {
             stick->volume->setReadOnly(true);
             ++m_w.stats.faults[QStringLiteral("write-protected stick")];
-        } else if (m_w.chance(0.04)) {
+        } else if (m_w.fault(0.04)) {
             stick->volume->fill(qint64(m_w.pick(300)) * 1024);
             ++m_w.stats.faults[QStringLiteral("full stick")];
         }
@@ -391,7 +391,7 @@ Program::StoreResult Year::storeWithRetries(Program &prog, Member &m, QStringLis
 
 void Year::damageOnStick(Service &s)
 {
-    if (!s.stick || !m_w.chance(0.05))
+    if (!s.stick || !m_w.fault(0.05))
         return;
     QStringList documents;
     for (auto it = s.stored.cbegin(); it != s.stored.cend(); ++it)
@@ -493,7 +493,7 @@ void Year::sunday(Service &s)
     const Service &set = s.sameSetAs ? *s.sameSetAs : s;
     Stick *stick = set.stick;
     q.online = true;
-    if (m_w.chance(0.08)) {
+    if (m_w.fault(0.08)) {
         q.slowDropbox = true;
         ++m_w.stats.faults[QStringLiteral("Dropbox late on Sunday")];
     }
@@ -524,7 +524,7 @@ void Year::sunday(Service &s)
             waitForDropbox(10);
         }
         waitForDropbox(10);
-        if (q.dataVolume && m_w.chance(0.04)) {
+        if (q.dataVolume && m_w.fault(0.04)) {
             q.dataVolume->fill(qint64(m_w.pick(400)) * 1024);
             ++m_w.stats.faults[QStringLiteral("full data disk")];
         }
@@ -580,10 +580,10 @@ QString Year::summary(qint64 elapsedMs, int weeks) const
 {
     const Stats &st = m_w.stats;
     QString out;
-    out += QStringLiteral("Church year: seed %1, %2 weeks from %3 to %4, %5\n")
+    out += QStringLiteral("Church year: seed %1, %2 weeks from %3 to %4, faults x%5, %6\n")
                .arg(m_w.seed)
                .arg(weeks)
-               .arg(m_first.toString(Qt::ISODate), m_last.toString(Qt::ISODate),
+               .arg(m_first.toString(Qt::ISODate), m_last.toString(Qt::ISODate), QString::number(m_w.faultRate),
                     m_w.mounted ? QStringLiteral("sticks and projection PC disks on volumes of their own")
                                 : QStringLiteral("plain folders (faults of volumes injected)"));
     out += QStringLiteral("  services: %1, %2 with the complete set on the projection PC\n")

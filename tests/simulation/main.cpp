@@ -1,4 +1,5 @@
-// A church year, played from a seed: churchyear --seed N --weeks 52 [--plain] [--dir FOLDER]
+// A church year, played from a seed: churchyear --seed N --weeks 52 [--faults RATE] [--plain]
+// [--verbose] [--dir FOLDER]. RATE multiplies how often faults come (1 by default).
 // Prints a summary and the time it took; on a broken invariant the step and the seed, and
 // ends with 1.
 
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     int weeks = 52;
     bool plain = false;
     bool verbose = false;
+    double faultRate = 1.0;
     QByteArray dir;
     for (int i = 1; i < argc; ++i) {
         const auto value = [&] { return i + 1 < argc ? argv[++i] : ""; };
@@ -36,12 +38,16 @@ int main(int argc, char **argv)
             weeks = std::atoi(value());
         else if (std::strcmp(argv[i], "--plain") == 0)
             plain = true;
+        else if (std::strcmp(argv[i], "--faults") == 0)
+            faultRate = std::atof(value());
         else if (std::strcmp(argv[i], "--verbose") == 0)
             verbose = true;
         else if (std::strcmp(argv[i], "--dir") == 0)
             dir = value();
         else {
-            std::fprintf(stderr, "usage: churchyear [--seed N] [--weeks N] [--plain] [--verbose] [--dir FOLDER]\n");
+            std::fprintf(
+                stderr,
+                "usage: churchyear [--seed N] [--weeks N] [--faults RATE] [--plain] [--verbose] [--dir FOLDER]\n");
             return 2;
         }
     }
@@ -74,6 +80,7 @@ int main(int argc, char **argv)
     timer.start();
     sim::World world(root, seed, mount);
     world.verbose = verbose;
+    world.faultRate = faultRate;
     // Some Monday of the coming year, so that every time stamp the disk gives lies in the
     // world's past.
     QDate start = QDate::currentDate().addDays(1 + int(seed % 52) * 7);
