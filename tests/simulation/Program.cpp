@@ -105,12 +105,12 @@ bool Program::operate(const QString &what, Volume *medium, const std::function<v
     }
     m_w.changesSeen(what, m_w.faults.changes());
     if (m_w.faults.pulled())
-        ++m_w.stats.faults[QStringLiteral("stick pulled during ") + what];
+        m_w.faulted(QStringLiteral("stick pulled during ") + what);
     if (m_w.faults.filled())
-        ++m_w.stats.faults[QStringLiteral("disk filled during ") + what];
+        m_w.faulted(QStringLiteral("disk filled during ") + what);
     if (!m_w.faults.killed())
         return true;
-    ++m_w.stats.faults[QStringLiteral("killed during ") + what];
+    m_w.faulted(QStringLiteral("killed during ") + what);
     m_p.running = false;
     m_w.stepDone(QStringLiteral("%1 killed during %2 (change %3)").arg(m_p.name, what).arg(plan.killAt));
     // The user starts the program again; what it finds is what the killed run left on disk.

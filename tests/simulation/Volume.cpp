@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -39,12 +40,22 @@ void copyTree(const QString &from, const QString &to)
 }
 } // namespace
 
-bool enterPrivateMounts()
+bool enterPrivateMounts(QString &why)
 {
-    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0)
+    if (::geteuid() != 0) {
+        why = QStringLiteral("not run as root, so no volumes can be mounted");
         return false;
+    }
+    if (::unshare(CLONE_NEWNS) != 0) {
+        why = QStringLiteral("no mount namespace of its own: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     // Nothing mounted from here on reaches the rest of the machine, and it all goes with us.
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        why = QStringLiteral("mounts not made private: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 Volume::Volume(QString folder, qint64 bytes, bool mount) : m_folder(std::move(folder)), m_bytes(bytes)

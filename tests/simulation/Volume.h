@@ -61,7 +61,7 @@ private:
 };
 
 // Whether this process may mount volumes of its own (root, in a mount namespace of its
-// own so that nothing it mounts outlives it or is seen by others).
-bool enterPrivateMounts();
+// own so that nothing it mounts outlives it or is seen by others); when not, `why`.
+bool enterPrivateMounts(QString &why);
 
 } // namespace carrivane::sim

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cstdio>
 #include <cstdlib>
@@ -374,6 +375,12 @@ void World::note(const QString &line) const
                      qPrintable(line));
 }
 
+void World::faulted(const QString &what)
+{
+    ++stats.faults[what];
+    note(QStringLiteral("      fault: ") + what);
+}
+
 void World::stepDone(const QString &what)
 {
     ++stats.steps;
@@ -392,6 +399,11 @@ void World::fail(const QString &invariant, const QString &detail) const
         qPrintable(invariant), qPrintable(detail), stats.steps, qPrintable(step),
         qPrintable(clock.now().toString(QStringLiteral("ddd yyyy-MM-dd HH:mm"))), static_cast<unsigned long long>(seed),
         static_cast<unsigned long long>(seed), qPrintable(root));
+    // The volumes go with the process: a copy of the world is kept to look into.
+    const QString kept = QFileInfo(root).path() + QStringLiteral("/churchyear-failed-%1").arg(seed);
+    QDir(kept).removeRecursively();
+    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), root, kept}) == 0)
+        std::fprintf(stderr, "  kept: %s\n", qPrintable(kept));
     std::fflush(stderr);
     std::exit(1);
 }
@@ -585,7 +597,7 @@ void World::adminEdit()
                        "MZ installer " + QByteArray::number(++m_installers) + QByteArray(2048, 'i'));
         break;
     }
-    ++stats.faults[QStringLiteral("administrator changed a shared file")];
+    faulted(QStringLiteral("administrator changed a shared file"));
     dropbox.settle(admin.name, admin.clock.today());
     admin.online = false;
     stepDone(QStringLiteral("the administrator changed a shared file"));

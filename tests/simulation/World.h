@@ -162,6 +162,7 @@ public:
     Faults faults;
     Stats stats;
     bool mounted = false;
+    QString plainWhy; // why the volumes are plain folders
     QString root;
     quint64 seed;
     std::vector<std::unique_ptr<Pc>> pcs;
@@ -170,6 +171,8 @@ public:
     QString step; // what the world is doing, for a failure
     bool verbose = false;
     void note(const QString &line) const;
+    // Counts a fault for the summary (and tells it with --verbose).
+    void faulted(const QString &what);
 
     Pc &pc(const QString &name);
     Member &member(const QString &name);

@@ -158,7 +158,7 @@ void Year::week(int index, const QDate &mondayDate)
     if (m_w.fault(0.07)) {
         Pc &p = *m_w.pcs.at(size_t(m_w.pick(int(m_w.pcs.size()))));
         p.clock.offsetSecs = (m_w.chance(0.5) ? -1 : 1) * qint64(3600) * (1 + m_w.pick(26));
-        ++m_w.stats.faults[QStringLiteral("clock set wrong over a Sunday")];
+        m_w.faulted(QStringLiteral("clock set wrong over a Sunday"));
     }
     for (Service &s : services) {
         at(sundayDate, s.number == 1 ? 8 : 17, 15);
@@ -214,7 +214,7 @@ void Year::renameMemberFolder()
     QDir().rename(shared + m.name, renamed);
     m_w.dropbox.settle(admin.name, admin.clock.today());
     admin.online = false;
-    ++m_w.stats.faults[QStringLiteral("member folder renamed")];
+    m_w.faulted(QStringLiteral("member folder renamed"));
     m_w.stepDone(QStringLiteral("the folder of %1 was renamed in the Dropbox").arg(m.name));
 }
 
@@ -341,7 +341,7 @@ QStringList Year::makeMaterial(Member &m, Service &s, Program &prog)
         const QString name = stamp + who + QStringLiteral(" Psalm 23: vers 1?.mp3");
         madeFile(m, data + QStringLiteral("Media/") + name, randomBytes(5000));
         names << name;
-        ++m_w.stats.faults[QStringLiteral("a name Windows cannot store")];
+        m_w.faulted(QStringLiteral("a name Windows cannot store"));
     }
     m_w.stepDone(p.name + QStringLiteral(": %1 made the material of %2").arg(m.name, stamp));
     return names;
@@ -354,10 +354,10 @@ Program::StoreResult Year::storeWithRetries(Program &prog, Member &m, QStringLis
         m_w.plug(*stick, p);
         if (m_w.fault(0.04)) {
             stick->volume->setReadOnly(true);
-            ++m_w.stats.faults[QStringLiteral("write-protected stick")];
+            m_w.faulted(QStringLiteral("write-protected stick"));
         } else if (m_w.fault(0.04)) {
             stick->volume->fill(qint64(m_w.pick(300)) * 1024);
-            ++m_w.stats.faults[QStringLiteral("full stick")];
+            m_w.faulted(QStringLiteral("full stick"));
         }
     }
     Program::StoreResult last;
@@ -412,7 +412,7 @@ void Year::damageOnStick(Service &s)
             return;
     }
     m_w.ledger.damaged(name, bytes);
-    ++m_w.stats.faults[QStringLiteral("document damaged on a stick")];
+    m_w.faulted(QStringLiteral("document damaged on a stick"));
     m_w.stepDone(QStringLiteral("%1 damaged on %2").arg(name, s.stick->id));
 }
 
@@ -495,7 +495,7 @@ void Year::sunday(Service &s)
     q.online = true;
     if (m_w.fault(0.08)) {
         q.slowDropbox = true;
-        ++m_w.stats.faults[QStringLiteral("Dropbox late on Sunday")];
+        m_w.faulted(QStringLiteral("Dropbox late on Sunday"));
     }
     session(q, [&](Program &prog) {
         if (stick)
@@ -526,7 +526,7 @@ void Year::sunday(Service &s)
         waitForDropbox(10);
         if (q.dataVolume && m_w.fault(0.04)) {
             q.dataVolume->fill(qint64(m_w.pick(400)) * 1024);
-            ++m_w.stats.faults[QStringLiteral("full data disk")];
+            m_w.faulted(QStringLiteral("full data disk"));
         }
         for (int attempt = 0; attempt < 6; ++attempt) {
             const Program::LoadResult r = prog.load(stick, set.responsible);
@@ -585,7 +585,7 @@ QString Year::summary(qint64 elapsedMs, int weeks) const
                .arg(weeks)
                .arg(m_first.toString(Qt::ISODate), m_last.toString(Qt::ISODate), QString::number(m_w.faultRate),
                     m_w.mounted ? QStringLiteral("sticks and projection PC disks on volumes of their own")
-                                : QStringLiteral("plain folders (faults of volumes injected)"));
+                                : QStringLiteral("plain folders (%1; faults of volumes injected)").arg(m_w.plainWhy));
     out += QStringLiteral("  services: %1, %2 with the complete set on the projection PC\n")
                .arg(st.services)
                .arg(st.servicesComplete);

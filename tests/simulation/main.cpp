@@ -52,7 +52,8 @@ int main(int argc, char **argv)
         }
     }
     // Before any thread: volumes of our own, seen by nobody else and gone when we end.
-    const bool mount = !plain && sim::enterPrivateMounts();
+    QString plainWhy = QStringLiteral("--plain was given");
+    const bool mount = !plain && sim::enterPrivateMounts(plainWhy);
     // The clocks change twice a year in the team's time zone.
     qputenv("TZ", "Europe/Amsterdam");
     ::tzset();
@@ -70,6 +71,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot mount the world's volume\n");
         return 2;
     }
+    if (!mount)
+        std::fprintf(stdout,
+                     "Without volumes of its own (%s): sticks and disks are plain folders, and their faults "
+                     "are injected into the file operations.\n",
+                     qPrintable(plainWhy));
     // Nothing the program writes may land in the user's own folders.
     qputenv("HOME", QFile::encodeName(root + QStringLiteral("/home")));
     qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
@@ -81,6 +87,7 @@ int main(int argc, char **argv)
     sim::World world(root, seed, mount);
     world.verbose = verbose;
     world.faultRate = faultRate;
+    world.plainWhy = plainWhy;
     // Some Monday of the coming year, so that every time stamp the disk gives lies in the
     // world's past.
     QDate start = QDate::currentDate().addDays(1 + int(seed % 52) * 7);
