@@ -411,14 +411,8 @@ Program::LoadResult Program::load(Stick *stick, const QString &member)
     useMedium(stick, member);
     if (!st.cleanupRecent) {
         // The question before the load; the answer is the user's.
-        const bool yes = m_w.chance(0.5);
-        m_w.cleanupAnswer = yes ? MsgAnswer::Yes : MsgAnswer::No;
-        if (yes) {
-            cleanup();
-            useMedium(stick, member); // chosen again, should the program have started anew
-        } else {
-            st.cleanupRecent = true;
-        }
+        cleanup(m_w.chance(0.5) ? MsgAnswer::Yes : MsgAnswer::No);
+        useMedium(stick, member); // chosen again, should the program have started anew
     }
     const QString transfer = mediumTransferFolder(st);
     const PanelListing listing = stick ? listUsbMedium(transfer)
@@ -503,7 +497,7 @@ Program::LoadResult Program::load(Stick *stick, const QString &member)
     return res;
 }
 
-void Program::cleanup()
+void Program::cleanup(MsgAnswer answer)
 {
     RunState &st = m_p.state;
     static const char *const workFolders[] = {"InfoScreens/",
@@ -523,12 +517,16 @@ void Program::cleanup()
         }
     }
     const qint64 logFrom = QFileInfo(m_p.logPath()).size();
-    m_w.cleanupAnswer = MsgAnswer::Yes;
+    m_w.cleanupAnswer = answer;
     if (!operate(QStringLiteral("cleanup"), nullptr, [&] {
             TransferContext ctx = context();
             askCleanup(ctx, {});
         }))
         return;
+    if (answer != MsgAnswer::Yes) {
+        m_w.stepDone(m_p.name + QStringLiteral(": no cleanup"));
+        return;
+    }
     ++m_w.stats.cleanups;
     const QString logged = newLogLines(logFrom).join(u'\n');
     for (const auto &[folder, name] : std::as_const(before)) {

@@ -57,8 +57,8 @@ public:
     // `member`, with the cleanup question first when it is due.
     LoadResult load(Stick *stick, const QString &member);
 
-    // The cleanup button (the question answered Yes).
-    void cleanup();
+    // The cleanup question, from the button (answered Yes) or before a load.
+    void cleanup(MsgAnswer answer = MsgAnswer::Yes);
     // The restore button for `stick`, or the Dropbox folder of `member`; false when the
     // program was killed in it.
     bool restore(Stick *stick, const QString &member);

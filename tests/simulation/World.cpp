@@ -402,7 +402,7 @@ void World::fail(const QString &invariant, const QString &detail) const
     // The volumes go with the process: a copy of the world is kept to look into.
     const QString kept = QFileInfo(root).path() + QStringLiteral("/churchyear-failed-%1").arg(seed);
     QDir(kept).removeRecursively();
-    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), root, kept}) == 0)
+    if (mounted && QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), root, kept}) == 0)
         std::fprintf(stderr, "  kept: %s\n", qPrintable(kept));
     std::fflush(stderr);
     std::exit(1);
