@@ -541,7 +541,7 @@ void Program::cleanup(MsgAnswer answer)
     m_w.stepDone(m_p.name + QStringLiteral(": cleaned up"));
 }
 
-bool Program::restore(Stick *stick, const QString &member)
+bool Program::restore(Stick *stick, const QString &member, QSet<QString> *reported)
 {
     RunState &st = m_p.state;
     useMedium(stick, member);
@@ -559,6 +559,8 @@ bool Program::restore(Stick *stick, const QString &member)
         return false;
     ++m_w.stats.restores;
     const QSet<QString> told = namesShownSince(shown);
+    if (reported)
+        reported->unite(told);
     const QString transfer = readable(transferFolder(root));
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (m_w.digestOfFile(transfer + it.key(), it.key()) == it.value())

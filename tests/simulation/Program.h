@@ -60,8 +60,8 @@ public:
     // The cleanup question, from the button (answered Yes) or before a load.
     void cleanup(MsgAnswer answer = MsgAnswer::Yes);
     // The restore button for `stick`, or the Dropbox folder of `member`; false when the
-    // program was killed in it.
-    bool restore(Stick *stick, const QString &member);
+    // program was killed in it. What the user was told was not restored goes to `reported`.
+    bool restore(Stick *stick, const QString &member, QSet<QString> *reported = nullptr);
     // The import of another member's set, the wait for the Dropbox, and the load.
     LoadResult importFrom(const QString &other, MemberImport::Mode mode);
     // The new worship list: the files made (none when it failed); nothing when the program

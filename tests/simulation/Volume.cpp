@@ -99,6 +99,7 @@ void Volume::plugIn()
 {
     if (!m_pulled)
         return;
+    const QString pocket = readableRoot();
     m_pulled = false;
     if (!m_mounted) {
         QDir().rename(m_pocket, m_folder);
@@ -107,7 +108,7 @@ void Volume::plugIn()
     QDir().mkpath(m_folder);
     if (!mountFresh())
         qFatal("cannot mount the stick again at %s", native(m_folder).constData());
-    copyTree(readableRoot(), m_folder);
+    copyTree(pocket, m_folder);
     ::close(m_pocketFd);
     m_pocketFd = -1;
     if (m_readOnly) {

@@ -317,7 +317,7 @@ void World::build(const QDate &start)
 
 void World::plug(Stick &s, Pc &p)
 {
-    if (s.in == &p)
+    if (s.in == &p && !s.volume->isPulled())
         return;
     unplug(s);
     s.volume->plugIn();

@@ -509,20 +509,26 @@ void Year::sunday(Service &s)
         };
         waitForDropbox(10);
         // The morning's load took the set off the medium: its backup is put back first.
+        QSet<QString> notRestored; // as the last restore told it
         for (int attempt = 0; s.sameSetAs && attempt < 4; ++attempt) {
             const qsizetype shown = q.messages.shown.size();
-            if (!prog.restore(stick, set.responsible))
+            notRestored.clear();
+            if (!prog.restore(stick, set.responsible, &notRestored))
                 continue;
             bool warned = false;
             for (qsizetype i = shown; i < q.messages.shown.size(); ++i)
                 warned = warned || q.messages.shown.at(i).text.startsWith(QLatin1String("De Dropbox is (nog) niet"));
-            if (!warned)
+            if (!warned && notRestored.isEmpty())
                 break;
-            // The warning says to wait for the Dropbox; the operator does, and restores again.
+            // Told to wait for the Dropbox, or what was not restored: the operator waits, puts
+            // the stick back in, and restores again.
             if (attempt == 3)
                 s.allReported = true;
+            if (stick)
+                m_w.plug(*stick, q);
             waitForDropbox(10);
         }
+        s.reported.unite(notRestored);
         waitForDropbox(10);
         if (q.dataVolume && m_w.fault(0.04)) {
             q.dataVolume->fill(qint64(m_w.pick(400)) * 1024);
