@@ -69,10 +69,12 @@ QString holidayPrefix(const QString &language, const QDate &serviceDate, const s
 
 QString serviceTimeText(const QString &slotText)
 {
+    // The first ":" always became "_"; every other character a Windows name cannot hold
+    // goes the same way, so a slot never names a folder, a stream or an unusable file.
     QString t = slotText;
-    const qsizetype colon = t.indexOf(u':');
-    if (colon >= 0)
-        t[colon] = u'_';
+    for (QChar &c : t)
+        if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c))
+            c = u'_';
     return t;
 }
 

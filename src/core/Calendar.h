@@ -26,7 +26,9 @@ QDate parseServiceDate(const QString &text);
 // The holiday's name and one blank when the language is "NL" and the date is in the
 // table; empty otherwise.
 QString holidayPrefix(const QString &language, const QDate &serviceDate, const std::array<Holiday, 13> &holidays);
-// A time slot text as file names carry it: its first ":" becomes "_".
+// A time slot text as file names carry it: "09:00  uur" becomes "09_00  uur". Every
+// character that a Windows file name cannot hold (\ / : * ? " < > | and control characters)
+// becomes "_".
 QString serviceTimeText(const QString &slotText);
 
 } // namespace carrivane

@@ -21,7 +21,8 @@ bool backgroundOf(const QString &sharedFolder, const QString &dataFolder, const 
     if (name.isEmpty() || !paths::isBareFileName(name))
         return true;
     const QString path = paths::join(sharedFolder, name);
-    if (!files::isFile(path))
+    // A link in the team's folder could lead anywhere: not followed, as the generation refuses it.
+    if (files::info(path).isSymLink() || !files::isFile(path))
         return true;
     LumedraDocument doc;
     const DocumentResult r = doc.load(path);

@@ -21,8 +21,8 @@ struct DefaultImageNames {
 };
 
 // Reads background code 61 from the shared default documents in `sharedFolder` and
-// places it in `dataFolder`. Names that are not plain file names, and pictures that would
-// lie outside the data folder, are not followed.
+// places it in `dataFolder`. Names that are not plain file names, documents that are links,
+// and pictures that would lie outside the data folder, are not followed.
 DefaultImageNames ReadDefaultImageNames(const QString &sharedFolder, const QString &dataFolder,
                                         const SharedDefaultDocuments &names);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -129,14 +130,23 @@ private:
     qsizetype m_found = -1;
 };
 
+// One edit of a stream of line pieces; each works on what the one before it wrote.
+class Stage {
+public:
+    virtual ~Stage() = default;
+    // Appends to `out` what can be written of the input so far.
+    virtual void feed(QByteArrayView piece, bool endsLine, QByteArray &out) = 0;
+    // Whether the output differs from the input so far.
+    virtual bool replaced() const = 0;
+};
+
 // Replaces every occurrence of one needle, left to right without overlap, in a stream of
 // line pieces; a match never reaches across a line end.
-class StreamReplace {
+class StreamReplace final : public Stage {
 public:
     StreamReplace(QByteArray from, QByteArray to) : m_from(std::move(from)), m_to(std::move(to)) {}
 
-    // Appends to `out` what can be written of the input so far.
-    void feed(QByteArrayView piece, bool endsLine, QByteArray &out)
+    void feed(QByteArrayView piece, bool endsLine, QByteArray &out) override
     {
         if (m_from.isEmpty()) {
             out.append(piece.data(), piece.size());
@@ -155,7 +165,7 @@ public:
         m_pending = m_pending.right(keep);
     }
 
-    bool replaced() const { return m_replaced; }
+    bool replaced() const override { return m_replaced; }
 
 private:
     QByteArray m_from;
@@ -164,9 +174,93 @@ private:
     bool m_replaced = false;
 };
 
-// The background picture of an infoscreen, from its lines fed in pieces. From the line with
-// "FormatData" on, the first line with "61=" decides: the value runs from there to four
-// bytes before the line's first "62=" (the "&gt;" ending the value).
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The same character of a path as Windows reads it: letters in either case, "/" as "\".
+bool samePathChar(char a, char b) { return asciiLower(a) == asciiLower(b) || (isSeparator(a) && isSeparator(b)); }
+
+// Replaces a data folder, written with either separator and in any letter case, by another,
+// and turns the separators of the rest of that path into "\": a list made on Linux names
+// its files with "/", which the presentation program on Windows does not read as its own.
+// The path ends where the element text or the FormatData value does; "&amp;" is part of it.
+class FolderReplace final : public Stage {
+public:
+    FolderReplace(QByteArray from, QByteArray to) : m_from(std::move(from)), m_to(std::move(to)) {}
+
+    void feed(QByteArrayView piece, bool endsLine, QByteArray &out) override
+    {
+        m_pending.append(piece.data(), piece.size());
+        const qsizetype n = m_pending.size();
+        const char *p = m_pending.constData();
+        qsizetype i = 0;
+        while (i < n) {
+            if (!m_inPath) {
+                qsizetype j = i;
+                while (j < n && !samePathChar(p[j], m_from.front()))
+                    ++j;
+                out.append(p + i, j - i);
+                i = j;
+                if (i == n)
+                    break;
+            }
+            const qsizetype matched = matchAt(p + i, n - i);
+            if (matched == m_from.size()) {
+                out.append(m_to);
+                m_replaced = m_replaced || QByteArrayView(p + i, matched) != QByteArrayView(m_to);
+                m_inPath = true;
+                i += matched;
+                continue;
+            }
+            if (matched == n - i && !endsLine)
+                break; // the next piece decides
+            const char c = p[i];
+            if (m_inPath) {
+                if (c == '/') {
+                    out.append('\\');
+                    m_replaced = true;
+                    ++i;
+                    continue;
+                }
+                if (c == '&') {
+                    const QByteArrayView rest(p + i, n - i);
+                    if (rest.size() < 5 && !endsLine && QByteArrayView("&amp;").startsWith(rest))
+                        break;
+                    m_inPath = rest.startsWith("&amp;");
+                } else if (c == '<' || c == '>' || c == '"' || c == '|' || c == '\t' || c == '\r' || c == '\n') {
+                    m_inPath = false;
+                }
+            }
+            out.append(c);
+            ++i;
+        }
+        m_pending.remove(0, i);
+        if (endsLine)
+            m_inPath = false;
+    }
+
+    bool replaced() const override { return m_replaced; }
+
+private:
+    // How many bytes at `at` match the start of the folder (all of it for a match).
+    qsizetype matchAt(const char *at, qsizetype available) const
+    {
+        const qsizetype n = std::min(available, m_from.size());
+        qsizetype k = 0;
+        while (k < n && samePathChar(at[k], m_from.at(k)))
+            ++k;
+        return k;
+    }
+
+    QByteArray m_from;
+    QByteArray m_to;
+    QByteArray m_pending;
+    bool m_inPath = false;
+    bool m_replaced = false;
+};
+
+// The background picture of an infoscreen as the file writes it, from its lines fed in
+// pieces. From the line with "FormatData" on, the first line with "61=" decides: the value
+// runs from there to four bytes before the line's first "62=" (the "&gt;" ending the value).
 class ImageNameScan {
 public:
     bool done() const { return m_done; }
@@ -199,7 +293,7 @@ public:
 
     // The picture once all bytes have been fed. The presentation program's own reader never
     // looks at a last line here: an infoscreen ending on the deciding line carries none.
-    QString finish()
+    QByteArray finish()
     {
         m_done = true;
         return m_result;
@@ -215,7 +309,7 @@ private:
             if (m_at62.found() < 0 || end <= start || end - start > kMaxPictureName)
                 m_done = true;
             else
-                m_candidate = QString::fromUtf8(m_value.left(end - start));
+                m_candidate = m_value.left(end - start);
             return;
         }
         m_formatData.newLine();
@@ -231,8 +325,8 @@ private:
     bool m_formatDataSeen = false;
     QByteArray m_value; // the line's bytes from the end of its "61=" on, at most what can matter
     qsizetype m_lineOffset = 0;
-    std::optional<QString> m_candidate;
-    QString m_result;
+    std::optional<QByteArray> m_candidate;
+    QByteArray m_result;
     bool m_done = false;
 };
 
@@ -241,10 +335,17 @@ private:
 constexpr qsizetype kHold = 1024 * 1024;
 constexpr qsizetype kWriteBlock = 256 * 1024;
 
+// The edits of one read: plain replacements first, then the data folder.
+struct Edits {
+    Replacements plain;
+    QString oldFolder; // when not empty: replaced by newFolder, as FolderReplace
+    QString newFolder;
+};
+
 // Reads a document once: `image` (when given) sees its bytes as they are, the replacements
 // work in turn on each line, and the new text goes to a temporary file renamed over the
 // document, begun only when a replacement has been made.
-RewriteResult rewriteOnce(const QString &path, const Replacements &replacements, ImageNameScan *image)
+RewriteResult rewriteOnce(const QString &path, const Edits &edits, ImageNameScan *image)
 {
     RewriteResult res;
     const QString target = paths::resolve(path);
@@ -254,25 +355,43 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
         res.error = QStringLiteral("cannot read %1: %2").arg(path, in.errorString());
         return res;
     }
-    std::vector<StreamReplace> stages;
+    std::vector<std::unique_ptr<Stage>> stages;
     // A document in a single-byte encoding gets the replacements in that encoding.
     const documents::xml::DeclaredEncoding declared = documents::xml::declaredEncoding(in.peek(1024));
-    for (const auto &[from, to] : replacements) {
-        if (!declared.named || declared.encoding == documents::xml::Encoding::Utf8) {
-            stages.emplace_back(from, to);
-            continue;
+    const bool singleByte = declared.named && declared.encoding != documents::xml::Encoding::Utf8;
+    const auto inFileEncoding = [&](const QByteArray &utf8, QByteArray &bytes) {
+        if (!singleByte) {
+            bytes = utf8;
+            return true;
         }
+        return documents::xml::encodeExactly(QString::fromUtf8(utf8), declared.encoding, bytes);
+    };
+    // A replacement that the file cannot hold leaves the document as it was.
+    const auto cannotHold = [&](const QByteArray &to) {
+        res.ok = false;
+        res.error = QStringLiteral("%1 is written in %2, which cannot hold %3; it was left as it was")
+                        .arg(path, QString::fromLatin1(declared.name), QString::fromUtf8(to));
+        return res;
+    };
+    for (const auto &[from, to] : edits.plain) {
         QByteArray fromBytes;
         QByteArray toBytes;
-        if (!documents::xml::encodeExactly(QString::fromUtf8(from), declared.encoding, fromBytes))
+        if (!inFileEncoding(from, fromBytes))
             continue; // the file cannot hold it
-        if (!documents::xml::encodeExactly(QString::fromUtf8(to), declared.encoding, toBytes)) {
-            res.ok = false;
-            res.error = QStringLiteral("%1 is written in %2, which cannot hold %3; it was left as it was")
-                            .arg(path, QString::fromLatin1(declared.name), QString::fromUtf8(to));
-            return res;
+        if (!inFileEncoding(to, toBytes))
+            return cannotHold(to);
+        stages.push_back(std::make_unique<StreamReplace>(fromBytes, toBytes));
+    }
+    // Folders are written in the documents as XML text ("Tom &amp; Jerry").
+    if (const QByteArray from = documents::xml::escape(edits.oldFolder); !from.isEmpty()) {
+        const QByteArray to = documents::xml::escape(edits.newFolder);
+        QByteArray fromBytes;
+        QByteArray toBytes;
+        if (inFileEncoding(from, fromBytes)) {
+            if (!inFileEncoding(to, toBytes))
+                return cannotHold(to);
+            stages.push_back(std::make_unique<FolderReplace>(fromBytes, toBytes));
         }
-        stages.emplace_back(fromBytes, toBytes);
     }
     const QString part = files::temporaryNameFor(target);
     QFile out(part);
@@ -359,14 +478,14 @@ RewriteResult rewriteOnce(const QString &path, const Replacements &replacements,
         // Each replacement works on what the one before it wrote, as in a line edited in turn.
         stageIn.clear();
         stageIn.append(piece.data(), piece.size());
-        for (StreamReplace &stage : stages) {
+        for (const auto &stage : stages) {
             stageOut.clear();
-            stage.feed(stageIn, endsLine, stageOut);
+            stage->feed(stageIn, endsLine, stageOut);
             std::swap(stageIn, stageOut);
         }
         if (!writing) {
             const bool changed = std::any_of(stages.begin(), stages.end(),
-                                             [](const StreamReplace &st) { return st.replaced(); });
+                                             [](const auto &st) { return st->replaced(); });
             if (!changed) {
                 unchanged += stageIn.size();
                 heldWhole = heldWhole && held.size() + stageIn.size() <= kHold;
@@ -432,7 +551,7 @@ Replacements rootNameReplacements(int generation)
 
 } // namespace
 
-QString ExtractImageNaam(const QString &infoscreenPath)
+ImageReference readImageReference(const QString &infoscreenPath)
 {
     QFile f(paths::resolve(infoscreenPath));
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
@@ -443,45 +562,55 @@ QString ExtractImageNaam(const QString &infoscreenPath)
     bool endsLine = false;
     while (!scan.done() && in.next(piece, endsLine))
         scan.feed(piece, endsLine);
-    return scan.finish();
+    return ImageReference::fromWritten(scan.finish());
 }
+
+ImageReference ImageReference::fromWritten(const QByteArray &written)
+{
+    // What the presentation program and every XML reader see: "&amp;" is "&".
+    return {documents::xml::unescape(written.constData()), written};
+}
+
+QString ExtractImageNaam(const QString &infoscreenPath) { return readImageReference(infoscreenPath).path; }
 
 RewriteResult replaceInLines(const QString &path, const Replacements &replacements)
 {
-    return rewriteOnce(path, replacements, nullptr);
+    return rewriteOnce(path, {replacements, {}, {}}, nullptr);
 }
 
 RewriteResult UpdateLDNameinXML(const QString &path, int generation)
 {
     if (!isDocumentKind(path) || !files::isFile(path))
         return {};
-    return rewriteOnce(path, rootNameReplacements(generation), nullptr);
+    return rewriteOnce(path, {rootNameReplacements(generation), {}, {}}, nullptr);
 }
 
 RewriteResult rewriteDataFolder(const QString &path, const QString &oldFolder, const QString &newFolder)
 {
     if (oldFolder.isEmpty())
         return {};
-    return rewriteOnce(path, {{oldFolder.toUtf8(), newFolder.toUtf8()}}, nullptr);
+    return rewriteOnce(path, {{}, oldFolder, paths::windowsForm(newFolder)}, nullptr);
 }
 
 LoadedDocumentResult editLoadedDocument(const QString &path, const LoadedDocumentEdit &edit)
 {
     LoadedDocumentResult res;
-    Replacements replacements;
+    Edits edits;
     if (edit.rootName && isDocumentKind(path))
-        replacements = rootNameReplacements(edit.generation);
-    if (!edit.oldFolder.isEmpty())
-        replacements.append({edit.oldFolder.toUtf8(), edit.newFolder.toUtf8()});
-    if (replacements.isEmpty() && !edit.findImage)
+        edits.plain = rootNameReplacements(edit.generation);
+    if (!edit.oldFolder.isEmpty()) {
+        edits.oldFolder = edit.oldFolder;
+        edits.newFolder = paths::windowsForm(edit.newFolder);
+    }
+    if (edits.plain.isEmpty() && edits.oldFolder.isEmpty() && !edit.findImage)
         return res;
     if (edit.oldFolder.isEmpty() && !files::isFile(path))
         return res; // a missing document has no root name to adjust, nor a picture
     ImageNameScan scan;
-    static_cast<RewriteResult &>(res) = rewriteOnce(path, replacements, edit.findImage ? &scan : nullptr);
+    static_cast<RewriteResult &>(res) = rewriteOnce(path, edits, edit.findImage ? &scan : nullptr);
     // A failed rewrite may have stopped reading before the picture: the file is as it was.
     if (edit.findImage)
-        res.image = res.ok || scan.done() ? scan.finish() : ExtractImageNaam(path);
+        res.image = res.ok || scan.done() ? ImageReference::fromWritten(scan.finish()).path : ExtractImageNaam(path);
     return res;
 }
 

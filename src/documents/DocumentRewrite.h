@@ -13,8 +13,16 @@ namespace carrivane {
 // stays as it was. The result replaces the file by an atomic rename, and only once a
 // standard XML reader has taken it, so a failure leaves the file as it was.
 
-// The background picture of an infoscreen (the FormatData value of code 61, as written in
-// the file: ".\Images\Scenery\a.jpg"), or empty. Read as lines, without parsing the XML.
+// The background picture of an infoscreen (the FormatData value of code 61:
+// ".\Images\Scenery\a.jpg"), or empty. Read as lines, without parsing the XML.
+struct ImageReference {
+    QString path;       // as an XML reader reads it ("Kerst & Nieuwjaar.jpg")
+    QByteArray written; // as the file holds it ("Kerst &amp; Nieuwjaar.jpg")
+
+    static ImageReference fromWritten(const QByteArray &written);
+};
+ImageReference readImageReference(const QString &infoscreenPath);
+// The picture's path as an XML reader reads it.
 QString ExtractImageNaam(const QString &infoscreenPath);
 
 struct RewriteResult {
@@ -33,6 +41,8 @@ RewriteResult replaceInLines(const QString &path, const QList<QPair<QByteArray, 
 RewriteResult UpdateLDNameinXML(const QString &path, int generation);
 
 // Replaces the data folder of the storing PC by this PC's in every line of a document.
+// The old folder is found written with either separator; the new one is written in the
+// Windows form, and so is the rest of each path it begins.
 RewriteResult rewriteDataFolder(const QString &path, const QString &oldFolder, const QString &newFolder);
 
 // What a load does to a document it has put in place, all in one read of its bytes.
@@ -45,7 +55,7 @@ struct LoadedDocumentEdit {
 };
 
 struct LoadedDocumentResult : RewriteResult {
-    QString image; // the background picture, read from the bytes as they were
+    QString image; // the background picture, read from the bytes as they were, as ExtractImageNaam
 };
 
 // The edits of `edit` with the same result, byte for byte, as the single calls one after

@@ -476,6 +476,9 @@ FlushBatch::Outcome FlushBatch::commit()
         struct stat st {};
         if (::lstat(QFile::encodeName(target).constData(), &st) == 0)
             byVolume[quint64(st.st_dev)].append(target);
+        else // a pulled stick: what was only in memory is lost with it
+            failedTargets.insert(target, QStringLiteral("cannot flush %1 to the medium: %2")
+                                             .arg(QDir::toNativeSeparators(target), failureCause(errno)));
     }
     for (auto it = byVolume.cbegin(); it != byVolume.cend(); ++it) {
         const QString folder = QFileInfo(it.value().first()).absolutePath();

@@ -112,6 +112,8 @@ bool isWindowsFileName(const QString &name)
     return !name.isEmpty();
 }
 
+QString windowsForm(QString path) { return path.replace(u'/', u'\\'); }
+
 QString fileNameOf(const QString &path)
 {
     for (qsizetype i = path.size() - 1; i >= 0; --i)

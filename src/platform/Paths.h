@@ -31,6 +31,10 @@ bool isSafeRelativePath(const QString &relative);
 // control characters.
 bool isWindowsFileName(const QString &name);
 
+// The path as Windows writes it ("\" between parts), as documents and the transfer INI
+// carry it to the projection PC whatever system wrote them.
+QString windowsForm(QString path);
+
 // The last part of a path written with either separator.
 QString fileNameOf(const QString &path);
 // Everything before the last separator, with that separator; empty when there is none.

@@ -27,7 +27,7 @@ bool OpschonenLDDirs(TransferContext &ctx)
                                               "Admin\\WorshipLists\\",
                                               "Images\\InfoscreenImages\\"};
     for (const char *f : workFolders) {
-        const QString folder = paths::join(ctx.state.dataFolder, QLatin1String(f));
+        const QString folder = paths::join(ctx.values.dataFolder, QLatin1String(f));
         const QString archive = paths::join(folder, old + u'\\');
         if (!files::isDir(archive) && !files::makePath(archive)) {
             ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + archive);

@@ -42,7 +42,7 @@ QStringList MemberImport::otherMemberNames(const RunState &state)
 
 bool MemberImport::copyFromMember(const QString &otherMember, Mode mode)
 {
-    const RunState &st = m_ctx.state;
+    const OperationValues &st = m_ctx.values;
     if (!paths::isBareFileName(otherMember) || !paths::isBareFileName(st.memberName)
         || !paths::isConfiguredFolder(st.dropboxFolder)) {
         m_ctx.log.WriteLog(QStringLiteral("Import refused: not a member folder name: ") + otherMember);
@@ -74,7 +74,7 @@ bool MemberImport::copyFromMember(const QString &otherMember, Mode mode)
     }
     if (!files::isDir(source)) {
         m_ctx.log.WriteLog(QStringLiteral("No stored set in the folder of ") + otherMember);
-    } else if (!CopyDir(m_ctx.platform, m_ctx.messages, source, ownRoot, st.texts.replaceExisting)) {
+    } else if (!CopyDir(m_ctx.platform, m_ctx.messages, source, ownRoot, m_ctx.state.texts.replaceExisting)) {
         m_ctx.log.WriteLog(QStringLiteral("Dropbox LDT content not copied from ") + otherMember + QStringLiteral(" to ")
                            + st.memberName);
         return false;
@@ -88,7 +88,7 @@ MemberImport::Wait MemberImport::waitForDropbox()
 {
     // Window events run while it waits: Move pressed meanwhile must not start a load.
     TransferBusy busy(m_ctx.state.transferBusy);
-    const QString folder = transferpaths::memberFolder(m_ctx.state);
+    const QString folder = m_ctx.values.memberFolder();
     const QDateTime deadline = m_ctx.clock.now().addSecs(timeoutSecs);
     bool shown = false;
     Wait result = Wait::UpToDate;

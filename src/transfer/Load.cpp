@@ -30,14 +30,14 @@ TransferLoad::TransferLoad(TransferContext ctx, TransferView *view) : m_ctx(ctx)
 TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
 {
     RunState &st = m_ctx.state;
-    const bool dropbox = st.preferredMedium == 1;
-    const QString root = usableMediumRoot(st);
+    const OperationValues &v = m_ctx.values;
+    const QString root = v.mediumRoot;
     if (root.isEmpty()) {
         m_ctx.log.WriteLog(QStringLiteral("Load refused: no medium to load from"));
         m_ctx.messages.show(MsgKind::Warning, st.texts.noMedium, MsgButtons::OK, MsgAnswer::OK);
         return Outcome::NotStarted;
     }
-    if (dropbox && !checkUpToDateOrWarn(m_ctx.platform, m_ctx.messages, memberFolder(st)))
+    if (v.dropbox && !checkUpToDateOrWarn(m_ctx.platform, m_ctx.messages, v.memberFolder()))
         return Outcome::NotStarted;
     m_ctx.log.WriteLog(QStringLiteral("Loaded data into the church PC from ") + root);
     m_ctx.messages.processEvents();
@@ -59,6 +59,11 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     }
     if (!enoughSpace(root, panel.tickedItems()))
         return Outcome::NotStarted;
+    // What leaves the medium before it is loaded (a pulled stick) is named, not skipped.
+    m_onMediumAtStart.clear();
+    for (const files::FolderEntry &e : files::folderEntries(transferFolder(root)))
+        if (e.isFile)
+            m_onMediumAtStart.insert(e.name);
     // The sources leave the medium once their copies are forced to the disk, all at the end.
     files::FlushBatch batch(m_roomForAll);
     m_step = 0;
@@ -78,7 +83,7 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     // Whatever else the set carries goes into the media folder.
     const QStringList ticked = panel.tickedItems();
     const QString transfer = transferFolder(root);
-    const QString media = paths::join(st.dataFolder, QStringLiteral("Media\\"));
+    const QString media = paths::join(v.dataFolder, QStringLiteral("Media\\"));
     for (const QString &item : panel.items) {
         if (st.handledNames.contains(item) || m_moved.contains(item))
             continue;
@@ -89,7 +94,7 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
         if (!files::isDir(media) && !files::makePath(media))
             m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + media);
         if (!files::isFile(transfer + item)) {
-            if (ticked.contains(item))
+            if (ticked.contains(item) || m_onMediumAtStart.contains(item))
                 failed(item, QStringLiteral("no longer on the medium: ") + transfer + item, st.texts.reasonGone);
             continue;
         }
@@ -203,7 +208,7 @@ void TransferLoad::RemoveDuplicates(QStringList &list)
 
 bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const QString &targetFolder, QString *target)
 {
-    const QString folder = paths::join(m_ctx.state.dataFolder, targetFolder);
+    const QString folder = paths::join(m_ctx.values.dataFolder, targetFolder);
     *target = folder + name;
     if (m_moved.contains(name))
         return false; // by an earlier step of this load; its source may wait for the flush
@@ -250,7 +255,7 @@ void TransferLoad::placeImage(const QString &mediumRoot, const QString &infoscre
     const QString source = transfer + imageName;
     if (!files::isFile(source))
         return;
-    const QString target = paths::join(m_ctx.state.dataFolder, stored);
+    const QString target = paths::join(m_ctx.values.dataFolder, stored);
     const QString folder = paths::folderPartOf(target);
     if (!folder.isEmpty() && !files::isDir(folder) && !files::makePath(folder))
         m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
@@ -267,9 +272,11 @@ QString TransferLoad::adjustDocument(const QString &mediumRoot, const QString &t
     edit.rootName = true;
     edit.generation = m_ctx.state.ldGeneration;
     if (rewritePaths) {
-        const QString oldFolder = setIni(mediumRoot).readString(QStringLiteral("DataDir"), QStringLiteral("DataDir"));
-        const QString newFolder = paths::withTrailingSeparator(m_ctx.state.dataFolder);
-        if (!oldFolder.isEmpty() && oldFolder != newFolder) {
+        // Either PC may write its folder with "/" (Linux) or "\"; compared as Windows writes it.
+        const QString stored = setIni(mediumRoot).readString(QStringLiteral("DataDir"), QStringLiteral("DataDir"));
+        const QString oldFolder = stored.isEmpty() ? QString() : paths::withTrailingSeparator(stored);
+        const QString newFolder = paths::withTrailingSeparator(m_ctx.values.dataFolder);
+        if (!oldFolder.isEmpty() && paths::windowsForm(oldFolder) != paths::windowsForm(newFolder)) {
             edit.oldFolder = oldFolder;
             edit.newFolder = newFolder;
         }
@@ -289,9 +296,15 @@ void TransferLoad::moveSetMedia(const QString &mediumRoot)
             refused(QStringLiteral("Not a plain file name, skipped: ") + name);
             continue;
         }
-        if (m_moved.contains(name) || (!files::isFile(transfer + name) && !files::info(transfer + name).isSymLink()))
+        if (m_moved.contains(name))
             continue;
-        const QString folder = paths::join(m_ctx.state.dataFolder, QStringLiteral("media\\"));
+        if (!files::isFile(transfer + name) && !files::info(transfer + name).isSymLink()) {
+            if (m_onMediumAtStart.contains(name))
+                failed(name, QStringLiteral("no longer on the medium: ") + transfer + name,
+                       m_ctx.state.texts.reasonGone);
+            continue;
+        }
+        const QString folder = paths::join(m_ctx.values.dataFolder, QStringLiteral("media\\"));
         if (!files::isDir(folder) && !files::makePath(folder))
             m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
         const auto r = copy(transfer + name, folder + name, true, name);
@@ -330,7 +343,7 @@ files::CopyResult TransferLoad::copy(const QString &from, const QString &to, boo
 bool TransferLoad::enoughSpace(const QString &mediumRoot, const QStringList &ticked)
 {
     const QString transfer = transferFolder(mediumRoot);
-    const QString data = m_ctx.state.dataFolder;
+    const QString data = m_ctx.values.dataFolder;
     qint64 total = 0;
     qint64 largest = 0;
     for (const QString &item : ticked) {

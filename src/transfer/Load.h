@@ -63,8 +63,9 @@ private:
     TransferContext m_ctx;
     TransferView *m_view;
     QStringList m_failures;
-    QStringList m_summary;    // one line per failure, with the reason where the user can act on it
-    QSet<QString> m_moved;    // names this load took off the medium
+    QStringList m_summary; // one line per failure, with the reason where the user can act on it
+    QSet<QString> m_moved; // names this load took off the medium
+    QSet<QString> m_onMediumAtStart;
     bool m_roomForAll = true; // the sources may stay until the end of the load
     QSet<QString> m_refused;
     std::optional<IniFile> m_ini; // the transfer INI, read once per load

@@ -3,6 +3,7 @@
 #include "core/EventLog.h"
 #include "core/RunState.h"
 #include "documents/DocumentRewrite.h"
+#include "documents/XmlText.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
@@ -48,7 +49,7 @@ bool OpenDocuments::prepare()
     // chooses between waiting and going on with what is there (a church PC may be offline).
     if (!upToDateOrGoOnAnyway(m_ctx.platform, m_ctx.messages,
                               paths::withoutTrailingSeparator(
-                                  paths::join(st.dropboxFolder, st.texts.serviceDatesFolder)),
+                                  paths::join(m_ctx.values.dropboxFolder, st.texts.serviceDatesFolder)),
                               st.texts.copyAnyway)) {
         m_ctx.log.WriteLog(QStringLiteral("Documents not opened: the Dropbox is not up to date"));
         return false;
@@ -69,9 +70,9 @@ OpenDocuments::Result OpenDocuments::run(const QString &shownFolder, const QStri
     QStringList names;
     const QString source = paths::withTrailingSeparator(shownFolder);
     // Without a folder or data folder every path would be taken from the working folder.
-    if (!paths::isConfiguredFolder(shownFolder) || !paths::isConfiguredFolder(st.dataFolder)) {
+    if (!paths::isConfiguredFolder(shownFolder) || !paths::isConfiguredFolder(m_ctx.values.dataFolder)) {
         m_ctx.log.WriteLog(QStringLiteral("No folder to copy from, or no data folder: nothing copied"));
-    } else if (const QString link = transferpaths::linkBelow(st.dropboxFolder, source); !link.isEmpty()) {
+    } else if (const QString link = transferpaths::linkBelow(m_ctx.values.dropboxFolder, source); !link.isEmpty()) {
         // A linked folder in the shared folder would bring in files from anywhere on this PC.
         failed(paths::fileNameOf(link), QStringLiteral("a link in the shared folder: ") + link, st.texts.reasonLink);
     } else {
@@ -92,8 +93,8 @@ OpenDocuments::Result OpenDocuments::run(const QString &shownFolder, const QStri
         m_ctx.messages.show(MsgKind::Information, st.texts.noDocumentsToView, MsgButtons::OK, MsgAnswer::OK);
 
     m_result.report.clear();
-    if (paths::isConfiguredFolder(st.dataFolder)) {
-        const QString images = paths::join(st.dataFolder, kInfoscreenImages);
+    if (paths::isConfiguredFolder(m_ctx.values.dataFolder)) {
+        const QString images = paths::join(m_ctx.values.dataFolder, kInfoscreenImages);
         if (!files::isDir(images) && !files::makePath(images))
             m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + images);
     }
@@ -116,7 +117,7 @@ OpenDocuments::Result OpenDocuments::run(const QString &shownFolder, const QStri
 
 void OpenDocuments::documentStage(const QString &sourceFolder, const QStringList &names)
 {
-    const QString data = m_ctx.state.dataFolder;
+    const QString data = m_ctx.values.dataFolder;
     for (const QString &name : names) {
         const QString upper = name.toUpper();
         // Names beginning with "~" are the lock files of documents open in Word.
@@ -167,8 +168,8 @@ void OpenDocuments::presentationStage(const QString &sourceFolder, const QString
 void OpenDocuments::looseFileStage(const QString &sourceFolder, const QStringList &names)
 {
     RunState &st = m_ctx.state;
-    const QString media = paths::join(st.dataFolder, QStringLiteral("Media\\"));
-    const QString images = paths::join(st.dataFolder, QStringLiteral("Images\\InfoscreenImages\\"));
+    const QString media = paths::join(m_ctx.values.dataFolder, QStringLiteral("Media\\"));
+    const QString images = paths::join(m_ctx.values.dataFolder, QStringLiteral("Images\\InfoscreenImages\\"));
     for (const QString &name : names) {
         const QString from = sourceFolder + name;
         if (st.handledNames.contains(name, Qt::CaseInsensitive)) {
@@ -196,7 +197,7 @@ void OpenDocuments::looseFileStage(const QString &sourceFolder, const QStringLis
                 }
                 ++m_result.looseFiles;
                 m_result.report += QStringLiteral("!!!!\r") + name + st.texts.copiedTo
-                                   + paths::join(st.dataFolder, QStringLiteral("media")) + u'\r';
+                                   + paths::join(m_ctx.values.dataFolder, QStringLiteral("media")) + u'\r';
             }
         }
         m_ctx.messages.processEvents();
@@ -211,7 +212,7 @@ bool OpenDocuments::TransferDocs(const QString &sourceFolder, const QString &nam
 bool OpenDocuments::TransferMedia(const QString &sourceFolder, const QString &name)
 {
     // The media folder is "Media" wherever it is made; an existing "media" is used as it is.
-    const QString media = paths::join(m_ctx.state.dataFolder, QStringLiteral("Media\\"));
+    const QString media = paths::join(m_ctx.values.dataFolder, QStringLiteral("Media\\"));
     if (!files::isDir(media) && !files::makePath(media))
         m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + media);
     return place(sourceFolder, name, QStringLiteral("media\\"), QStringLiteral("Media"));
@@ -244,15 +245,15 @@ bool OpenDocuments::TransferLDI(const QString &sourceFolder, const QString &name
 {
     if (!hasExtension(name, QStringLiteral(".ldi")) || !paths::isBareFileName(name))
         return false;
-    RunState &st = m_ctx.state;
-    const QString images = paths::join(st.dataFolder, kInfoscreenImages);
+    const QString images = paths::join(m_ctx.values.dataFolder, kInfoscreenImages);
     if (!files::isDir(images) && !files::makePath(images))
         m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + images);
 
     // The picture as the infoscreen names it, often a path on the PC that made it; a linked
     // infoscreen is not read (its copy is refused below).
     const bool linked = files::info(sourceFolder + name).isSymLink();
-    const QString picture = linked ? QString() : ExtractImageNaam(sourceFolder + name);
+    const ImageReference reference = linked ? ImageReference() : readImageReference(sourceFolder + name);
+    const QString picture = reference.path;
     const QString pictureName = paths::fileNameOf(picture);
     bool pictureUsable = !picture.isEmpty();
     if (pictureUsable && !paths::isBareFileName(pictureName)) {
@@ -280,10 +281,11 @@ bool OpenDocuments::TransferLDI(const QString &sourceFolder, const QString &name
         // Only the background value, as it was read (up to the next code, 62): the picture's
         // name may as well be a word of a title or the name of a tag ("Item"). Byte for byte
         // outside it, and replaced in one rename.
-        const QString target = paths::join(st.dataFolder, QStringLiteral("infoscreens\\")) + name;
+        const QString target = paths::join(m_ctx.values.dataFolder, QStringLiteral("infoscreens\\")) + name;
+        // The file holds the name as XML text ("Kerst &amp; Nieuwjaar.jpg").
         const QByteArray end = QByteArrayLiteral("&gt;62=");
-        const RewriteResult r = replaceInLines(target,
-                                               {{"61=" + picture.toUtf8() + end, "61=" + relative.toUtf8() + end}});
+        const RewriteResult r =
+            replaceInLines(target, {{"61=" + reference.written + end, "61=" + documents::xml::escape(relative) + end}});
         if (!r.ok)
             failed(name, r.error);
         else if (!r.changed)
@@ -299,7 +301,7 @@ bool OpenDocuments::place(const QString &sourceFolder, const QString &name, cons
         m_ctx.log.WriteLog(QStringLiteral("Not a plain file name, skipped: ") + name);
         return false;
     }
-    const QString folder = paths::join(m_ctx.state.dataFolder, targetFolder);
+    const QString folder = paths::join(m_ctx.values.dataFolder, targetFolder);
     if (!files::isDir(folder) && !files::makePath(folder))
         m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
     const bool ok = copy(sourceFolder + name, folder + name, true, name);
@@ -332,7 +334,7 @@ void OpenDocuments::handled(const QString &name)
 
 void OpenDocuments::reportLine(const QString &name, const QString &folder)
 {
-    m_result.report += name + m_ctx.state.texts.copiedTo + paths::join(m_ctx.state.dataFolder, folder) + u'\r';
+    m_result.report += name + m_ctx.state.texts.copiedTo + paths::join(m_ctx.values.dataFolder, folder) + u'\r';
 }
 
 void OpenDocuments::failed(const QString &name, const QString &why, const QString &reason)

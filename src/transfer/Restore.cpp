@@ -26,15 +26,15 @@ files::CopyResult copyWithEvents(TransferContext &ctx, const QString &from, cons
 bool restoreBackup(TransferContext &ctx, TransferView *view)
 {
     RunState &st = ctx.state;
-    const bool dropbox = st.preferredMedium == 1;
-    const QString root = usableMediumRoot(st);
+    const bool dropbox = ctx.values.dropbox;
+    const QString root = ctx.values.mediumRoot;
     if (root.isEmpty()) {
         ctx.log.WriteLog(QStringLiteral("Restore refused: no medium to restore on"));
         ctx.messages.show(MsgKind::Warning, st.texts.noMedium, MsgButtons::OK, MsgAnswer::OK);
         return false;
     }
     if (dropbox)
-        checkUpToDateOrWarn(ctx.platform, ctx.messages, memberFolder(st)); // a warning only
+        checkUpToDateOrWarn(ctx.platform, ctx.messages, ctx.values.memberFolder()); // a warning only
     ctx.log.WriteLog(QStringLiteral("Restored data to ") + root);
     const QString backup = backupFolder(root);
     if (!files::isDir(backup))

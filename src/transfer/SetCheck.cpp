@@ -35,7 +35,7 @@ const std::array<QString, kSetPanelCount> &panelFolderKeys()
     return keys;
 }
 
-QString windowsForm(QString path) { return path.replace(u'/', u'\\'); }
+using paths::windowsForm;
 
 QString keyOf(const QStringList &parts) { return parts.join(u'\\').toLower(); }
 
@@ -45,6 +45,15 @@ bool isAbsolute(const QString &windowsPath)
         return true; // a root or a share
     return windowsPath.size() >= 3 && windowsPath.at(0).isLetter() && windowsPath.at(1) == u':'
            && windowsPath.at(2) == u'\\';
+}
+
+// The data folder as references are compared with it: Windows form, one closing "\".
+QString dataFolderWindows(const QString &dataFolder)
+{
+    QString w = windowsForm(paths::withTrailingSeparator(dataFolder));
+    if (!w.endsWith(u'\\'))
+        w += u'\\';
+    return w;
 }
 
 // Where a reference leads: to parts below the data folder, outside it, or nowhere (text
@@ -94,6 +103,8 @@ public:
     explicit FolderIndex(const QString &dataFolder) : m_root(paths::resolve(paths::withTrailingSeparator(dataFolder)))
     {
     }
+
+    bool hasFolder(const QStringList &parts) { return folder(parts) != nullptr; }
 
     // The file on disk, or empty.
     QString file(const QStringList &parts)
@@ -156,6 +167,7 @@ private:
 struct Reference {
     QString text;
     bool background = false;
+    bool folder = false; // the Folder field of an entry
 };
 
 struct Document {
@@ -170,10 +182,8 @@ struct Document {
 class Checker {
 public:
     Checker(const QString &dataFolder, const SetPanels *panels)
-        : m_dataWindows(windowsForm(paths::withTrailingSeparator(dataFolder))), m_index(dataFolder), m_panels(panels)
+        : m_dataWindows(dataFolderWindows(dataFolder)), m_index(dataFolder), m_panels(panels)
     {
-        if (!m_dataWindows.endsWith(u'\\'))
-            m_dataWindows += u'\\';
     }
 
     // A document of the set, by its folder below the data folder and its name.
@@ -251,7 +261,7 @@ private:
                     if (std::strcmp(c.name(), "FormatData") == 0)
                         addBackground(d, documents::xml::text(c));
                     else
-                        d.references.append({documents::xml::text(c), false});
+                        d.references.append({documents::xml::text(c), false, std::strcmp(c.name(), "Folder") == 0});
                 }
             }
         }
@@ -338,6 +348,14 @@ private:
             const QString key = keyOf(t.parts);
             if (key == d.key)
                 continue; // an infoscreen names itself
+            // A folder (the Folder field of PowerPoint and media entries) is never ticked or
+            // carried: it only has to be there.
+            const bool folderHere = m_index.hasFolder(t.parts);
+            if (folderHere || r.folder || r.text.endsWith(u'\\') || r.text.endsWith(u'/')) {
+                if (!folderHere)
+                    add(t.parts.join(u'\\'), SetProblem::Reason::NotFound);
+                continue;
+            }
             const QPair<int, int> item = panelItem(t.parts);
             if (item.first >= 0) {
                 if (!isTicked(item))
@@ -368,6 +386,14 @@ private:
 };
 
 } // namespace
+
+QString backgroundInDataFolder(const QString &value, const QString &dataFolder)
+{
+    if (!paths::isConfiguredFolder(dataFolder))
+        return {};
+    const Target t = resolveReference(value, dataFolderWindows(dataFolder), true);
+    return t.kind == Target::Kind::Inside ? t.parts.join(u'\\') : QString();
+}
 
 bool SetCheckResult::missing() const
 {

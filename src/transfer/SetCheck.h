@@ -60,6 +60,11 @@ SetCheckResult checkStoreSet(const QString &dataFolder, const SetPanels &panels)
 // infoscreens, and the infoscreens. Only files not on this PC count as missing.
 SetCheckResult checkLoadedSet(const QString &dataFolder, const QStringList &loadedNames);
 
+// Where a background (FormatData code 61: ".\Images\a.jpg", or a path in the data folder)
+// leads: its path below the data folder in the Windows form ("Images\a.jpg"), as this check
+// counts it carried with its infoscreen; empty when it names nothing or leads outside.
+QString backgroundInDataFolder(const QString &value, const QString &dataFolder);
+
 // Ticks the items of itemsToTick() in `panels`.
 void tickMissing(const SetCheckResult &result, SetPanels &panels);
 

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "transfer/BackgroundCopy.h"
 #include "transfer/FolderHelpers.h"
+#include "transfer/SetCheck.h"
 
 #include <QDirIterator>
 
@@ -45,8 +46,8 @@ static QString dropboxNote()
 bool TransferStore::run(const StoreSelection &selection)
 {
     RunState &st = m_ctx.state;
-    const bool dropbox = st.preferredMedium == 1;
-    const QString root = usableMediumRoot(st);
+    const bool dropbox = m_ctx.values.dropbox;
+    const QString root = m_ctx.values.mediumRoot;
     if (root.isEmpty()) {
         m_ctx.log.WriteLog(QStringLiteral("Store refused: no medium to store to"));
         m_ctx.messages.show(MsgKind::Warning, st.texts.noMedium, MsgButtons::OK, MsgAnswer::OK);
@@ -82,6 +83,7 @@ bool TransferStore::run(const StoreSelection &selection)
     m_ini.reset();
     m_failures.clear();
     m_summary.clear();
+    m_stored.clear();
     m_step = 0;
     if (m_view)
         m_view->progressStart(0, selection.count());
@@ -107,9 +109,15 @@ bool TransferStore::run(const StoreSelection &selection)
     files::FlushBatch::Outcome flushed;
     runWithEvents(m_ctx.messages, [&] { flushed = batch.commit(); });
     const QString backup = paths::resolve(backupFolder(root));
-    for (const auto &f : std::as_const(flushed.notFlushed))
-        failed(paths::fileNameOf(f.target) + (f.target.startsWith(backup) ? QStringLiteral(" (backup)") : QString()),
-               f.error);
+    for (const auto &f : std::as_const(flushed.notFlushed)) {
+        const bool inBackup = f.target.startsWith(backup);
+        failed(paths::fileNameOf(f.target) + (inBackup ? QStringLiteral(" (backup)") : QString()), f.error);
+        if (!inBackup)
+            m_stored.remove(paths::fileNameOf(f.target));
+    }
+    // What the window counts: the ticked files this store put in the transfer folder.
+    const QString transfer = transferFolder(root);
+    m_stored.removeIf([&](const QString &name) { return !files::isFile(transfer + name); });
     if (m_view) {
         m_view->refreshPanels();
         m_view->progressEnd();
@@ -158,12 +166,13 @@ bool TransferStore::CopyLDIItem1(const QString &mediumRoot, const QString &name)
     if (!checkName(name))
         return false;
     const QString transfer = transferFolder(mediumRoot);
-    const auto r = copy(paths::join(m_ctx.state.dataFolder, QStringLiteral("infoscreens\\")) + name, transfer + name,
+    const auto r = copy(paths::join(m_ctx.values.dataFolder, QStringLiteral("infoscreens\\")) + name, transfer + name,
                         name);
     if (!r.ok) {
         failed(name, r.error);
         return false;
     }
+    m_stored.insert(name);
     const bool imageOk = storeImage(mediumRoot, name);
     const bool backupOk = CopyBackupItem1(name, transfer, backupFolder(mediumRoot));
     return imageOk && backupOk;
@@ -222,14 +231,17 @@ bool TransferStore::copyItem(const QString &mediumRoot, const QString &name, con
     if (!checkName(name))
         return false;
     const QString transfer = transferFolder(mediumRoot);
-    const auto r = copy(paths::join(m_ctx.state.dataFolder, sourceFolder) + name, transfer + name, name);
+    const auto r = copy(paths::join(m_ctx.values.dataFolder, sourceFolder) + name, transfer + name, name);
     if (!r.ok) {
         failed(name, r.error);
         return false;
     }
+    m_stored.insert(name);
     bool ok = writeIni(mediumRoot, keys, name);
-    if (!ok && keys == IniKeys::Media && !files::exists(transfer + name))
+    if (!ok && keys == IniKeys::Media && !files::exists(transfer + name)) {
+        m_stored.remove(name);
         return false; // refused as a key: not stored at all
+    }
     ok = CopyBackupItem1(name, transfer, backupFolder(mediumRoot)) && ok;
     if (keys != IniKeys::None) {
         const QString ini = transferIni(m_ctx.platform, mediumRoot);
@@ -240,19 +252,20 @@ bool TransferStore::copyItem(const QString &mediumRoot, const QString &name, con
 
 bool TransferStore::storeImage(const QString &mediumRoot, const QString &infoscreen)
 {
-    const QString value = ExtractImageNaam(paths::join(m_ctx.state.dataFolder, QStringLiteral("infoscreens\\"))
+    const QString value = ExtractImageNaam(paths::join(m_ctx.values.dataFolder, QStringLiteral("infoscreens\\"))
                                            + infoscreen);
     if (value.isEmpty())
         return true;
-    const QString relative = value.mid(2); // drops the ".\" that makes it relative to the data folder
-    if (!paths::isSafeRelativePath(relative)) {
+    // As the set check reads it, so that what it counts as carried is carried.
+    const QString relative = backgroundInDataFolder(value, m_ctx.values.dataFolder);
+    if (relative.isEmpty()) {
         m_ctx.log.WriteLog(QStringLiteral("Background picture outside the data folder skipped: ") + value
                            + QStringLiteral(" in ") + infoscreen);
         return true;
     }
     const QString imageName = paths::fileNameOf(relative);
     const QString transfer = transferFolder(mediumRoot);
-    const auto r = copy(paths::join(m_ctx.state.dataFolder, relative), transfer + imageName, imageName);
+    const auto r = copy(paths::join(m_ctx.values.dataFolder, relative), transfer + imageName, imageName);
     if (!r.ok) {
         failed(imageName, r.error);
         return false;
@@ -272,7 +285,9 @@ bool TransferStore::writeIni(const QString &mediumRoot, IniKeys keys, const QStr
         return true;
     IniFile &ini = setIni(mediumRoot);
     ini.beginBatch();
-    ini.writeString(QStringLiteral("DataDir"), QStringLiteral("DataDir"), m_ctx.state.dataFolder);
+    // As the documents write it, so that the projection PC finds it in them.
+    ini.writeString(QStringLiteral("DataDir"), QStringLiteral("DataDir"),
+                    paths::windowsForm(paths::withTrailingSeparator(m_ctx.values.dataFolder)));
     switch (keys) {
     case IniKeys::List:
         ini.writeString(QStringLiteral("Settings"), QStringLiteral("LDTVersion"), m_ctx.platform.programVersion());
@@ -355,7 +370,7 @@ qint64 treeSize(const QString &folder)
 
 bool TransferStore::enoughSpace(const QString &mediumRoot, const StoreSelection &selection)
 {
-    const QString data = m_ctx.state.dataFolder;
+    const QString data = m_ctx.values.dataFolder;
     qint64 total = 0;
     const auto add = [&](const QStringList &items, const QString &folder) {
         for (const QString &item : items)

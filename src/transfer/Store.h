@@ -4,6 +4,7 @@
 #include "platform/FileOps.h"
 #include "transfer/TransferContext.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,8 @@ public:
 
     // Names that could not be stored in this run, in order.
     const QStringList &failures() const { return m_failures; }
+    // How many of the ticked files this run put in the transfer folder and left there.
+    int storedCount() const { return int(m_stored.size()); }
 
 private:
     enum class IniKeys { None, List, PowerPoint, Media, Document };
@@ -69,6 +72,7 @@ private:
     QStringList m_failures;
     std::optional<IniFile> m_ini; // the transfer INI, read once per store
     QStringList m_summary;        // one line per failure: the name, and the reason where the user can act on it
+    QSet<QString> m_stored;       // the ticked files copied into the transfer folder
     int m_step = 0;
 };
 

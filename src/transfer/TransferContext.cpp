@@ -1,6 +1,5 @@
 #include "transfer/TransferContext.h"
 
-#include "core/MemberFolder.h"
 #include "core/RunState.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -8,6 +7,19 @@
 #include <QFileInfo>
 
 namespace carrivane {
+
+TransferContext::TransferContext(RunState &runState, Platform &platformPort, MessageService &messageService,
+                                 Clock &clockPort, EventLog &eventLog)
+    : TransferContext(runState, platformPort, messageService, clockPort, eventLog, OperationValues::of(runState))
+{
+}
+
+TransferContext::TransferContext(RunState &runState, Platform &platformPort, MessageService &messageService,
+                                 Clock &clockPort, EventLog &eventLog, OperationValues taken)
+    : state(runState), platform(platformPort), messages(messageService), clock(clockPort), log(eventLog),
+      values(std::move(taken))
+{
+}
 
 namespace transferpaths {
 
@@ -22,17 +34,6 @@ QString transferIni(const Platform &platform, const QString &mediumRoot)
 {
     return paths::join(transferFolder(mediumRoot), platform.programBaseName() + QStringLiteral(".INI"));
 }
-
-QString usableMediumRoot(const RunState &state)
-{
-    if (state.preferredMedium == 1
-        && (!paths::isConfiguredFolder(state.dropboxFolder) || !paths::isBareFileName(state.memberName)))
-        return {};
-    const QString root = state.mediumRoot();
-    return paths::isConfiguredFolder(root) ? root : QString();
-}
-
-QString memberFolder(const RunState &state) { return memberFolderPath(state.dropboxFolder, state.memberName); }
 
 QString linkBelow(const QString &base, const QString &path)
 {

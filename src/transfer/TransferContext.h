@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/OperationValues.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -12,13 +14,20 @@ class MessageService;
 class Platform;
 struct RunState;
 
-// What every transfer step is handed: the run-wide state and the ports.
+// What every transfer step is handed: the run-wide state, the ports, and the folders of the
+// operation. One is made per operation, when it starts: its folders are taken from the state
+// then (or handed in) and stay what they were while it runs.
 struct TransferContext {
+    TransferContext(RunState &state, Platform &platform, MessageService &messages, Clock &clock, EventLog &log);
+    TransferContext(RunState &state, Platform &platform, MessageService &messages, Clock &clock, EventLog &log,
+                    OperationValues values);
+
     RunState &state;
     Platform &platform;
     MessageService &messages;
     Clock &clock;
     EventLog &log;
+    OperationValues values;
 };
 
 // How a transfer shows itself in the window; the logic never touches controls.
@@ -52,13 +61,6 @@ QString transferFolder(const QString &mediumRoot);
 QString backupFolder(const QString &mediumRoot);
 // Transfer folder + the program's base name + ".INI".
 QString transferIni(const Platform &platform, const QString &mediumRoot);
-// The medium root the transfers may work in: the chosen drive, or the member's folder in
-// the shared folder; empty when there is none (no drive, no Dropbox folder, no usable
-// member name), so that nothing is ever written relative to the working folder.
-QString usableMediumRoot(const RunState &state);
-// Dropbox folder + "Carrivane" + separator + member name, without a trailing separator: the
-// folder whose Dropbox status decides whether a load may start.
-QString memberFolder(const RunState &state);
 // The first folder or file from `base` down to `path` (both included, `base` excluded)
 // that is a symbolic link, or empty: a transfer never goes through one.
 QString linkBelow(const QString &base, const QString &path);

@@ -31,13 +31,19 @@ struct BibleReadError {
         WrongContents, // an Access file without the expected table or columns
         NoReader,      // the reader program is missing or cannot start
         TimedOut,
+        Stopped, // the program is closing
     };
+    // What the file is to the user: the advice differs (another version can be chosen
+    // instead of a damaged Bible, not instead of the list).
+    enum class Subject { Bible, BibleList };
     Kind kind = Kind::Damaged;
     QString file;   // as given, with native separators
     QString detail; // what was found, in English
+    Subject subject = Subject::Bible;
 
-    // A message for the user and the log; it always names the file. The language is "NL",
-    // "UK" or "DE"; any other gives English. The detail stays as found.
+    // A message for the user and the log: what is wrong, naming the file, and what to do;
+    // the detail follows on a line of its own. The language is "NL", "UK" or "DE"; any
+    // other gives English.
     QString text(const QString &language = QStringLiteral("UK")) const;
 };
 
@@ -60,6 +66,10 @@ public:
     virtual BibleResult<QList<BibleBook>> books(const QString &bibleFile) const = 0;
     // The highest verse of a chapter; no value when the chapter has no rows.
     virtual BibleResult<std::optional<int>> lastVerse(const QString &bibleFile, int book, int chapter) const = 0;
+
+    // Ends the questions still out at once and refuses new ones (Kind::Stopped): the
+    // program is closing. Safe from any thread.
+    virtual void stop() {}
 };
 
 } // namespace carrivane

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -66,6 +67,10 @@ BibleResult<BibleReaderClient::Records> BibleReaderClient::run(const QString &fi
 {
     using Kind = BibleReadError::Kind;
     BibleResult<Records> result;
+    if (m_stopped) {
+        result.error = error(Kind::Stopped, file, {});
+        return result;
+    }
     if (!QFileInfo(m_reader).isExecutable()) {
         result.error = error(Kind::NoReader, file,
                              QStringLiteral("the reader \"%1\" is missing").arg(QDir::toNativeSeparators(m_reader)));
@@ -86,11 +91,18 @@ BibleResult<BibleReaderClient::Records> BibleReaderClient::run(const QString &fi
                                  .arg(QDir::toNativeSeparators(m_reader), reader.errorString()));
         return result;
     }
-    if (!reader.waitForFinished(m_timeoutMs)) {
+    // Waits in short steps, so that stop() ends a reader that hangs at once.
+    QElapsedTimer waited;
+    waited.start();
+    while (reader.state() != QProcess::NotRunning && !reader.waitForFinished(50)) {
+        const bool stopped = m_stopped;
+        if (!stopped && waited.elapsed() < m_timeoutMs)
+            continue;
         reader.kill();
         reader.waitForFinished(-1);
-        result.error = error(Kind::TimedOut, file,
-                             QStringLiteral("no answer within %1 seconds").arg(m_timeoutMs / 1000.0));
+        result.error = stopped ? error(Kind::Stopped, file, {})
+                               : error(Kind::TimedOut, file,
+                                       QStringLiteral("no answer within %1 seconds").arg(m_timeoutMs / 1000.0));
         return result;
     }
     const QByteArray out = reader.readAllStandardOutput();
@@ -137,10 +149,13 @@ BibleResult<QList<BibleVersion>> BibleReaderClient::bibleList(const QString &lis
     for (const auto &r : records.value) {
         if (r.size() != 3) {
             result.error = error(BibleReadError::Kind::Damaged, listFile, QStringLiteral("unreadable answer"));
-            return {{}, result.error};
+            result.value.clear();
+            break;
         }
         result.value.append({text(r[0]), text(r[1]), text(r[2])});
     }
+    if (result.error)
+        result.error->subject = BibleReadError::Subject::BibleList;
     return result;
 }
 

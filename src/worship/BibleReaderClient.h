@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     BibleResult<QList<BibleVersion>> bibleList(const QString &listFile) const override;
     BibleResult<QList<BibleBook>> books(const QString &bibleFile) const override;
     BibleResult<std::optional<int>> lastVerse(const QString &bibleFile, int book, int chapter) const override;
+    // Kills the readers still running (a hanging one would hold the close for its whole
+    // time-out) and starts no more.
+    void stop() override { m_stopped = true; }
 
 private:
     using Records = std::vector<std::vector<std::string>>;
@@ -29,6 +33,7 @@ private:
 
     QString m_reader;
     int m_timeoutMs;
+    std::atomic<bool> m_stopped{false};
 };
 
 } // namespace carrivane

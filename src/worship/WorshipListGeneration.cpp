@@ -12,6 +12,7 @@
 #include "worship/GeneratedFileNames.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace carrivane {
 
@@ -19,18 +20,43 @@ namespace {
 
 using documents::BuiltInTemplate;
 using documents::LumedraDocument;
+using Failure = GenerationError::Kind;
 
 const QByteArray kBareDeclaration = "<?xml version=\"1.0\"?>";
 const QByteArray kUtf8Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
+std::function<bool(const QString &)> g_beforePlacing;
+
+GenerationError failure(Failure kind, const QString &file, const QString &detail = {})
+{
+    GenerationError e;
+    e.kind = kind;
+    e.file = QDir::toNativeSeparators(file);
+    e.detail = detail;
+    return e;
+}
+
+// A shared default document to start from: empty when none is named or there is none.
+struct SharedSource {
+    QString path;
+    std::optional<GenerationError> error;
+};
+
+// The team's documents are followed, never a link among them: it could lead anywhere.
+SharedSource existingDocument(const QString &path)
+{
+    if (files::info(path).isSymLink())
+        return {{}, failure(Failure::SharedDocument, path, QStringLiteral("it is a link, which is not followed"))};
+    return {files::isFile(path) ? path : QString(), {}};
+}
+
 // A name from the shared defaults file names a document in the shared folder and nothing
 // else: other team members write that file.
-QString sharedDocument(const QString &sharedFolder, const QString &name)
+SharedSource sharedDocument(const QString &sharedFolder, const QString &name)
 {
     if (name.isEmpty() || !paths::isBareFileName(name) || !paths::isConfiguredFolder(sharedFolder))
         return {};
-    const QString path = paths::join(sharedFolder, name);
-    return files::isFile(path) ? path : QString();
+    return existingDocument(paths::join(sharedFolder, name));
 }
 
 // Whether `path` lies inside `folder` once "." and ".." are resolved.
@@ -45,30 +71,33 @@ bool liesInside(const QString &path, const QString &folder)
 
 // The template whose list header the new list takes: by name in the shared folder, or a
 // template the administrator picked inside the data folder.
-QString templateDocument(const WorshipListSetup &setup)
+SharedSource templateDocument(const WorshipListSetup &setup)
 {
-    const QString shared = sharedDocument(setup.sharedFolder, setup.defaultTemplate);
-    if (!shared.isEmpty() || setup.defaultTemplate.isEmpty())
+    const SharedSource shared = sharedDocument(setup.sharedFolder, setup.defaultTemplate);
+    if (!shared.path.isEmpty() || shared.error || setup.defaultTemplate.isEmpty())
         return shared;
     const QString path = paths::resolve(QDir::fromNativeSeparators(setup.defaultTemplate));
-    return liesInside(path, setup.dataFolder) && files::isFile(path) ? path : QString();
+    return liesInside(path, setup.dataFolder) ? existingDocument(path) : SharedSource{};
 }
 
-bool loadOrBuiltIn(LumedraDocument &doc, const QString &path, BuiltInTemplate fallback, QString &error)
+std::optional<GenerationError> loadOrBuiltIn(LumedraDocument &doc, const SharedSource &source, BuiltInTemplate fallback)
 {
-    const documents::DocumentResult r = path.isEmpty() ? loadBuiltInTemplate(doc, fallback) : doc.load(path);
-    if (!r.ok)
-        error = r.error;
-    return r.ok;
+    if (source.error)
+        return source.error;
+    const documents::DocumentResult r = source.path.isEmpty() ? loadBuiltInTemplate(doc, fallback)
+                                                              : doc.load(source.path);
+    if (r.ok)
+        return std::nullopt;
+    return failure(Failure::SharedDocument, source.path, r.error);
 }
 
 // What is written of a document, once a standard XML reader has accepted it.
-bool checkedText(const LumedraDocument &doc, const QString &target, QByteArray &bytes, QString &error)
+std::optional<GenerationError> checkedText(const LumedraDocument &doc, const QString &target, QByteArray &bytes)
 {
     const documents::DocumentResult r = doc.checkedText(bytes, QDir::toNativeSeparators(target));
-    if (!r.ok)
-        error = r.error;
-    return r.ok;
+    if (r.ok)
+        return std::nullopt;
+    return failure(Failure::NotXml, target, r.error);
 }
 
 QByteArray withUtf8Declaration(const QByteArray &text)
@@ -89,18 +118,60 @@ struct PendingFile {
     QString target;
     QByteArray bytes;
     QString temporary;
+    std::optional<QByteArray> previous; // the earlier run's file, to put back
+    QDateTime previousTime;
+    bool placed = false;
 };
 
+// Puts what an earlier run left back as it was (its time too: the week selection goes by
+// it); a file this run added goes. Returns the files that could not be put back.
+QStringList putBack(QList<PendingFile> &pending)
+{
+    QStringList failed;
+    for (auto f = pending.rbegin(); f != pending.rend(); ++f) {
+        if (!f->placed)
+            continue;
+        bool ok = false;
+        if (!f->previous) {
+            ok = files::removeFile(f->target);
+        } else if (files::writeAtomically(f->target, *f->previous)) {
+            QFile file(paths::resolve(f->target));
+            ok = true;
+            if (file.open(QIODevice::ReadWrite))
+                (void)file.setFileTime(f->previousTime, QFileDevice::FileModificationTime);
+        }
+        if (!ok)
+            failed.append(QDir::toNativeSeparators(f->target));
+        f->placed = false;
+    }
+    return failed;
+}
+
 // Writes every file beside its target, then renames them into place in order; the last
-// one is the list, so it never points at screens that are not there yet.
-bool putInPlace(QList<PendingFile> &pending, QStringList &written, QString &error)
+// one is the list, so it never points at screens that are not there yet. When one cannot
+// be placed, the ones placed before it are put back.
+std::optional<GenerationError> putInPlace(QList<PendingFile> &pending, QStringList &written)
 {
     for (const PendingFile &f : pending) {
         const QString folder = paths::folderPartOf(f.target);
-        if (!files::isDir(folder)) {
-            error = QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder));
-            return false;
-        }
+        if (!files::isDir(folder))
+            return failure(Failure::FolderMissing, paths::withoutTrailingSeparator(folder));
+    }
+    // What an earlier run left is kept in memory, to put back should a later file fail.
+    for (PendingFile &f : pending) {
+        const QFileInfo old = files::info(f.target);
+        if (!old.exists() && !old.isSymLink())
+            continue;
+        QByteArray bytes;
+        if (old.isSymLink() || !old.isFile())
+            return failure(Failure::CannotReplace, f.target, QStringLiteral("it is not a file"));
+        // As the Windows calls leave a write-protected file, so do we.
+        if (!old.isWritable())
+            return failure(Failure::CannotReplace, f.target, QStringLiteral("it is write-protected"));
+        if (!files::readAll(f.target, bytes))
+            return failure(Failure::CannotReplace, f.target, QStringLiteral("it cannot be read"));
+        f.previous = bytes;
+        f.previousTime = old.lastModified();
     }
     auto dropTemporaries = [&pending] {
         for (const PendingFile &f : pending)
@@ -110,26 +181,26 @@ bool putInPlace(QList<PendingFile> &pending, QStringList &written, QString &erro
     for (PendingFile &f : pending) {
         f.temporary = files::temporaryNameFor(f.target);
         if (!files::writeAtomically(f.temporary, f.bytes)) {
-            error = QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(f.target));
             dropTemporaries();
-            return false;
+            return failure(Failure::CannotWrite, f.target);
         }
     }
     for (PendingFile &f : pending) {
-        if (!files::rename(f.temporary, f.target, true)) {
-            error = QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(f.target));
+        if ((g_beforePlacing && !g_beforePlacing(f.target)) || !files::rename(f.temporary, f.target, true)) {
+            GenerationError e = failure(Failure::CannotReplace, f.target);
             dropTemporaries();
-            return false;
+            e.notPutBack = putBack(pending);
+            return e;
         }
         f.temporary.clear();
-        written.append(f.target);
+        f.placed = true;
     }
-    return true;
+    for (const PendingFile &f : pending)
+        written.append(f.target);
+    return std::nullopt;
 }
 
 } // namespace
-
-bool readingGiven(const QString &passage) { return passage != QStringView(kEmptyPassage); }
 
 QString longDateTitle(const QString &prefix, const QDate &serviceDate, const QLocale &locale)
 {
@@ -177,77 +248,75 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
     namespace Liturgie = documents::LiturgieXML;
     namespace Screen = documents::infoscreen;
     WorshipListResult out;
+    out.serviceTime = serviceTimeText(request.timeSlot);
+    const auto fail = [&out](GenerationError e) {
+        out.error = e.text(QStringLiteral("UK"), out.serviceTime);
+        out.failure = std::move(e);
+        return out;
+    };
     const QDate date = parseServiceDate(request.serviceDate);
     if (!date.isValid()) {
-        out.error = QStringLiteral("\"%1\" is no service date").arg(request.serviceDate);
-        return out;
+        GenerationError e;
+        e.kind = Failure::NoServiceDate;
+        e.file = request.serviceDate;
+        return fail(e);
     }
-    out.serviceTime = serviceTimeText(request.timeSlot);
     const GeneratedFileNames names = generatedFileNames(setup.dataFolder, setup.language, date, request.timeSlot,
                                                         setup.holidays);
     const QString title = longDateTitle(holidayPrefix(setup.language, date, setup.holidays), date, setup.locale);
 
+    // No list from a Bible that was not read: every reading is checked before anything is made.
+    const CheckedReadings checked = checkReadings(request.readings, setup.dataFolder, request.bibleFileName,
+                                                  request.bibleName, bibles);
+    if (checked.problem) {
+        GenerationError e;
+        e.kind = Failure::Reading;
+        e.reading = checked.problem;
+        return fail(e);
+    }
+    const auto &readings = checked.records;
+
     // The list header of the team's template.
     QString header;
-    if (const QString t = templateDocument(setup); !t.isEmpty()) {
+    if (const SharedSource t = templateDocument(setup); !t.path.isEmpty() || t.error) {
         LumedraDocument tpl;
-        if (!loadOrBuiltIn(tpl, t, BuiltInTemplate::WorshipList, out.error))
-            return out;
+        if (auto e = loadOrBuiltIn(tpl, t, BuiltInTemplate::WorshipList))
+            return fail(*e);
         header = documents::DefaultTemplate::TXMLLumedraType(tpl).ListItem().ListHeader().FormatData();
     }
 
     LumedraDocument list;
-    if (!loadOrBuiltIn(list, sharedDocument(setup.sharedFolder, setup.defaultWorshipFile), BuiltInTemplate::WorshipList,
-                       out.error))
-        return out;
+    if (auto e = loadOrBuiltIn(list, sharedDocument(setup.sharedFolder, setup.defaultWorshipFile),
+                               BuiltInTemplate::WorshipList))
+        return fail(*e);
     const Liturgie::TXMLListItemType listItem = Liturgie::TXMLLumedraType(list).ListItem();
     if (!header.isEmpty())
         listItem.ListHeader().setFormatData(header);
 
     LumedraDocument songList;
     if (request.songListScreen) {
-        if (!loadOrBuiltIn(songList, sharedDocument(setup.sharedFolder, setup.defaultInfoscreenSongList),
-                           BuiltInTemplate::SongList, out.error))
-            return out;
+        if (auto e = loadOrBuiltIn(songList, sharedDocument(setup.sharedFolder, setup.defaultInfoscreenSongList),
+                                   BuiltInTemplate::SongList))
+            return fail(*e);
         const Screen::TXMLItemType item = Screen::TXMLLumedraType(songList).Item();
-        item.setItemID(names.songListId);
+        item.setItemID(paths::windowsForm(names.songListId));
         item.setTitle1(title);
     }
 
     QList<PendingFile> pending;
-    std::array<std::optional<MySchriftlezingRec>, 3> readings;
-    const QString bibleFile = paths::join(setup.dataFolder, QStringLiteral("HolyBibles\\")) + request.bibleFileName;
-    const LastVerseLookup lastVerse = [&](int book, int chapter) -> BibleResult<std::optional<int>> {
-        // The version's file name comes from the Bible list; it names a file in HolyBibles only.
-        if (!paths::isBareFileName(request.bibleFileName))
-            return {{},
-                    BibleReadError{BibleReadError::Kind::Missing, QDir::toNativeSeparators(bibleFile),
-                                   QStringLiteral("not a file name")}};
-        return bibles.lastVerse(bibleFile, book, chapter);
-    };
     for (size_t k = 0; k < 3; ++k) {
-        const ReadingEntry &entry = request.readings[k];
-        if (!readingGiven(entry.passage))
+        if (!readings[k])
             continue;
-        const auto parsed = parseReading({entry.passage, request.bibleName, request.bibleFileName, entry.bookNumber,
-                                          entry.bookName},
-                                         lastVerse);
-        if (parsed.error) {
-            out.bibleError = parsed.error;
-            out.error = parsed.error->text();
-            return out;
-        }
-        readings[k] = parsed.value;
         LumedraDocument screen;
-        if (!loadOrBuiltIn(screen, {}, BuiltInTemplate::Reading, out.error))
-            return out;
+        if (auto e = loadOrBuiltIn(screen, {}, BuiltInTemplate::Reading))
+            return fail(*e);
         const Screen::TXMLItemType item = Screen::TXMLLumedraType(screen).Item();
-        item.setItemID(names.readings[k]);
-        item.setContents(QStringLiteral("\r \r") + parsed.value.displayText + QStringLiteral("\r\r"));
+        item.setItemID(paths::windowsForm(names.readings[k]));
+        item.setContents(QStringLiteral("\r \r") + readings[k]->displayText + QStringLiteral("\r\r"));
         QByteArray bytes;
-        if (!checkedText(screen, names.readings[k], bytes, out.error))
-            return out;
-        pending.append({names.readings[k], bytes, {}});
+        if (auto e = checkedText(screen, names.readings[k], bytes))
+            return fail(*e);
+        pending.append({names.readings[k], bytes, {}, {}, {}, false});
         out.readingFiles[k] = names.readings[k];
     }
 
@@ -261,16 +330,16 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
             contents += line + u'\r';
         Screen::TXMLLumedraType(songList).Item().setContents(contents);
         QByteArray bytes;
-        if (!checkedText(songList, names.songList, bytes, out.error))
-            return out;
-        pending.prepend({names.songList, bytes, {}});
+        if (auto e = checkedText(songList, names.songList, bytes))
+            return fail(*e);
+        pending.prepend({names.songList, bytes, {}, {}, {}, false});
         out.songListFile = names.songList;
 
         // The songlist screen is shown once per song and twice around them.
         for (qsizetype i = 0; i < request.songs.size() + 2; ++i) {
             const Liturgie::TXMLItemType e = listItem.Item().add();
             e.setItemID(QStringLiteral("I1"));
-            e.setTitle1(names.songList);
+            e.setTitle1(paths::windowsForm(names.songList));
             e.setFolder({});
             e.setFormatData({});
         }
@@ -280,7 +349,7 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
             continue;
         const Liturgie::TXMLItemType screen = listItem.Item().add();
         screen.setItemID(QStringLiteral("I1"));
-        screen.setTitle1(names.readings[k]);
+        screen.setTitle1(paths::windowsForm(names.readings[k]));
         screen.setFolder({});
         screen.setFormatData({});
         const Liturgie::TXMLItemType bible = listItem.Item().add();
@@ -290,17 +359,16 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
         bible.setFormatData(documents::bibleEntryFormatData());
     }
     QByteArray listBytes;
-    if (!checkedText(list, names.worshipList, listBytes, out.error))
-        return out;
-    pending.append({names.worshipList, withUtf8Declaration(listBytes), {}});
+    if (auto e = checkedText(list, names.worshipList, listBytes))
+        return fail(*e);
+    pending.append({names.worshipList, withUtf8Declaration(listBytes), {}, {}, {}, false});
 
-    if (!putInPlace(pending, out.written, out.error))
-        return out;
-    out.listFile = names.worshipList;
-    if (!UpdateLDWFile(names.worshipList)) {
-        out.error = QStringLiteral("%1 cannot be rewritten").arg(QDir::toNativeSeparators(names.worshipList));
-        return out;
+    if (auto e = putInPlace(pending, out.written)) {
+        out.readingFiles = {};
+        out.songListFile.clear();
+        return fail(*e);
     }
+    out.listFile = names.worshipList;
     out.ok = true;
     return out;
 }
@@ -315,5 +383,9 @@ bool UpdateLDWFile(const QString &path)
     const QByteArray repaired = withUtf8Declaration(text);
     return repaired == text || files::writeAtomically(path, repaired);
 }
+
+namespace testing {
+void setBeforePlacing(std::function<bool(const QString &target)> hook) { g_beforePlacing = std::move(hook); }
+} // namespace testing
 
 } // namespace carrivane

@@ -2,6 +2,7 @@
 
 #include "core/RunState.h"
 #include "worship/BibleDatabase.h"
+#include "worship/ReadingCheck.h"
 #include "worship/SchriftLezing.h"
 
 #include <QLocale>
@@ -9,17 +10,12 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace carrivane {
 
 // What the new worship list dialog hands over after OK.
-struct ReadingEntry {
-    QString passage; // the masked field as it reads
-    QString bookName;
-    QString bookNumber;
-};
-
 struct WorshipListRequest {
     QString serviceDate; // yyyy-mm-dd
     QString timeSlot;    // the chosen slot's text
@@ -42,10 +38,6 @@ struct WorshipListSetup {
     QLocale locale = QLocale::system(); // the long date of the songlist title
 };
 
-// The field text of a reading nobody filled in.
-inline constexpr char16_t kEmptyPassage[] = u"   :  -   :   ";
-bool readingGiven(const QString &passage);
-
 // The songlist title: the holiday and the year on a Dutch holiday, else the long date.
 QString longDateTitle(const QString &prefix, const QDate &serviceDate, const QLocale &locale);
 
@@ -53,10 +45,33 @@ QString longDateTitle(const QString &prefix, const QDate &serviceDate, const QLo
 // the short texts of the readings.
 QStringList songListLines(const QStringList &songs, const std::array<std::optional<QString>, 3> &readingShortTexts);
 
+// Why no list was made. The text says so, names the file and says what to do.
+struct GenerationError {
+    enum class Kind {
+        NoServiceDate,  // `file` holds the text given as date
+        Reading,        // `reading` says which and why
+        SharedDocument, // a shared default document cannot be read
+        FolderMissing,
+        CannotWrite,
+        CannotReplace, // the earlier file is in use, read-only or not a file
+        NotXml,        // what would be written is no document a standard reader takes
+    };
+    Kind kind = Kind::CannotWrite;
+    QString file;   // native separators
+    QString detail; // in English
+    std::optional<ReadingProblem> reading;
+    QStringList notPutBack; // files of the earlier run that could not be put back as they were
+
+    QString text(const QString &language, const QString &serviceTime) const;
+    // What is wrong and what to do, without the headline: for the dialog, before anything
+    // was tried.
+    QString reason(const QString &language) const;
+};
+
 struct WorshipListResult {
     bool ok = false;
-    QString error; // names the file or the Bible database
-    std::optional<BibleReadError> bibleError;
+    std::optional<GenerationError> failure;
+    QString error;       // the failure's text in English, for the log
     QString serviceTime; // the slot as file names carry it
     QString listFile;
     QString songListFile;                // empty when no songlist infoscreen was made
@@ -65,9 +80,10 @@ struct WorshipListResult {
 };
 
 // Builds the worship list, the songlist and the reading infoscreens of one service. The
-// documents are made in memory and written beside their targets first; only when every
-// one was written are they renamed into place, so a failure leaves the files of a previous
-// run as they were. Reads the Bible database only for a whole-chapter reading.
+// readings are checked against the Bible first; the documents are made in memory and
+// written beside their targets; only when every one was written are they renamed into
+// place, the list last, and when one cannot be the ones already placed are put back: a
+// failure leaves the files of a previous run as they were.
 WorshipListResult generateWorshipList(const WorshipListRequest &request, const WorshipListSetup &setup,
                                       const BibleDatabase &bibles);
 
@@ -75,5 +91,11 @@ WorshipListResult generateWorshipList(const WorshipListRequest &request, const W
 // Only an existing ".ldw" file is handled; false when it was there and could not be
 // rewritten.
 bool UpdateLDWFile(const QString &path);
+
+namespace testing {
+// Called before each generated file is renamed over its target; false makes that rename
+// fail as a file held open by another program would. An empty function puts it back.
+void setBeforePlacing(std::function<bool(const QString &target)> hook);
+} // namespace testing
 
 } // namespace carrivane

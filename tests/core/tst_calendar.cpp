@@ -76,10 +76,19 @@ private Q_SLOTS:
                                          << "09_00  uur";
         QTest::newRow("one blank") << "17:00 uur"
                                    << "17_00 uur";
-        QTest::newRow("only the first colon") << "9:30:00 hour"
-                                              << "9_30:00 hour";
+        // A second ":" would make an NTFS stream of the name; Windows and FAT sticks take
+        // none of these characters.
+        QTest::newRow("every colon") << "9:30:00 hour"
+                                     << "9_30_00 hour";
+        QTest::newRow("slash") << "18:00 1e/2e uur"
+                               << "18_00 1e_2e uur";
+        QTest::newRow("what Windows refuses") << "a\\b*c?d\"e<f>g|h"
+                                              << "a_b_c_d_e_f_g_h";
+        QTest::newRow("control characters") << QStringLiteral("10:00\tuur\x01") << "10_00_uur_";
         QTest::newRow("no colon") << "evening"
                                   << "evening";
+        QTest::newRow("non-ASCII kept") << "Avond · Kerstfeest"
+                                        << "Avond · Kerstfeest";
     }
     void timeText()
     {

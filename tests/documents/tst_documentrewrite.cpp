@@ -27,6 +27,8 @@ private Q_SLOTS:
     void rootElement();
     void dataFolder_data();
     void dataFolder();
+    void pathsInWindowsForm_data();
+    void pathsInWindowsForm();
     void untouchedFileIsNotRewritten();
     void otherKindsAreLeftAlone();
     void failedRewriteKeepsTheFile();
@@ -108,6 +110,11 @@ void TestDocumentRewrite::extractImage_data()
     QTest::newRow("61 on a line after FormatData")
         << QByteArray("<FormatData>6=1&gt;\n55=1&gt;61=.\\Images\\b.png&gt;62=2&gt;</FormatData>\n<Image/>\n")
         << QStringLiteral(".\\Images\\b.png");
+    // What an XML reader reads, as the set check and the presentation program do.
+    QTest::newRow("& in the name") << withImage(".\\Images\\Kerst &amp; Nieuwjaar.jpg")
+                                   << QStringLiteral(".\\Images\\Kerst & Nieuwjaar.jpg");
+    QTest::newRow("character references")
+        << withImage(".\\Images\\Caf&#233; &#x26; &apos;t.jpg") << QStringLiteral(".\\Images\\Caf\u00E9 & 't.jpg");
 }
 
 void TestDocumentRewrite::extractImage()
@@ -115,7 +122,13 @@ void TestDocumentRewrite::extractImage()
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
     TempTree t;
-    QCOMPARE(ExtractImageNaam(t.write(QStringLiteral("s.ldi"), content)), expected);
+    const QString path = t.write(QStringLiteral("s.ldi"), content);
+    QCOMPARE(ExtractImageNaam(path), expected);
+    // And the name as the file holds it, for an edit of the file's text.
+    const ImageReference ref = readImageReference(path);
+    QCOMPARE(ref.path, expected);
+    if (!expected.isEmpty())
+        QVERIFY(content.contains("61=" + ref.written + "&gt;62="));
     QCOMPARE(ExtractImageNaam(t.path(QStringLiteral("missing.ldi"))), QString());
 }
 
@@ -171,6 +184,62 @@ void TestDocumentRewrite::dataFolder()
     QVERIFY(r.changed);
     QCOMPARE(t.read(QStringLiteral("a.ldw")), worshipList("C:\\LumedraData\\"));
     QCOMPARE(xmlProblem(t.read(QStringLiteral("a.ldw"))), QString());
+}
+
+void TestDocumentRewrite::pathsInWindowsForm_data()
+{
+    QTest::addColumn<QString>("oldFolder");
+    QTest::addColumn<QString>("newFolder");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); // empty: not changed, not written
+    const QString linux = QStringLiteral("/home/anna/LumedraData/");
+    const QString church = QStringLiteral("C:\\LumedraData\\");
+    QTest::newRow("list made on Linux") << linux << church
+                                        << QByteArray("<Title1>/home/anna/LumedraData/InfoScreens/x.ldi</Title1>\r\n")
+                                        << QByteArray("<Title1>C:\\LumedraData\\InfoScreens\\x.ldi</Title1>\r\n");
+    QTest::newRow("folder stored with /, list with \\")
+        << linux << church << QByteArray("<Title1>\\home\\ANNA\\LumedraData\\InfoScreens\\x.ldi</Title1>\r\n")
+        << QByteArray("<Title1>C:\\LumedraData\\InfoScreens\\x.ldi</Title1>\r\n");
+    QTest::newRow("folder stored with \\, list with /")
+        << QStringLiteral("\\home\\anna\\LumedraData\\") << church
+        << QByteArray("<Title1>/home/anna/LumedraData/InfoScreens/x.ldi</Title1>\r\n")
+        << QByteArray("<Title1>C:\\LumedraData\\InfoScreens\\x.ldi</Title1>\r\n");
+    QTest::newRow("a path ends with its element")
+        << linux << church
+        << QByteArray("<r><Title1>/home/anna/LumedraData/a.ppt</Title1><Notes>1/2</Notes>\r\n<x>/y/z</x></r>\n")
+        << QByteArray("<r><Title1>C:\\LumedraData\\a.ppt</Title1><Notes>1/2</Notes>\r\n<x>/y/z</x></r>\n");
+    QTest::newRow("a path ends with its FormatData value")
+        << linux << church
+        << QByteArray("<FormatData>61=/home/anna/LumedraData/Images/a.jpg&gt;62=2/3&gt;</FormatData>\n")
+        << QByteArray("<FormatData>61=C:\\LumedraData\\Images\\a.jpg&gt;62=2/3&gt;</FormatData>\n");
+    QTest::newRow("& and ' in the path")
+        << linux << church << QByteArray("<Title1>/home/anna/LumedraData/Kerst &amp; Co/Foto's/a.jpg</Title1>\n")
+        << QByteArray("<Title1>C:\\LumedraData\\Kerst &amp; Co\\Foto's\\a.jpg</Title1>\n");
+    QTest::newRow("a path ends at the line end")
+        << linux << church << QByteArray("<r>/home/anna/LumedraData/a/b\n/c/d</r>\n")
+        << QByteArray("<r>C:\\LumedraData\\a\\b\n/c/d</r>\n");
+    QTest::newRow("this PC writes its folder with /")
+        << QStringLiteral("D:\\Data\\") << QStringLiteral("/srv/Lumedra Data/")
+        << QByteArray("<Title1>D:\\Data\\InfoScreens\\x.ldi</Title1>\n")
+        << QByteArray("<Title1>\\srv\\Lumedra Data\\InfoScreens\\x.ldi</Title1>\n");
+    QTest::newRow("the same text") << church << church << QByteArray("<Title1>C:\\LumedraData\\x.ldi</Title1>\n")
+                                   << QByteArray();
+}
+
+// Paths leave a load in the form the presentation program reads on Windows, whichever way the
+// PC that made the document wrote them.
+void TestDocumentRewrite::pathsInWindowsForm()
+{
+    QFETCH(QString, oldFolder);
+    QFETCH(QString, newFolder);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    TempTree t;
+    const QString path = t.write(QStringLiteral("a.ldw"), before);
+    const RewriteResult r = rewriteDataFolder(path, oldFolder, newFolder);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.changed, !after.isEmpty());
+    QCOMPARE(t.read(QStringLiteral("a.ldw")), after.isEmpty() ? before : after);
 }
 
 void TestDocumentRewrite::untouchedFileIsNotRewritten()
@@ -254,6 +323,10 @@ void TestDocumentRewrite::matchesAcrossBlocks()
     QVERIFY(rewriteDataFolder(path, QStringLiteral("D:\\Data\\"), QStringLiteral("C:\\LumedraData\\")).changed);
     QCOMPARE(t.read(QStringLiteral("a.ldw")),
              pad + "<Lumedra><Title1>C:\\LumedraData\\a.ldi</Title1><Lumedra></Lumedra>\n</Lumedra>\r\n");
+    const QString slashes = t.write(QStringLiteral("b.ldw"),
+                                    pad + "<Title1>/home/a/LD/Kerst &amp; Co/x.ldi</Title1>\n");
+    QVERIFY(rewriteDataFolder(slashes, QStringLiteral("/home/a/LD/"), QStringLiteral("C:\\LD\\")).changed);
+    QCOMPARE(t.read(QStringLiteral("b.ldw")), pad + "<Title1>C:\\LD\\Kerst &amp; Co\\x.ldi</Title1>\n");
 
     const QByteArray picture = ".\\Images\\Scenery\\" + QByteArray(lead % 300, 'p') + ".jpg";
     const QByteArray formatData = pad + "<FormatData>55=1&gt;61=" + picture
@@ -331,9 +404,10 @@ void TestDocumentRewrite::oneReadEditsAsTheSingleCalls_data()
         << QByteArray("<!--" + big + "-->\r\n<Lumidra>D:\\Data\\</Lumidra>") << 4 << QStringLiteral("D:\\Data\\");
     QTest::newRow("first change after a long line")
         << QByteArray("<x>" + big + "D:\\DATA\\y</x>\n") << 5 << QStringLiteral("D:\\Data\\");
-    // The folder edit sees the root name as the first edit left it.
-    QTest::newRow("folder ending in a root name") << QByteArray("<Lumidra>D:\\Data\\<Lumidra>x</Lumidra></Lumidra>\n")
-                                                  << 4 << QStringLiteral("D:\\Data\\<Lumedra>x</Lumedra>");
+    // A folder is found as the file writes it: XML text, either separator.
+    QTest::newRow("folder with & and / paths")
+        << QByteArray("<Lumidra><Title1>/home/Tom &amp; Jerry/x.ldi</Title1></Lumidra>\n") << 4
+        << QStringLiteral("/home/Tom & Jerry/");
 }
 
 // One read does what the root-name and data-folder calls one after the other do, byte for

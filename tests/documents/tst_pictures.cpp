@@ -186,6 +186,9 @@ void TestPictures::defaultImageNamesStayInTheirFolders_data()
         << QStringLiteral("../Elsewhere.ldi") << QByteArray(".\\Images\\a.jpg");
     QTest::newRow("document by absolute path")
         << QStringLiteral("/tmp/Elsewhere.ldi") << QByteArray(".\\Images\\a.jpg");
+#ifndef Q_OS_WIN // there QFile::link makes a shortcut, which is a file of its own
+    QTest::newRow("document that is a link") << QStringLiteral("Link.ldi") << QByteArray(".\\Images\\a.jpg");
+#endif
     QTest::newRow("picture above the data folder") << QStringLiteral("Songs.ldi") << QByteArray(".\\..\\secret.jpg");
     QTest::newRow("picture by absolute path") << QStringLiteral("Songs.ldi") << QByteArray("C:\\secret.jpg");
     QTest::newRow("picture by root path") << QStringLiteral("Songs.ldi") << QByteArray("/secret.jpg");
@@ -201,6 +204,10 @@ void TestPictures::defaultImageNamesStayInTheirFolders()
     const QByteArray screen = screenWithBackground("61=" + background + "&gt;62=2&gt;");
     t.write(QStringLiteral("Dropbox/Elsewhere.ldi"), screen);
     t.write(QStringLiteral("Dropbox/Carrivane/Songs.ldi"), screen);
+#ifndef Q_OS_WIN
+    QVERIFY(QFile::link(t.path(QStringLiteral("Dropbox/Elsewhere.ldi")),
+                        t.path(QStringLiteral("Dropbox/Carrivane/Link.ldi"))));
+#endif
     const DefaultImageNames names = ReadDefaultImageNames(shared, data, {QString(), documentName, QString()});
     QVERIFY(names.error.isEmpty());
     QCOMPARE(names.songList, QString());

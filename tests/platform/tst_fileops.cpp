@@ -620,6 +620,7 @@ void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice_data()
     QTest::newRow("the flush fails (stick pulled)") << "flush";
     QTest::newRow("the copy is deleted before the end") << "deleted";
     QTest::newRow("the copy is replaced by a link") << "link";
+    QTest::newRow("the path leads nowhere (stick pulled)") << "pulled";
 }
 
 void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice()
@@ -638,6 +639,8 @@ void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice()
     std::optional<FailingFlush> failing;
     if (fault == "flush")
         failing.emplace(1);
+    else if (fault == "pulled")
+        QVERIFY(QDir().rename(tree.path(QStringLiteral("data/Admin")), tree.path(QStringLiteral("data/gone"))));
     else
         QVERIFY(QFile::remove(to));
     if (fault == "link")
@@ -654,7 +657,8 @@ void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice()
             QCOMPARE(f.source, from);
     }
     notFlushed.sort();
-    QCOMPARE(notFlushed, fault == "flush" ? (QStringList{"a.ldw", "b.pdf"}) : QStringList{"a.ldw"});
+    QCOMPARE(notFlushed,
+             fault == "flush" || fault == "pulled" ? (QStringList{"a.ldw", "b.pdf"}) : QStringList{"a.ldw"});
 }
 
 void TestFileOps::moveWithinAVolume_data()

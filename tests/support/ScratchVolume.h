@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,9 +23,21 @@ public:
     // Mounts it again read-only (a write-protect switch); false when that fails.
     bool makeReadOnly();
 
+    // Pulls the stick once the file copies have written `bytes` in all: a lazy unmount, so
+    // that what is open keeps working and a path through the mount point leads elsewhere.
+    // One volume at a time; the copies' chunk hook and the sync call are taken over while
+    // this one lives.
+    void pullAfter(qint64 bytes);
+    bool pulled() const;
+    // What a real stick would still hold after the pull: the files (path below the root,
+    // and their bytes) that were there at the last flush of a folder of it before the pull.
+    // Anything written later was only in the PC's memory.
+    QMap<QString, QByteArray> survivors() const;
+
 private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
+    int m_held = -1;
 };
 
 } // namespace carrivane::test

@@ -68,6 +68,15 @@ bool TempTree::writeProtect(const QString &relative)
 #endif
 }
 
+void TempTree::unprotect(const QString &relative)
+{
+    const QString p = path(relative);
+    if (m_protected.removeAll(p) == 0)
+        return;
+    setImmutable(p, false);
+    QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::WriteOwner);
+}
+
 QString TempTree::root() const { return paths::withTrailingSeparator(m_dir.path()); }
 
 QString TempTree::path(const QString &relative) const { return paths::join(root(), relative); }

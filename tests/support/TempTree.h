@@ -33,6 +33,8 @@ public:
     // for root (whom permissions do not stop) the immutable flag. False when that cannot
     // be done here; a test then skips. Undone when the tree goes away.
     bool writeProtect(const QString &relative);
+    // Undoes writeProtect before the tree goes away, for a fixture that goes on.
+    void unprotect(const QString &relative);
 
 private:
     QTemporaryDir m_dir;

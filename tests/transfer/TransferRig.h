@@ -95,6 +95,21 @@ struct Rig {
 
     TransferContext ctx() { return {state, platform, messages, clock, log}; }
 
+    // At the first event run, moves the data folder and the medium and changes the member,
+    // as the settings dialog could while an operation runs.
+    bool settingsChanged = false;
+    void changeSettingsWhileRunning(const QString &dataFolder, const QString &stick)
+    {
+        messages.onProcessEvents = [this, dataFolder, stick] {
+            if (settingsChanged)
+                return;
+            settingsChanged = true;
+            state.dataFolder = dataFolder;
+            state.chosenDriveRoot = stick;
+            state.memberName = QStringLiteral("Bert");
+        };
+    }
+
     QString data(const QString &rel) const { return paths::join(state.dataFolder, rel); }
     QString root() const { return state.mediumRoot(); }
     QString transfer(const QString &name = {}) const

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void setThatCannotFitIsRefusedFirst_data();
     void setThatCannotFitIsRefusedFirst();
     void unreadableTransferIniIsLogged();
+    void settingsChangedDuringTheLoadMoveNothing();
+    void pulledStickNamesEveryFileNotLoaded();
 };
 
 void TestLoad::routesByExtension_data()
@@ -131,22 +133,37 @@ void TestLoad::rewritesForThisPc_data()
 {
     QTest::addColumn<QByteArray>("storedFolder"); // DataDir in the transfer INI
     QTest::addColumn<QByteArray>("inFile");       // how the list writes it
+    QTest::addColumn<bool>("slashes");            // the list's paths go on with "/" after the folder
     QTest::addColumn<int>("generation");
     QTest::addColumn<QByteArray>("root"); // root element expected after the load
     QTest::addColumn<bool>("pathsRewritten");
     QTest::newRow("other folder, generation 4")
-        << QByteArray("D:\\Data\\") << QByteArray("D:\\Data\\") << 4 << QByteArray("Lumedra") << true;
+        << QByteArray("D:\\Data\\") << QByteArray("D:\\Data\\") << false << 4 << QByteArray("Lumedra") << true;
     QTest::newRow("other folder in other case, generation 5")
-        << QByteArray("D:\\Data\\") << QByteArray("d:\\DATA\\") << 5 << QByteArray("Lumidra") << true;
-    QTest::newRow("same folder") << QByteArray() << QByteArray() << 5 << QByteArray("Lumidra") << false;
+        << QByteArray("D:\\Data\\") << QByteArray("d:\\DATA\\") << false << 5 << QByteArray("Lumidra") << true;
+    QTest::newRow("same folder") << QByteArray() << QByteArray() << false << 5 << QByteArray("Lumidra") << false;
     QTest::newRow("no DataDir in the INI")
-        << QByteArray("-") << QByteArray("D:\\Data\\") << 4 << QByteArray("Lumedra") << false;
+        << QByteArray("-") << QByteArray("D:\\Data\\") << false << 4 << QByteArray("Lumedra") << false;
+    // Lists made on a Linux PC, before and after its paths were written the Windows way.
+    QTest::newRow("list with / paths") << QByteArray("/home/anna/LumedraData/") << QByteArray("/home/anna/LumedraData/")
+                                       << true << 5 << QByteArray("Lumidra") << true;
+    QTest::newRow("list with \\ paths, INI with /")
+        << QByteArray("/home/anna/LumedraData/") << QByteArray("\\home\\anna\\LumedraData\\") << false << 5
+        << QByteArray("Lumidra") << true;
+    QTest::newRow("list with / paths, INI with \\")
+        << QByteArray("\\home\\anna\\LumedraData\\") << QByteArray("/home/anna/LumedraData/") << true << 5
+        << QByteArray("Lumidra") << true;
+    QTest::newRow("DataDir without its closing separator")
+        << QByteArray("D:\\Data") << QByteArray("D:\\Data\\") << false << 5 << QByteArray("Lumidra") << true;
+    QTest::newRow("folder with & in its name") << QByteArray("D:\\Tom & Jerry\\") << QByteArray("D:\\Tom &amp; Jerry\\")
+                                               << false << 5 << QByteArray("Lumidra") << true;
 }
 
 void TestLoad::rewritesForThisPc()
 {
     QFETCH(QByteArray, storedFolder);
     QFETCH(QByteArray, inFile);
+    QFETCH(bool, slashes);
     QFETCH(int, generation);
     QFETCH(QByteArray, root);
     QFETCH(bool, pathsRewritten);
@@ -157,24 +174,31 @@ void TestLoad::rewritesForThisPc()
         storedFolder = inFile = here;
     if (storedFolder != "-")
         rig.putIni("[DataDir]\r\nDataDir=" + storedFolder + "\r\n");
+    const QByteArray rest = slashes ? "InfoScreens/" : "InfoScreens\\";
     // Written by a generation 5 PC; the "Á" of the list (C3 81) must arrive as it left.
-    rig.put("Dienst.ldw", worshipList(inFile, "Lumidra"));
-    rig.put("Psalmbord.ldi", infoscreen("61=&gt;62=2&gt;", "Lumidra", inFile + "InfoScreens\\Psalmbord.ldi"));
+    rig.put("Dienst.ldw", worshipList(inFile, "Lumidra").replace("InfoScreens\\", rest));
+    rig.put("Psalmbord.ldi", infoscreen("61=&gt;62=2&gt;", "Lumidra", inFile + rest + "Psalmbord.ldi"));
     rig.put("Lied.xml", "<Lumidra><Title1>" + inFile + "</Title1></Lumidra>\r\n");
     TransferLoad load(rig.ctx(), &rig.view);
     QCOMPARE(load.run(rig.panel({"Dienst.ldw", "Psalmbord.ldi", "Lied.xml"})), TransferLoad::Outcome::Loaded);
     QVERIFY(load.failures().isEmpty());
 
-    const QByteArray folder = pathsRewritten ? here : inFile;
-    QCOMPARE(readFile(rig.data("Admin/WorshipLists/Dienst.ldw")), worshipList(folder, root));
+    // Rewritten paths are written the Windows way, as the presentation program reads them.
+    const QByteArray folder = pathsRewritten ? QByteArray(here).replace('/', '\\') : inFile;
+    const QByteArray after = pathsRewritten ? "InfoScreens\\" : rest;
+    const QByteArray list = readFile(rig.data("Admin/WorshipLists/Dienst.ldw"));
+    QCOMPARE(list, worshipList(folder, root).replace("InfoScreens\\", after));
     QCOMPARE(readFile(rig.data("InfoScreens/Psalmbord.ldi")),
-             infoscreen("61=&gt;62=2&gt;", root, folder + "InfoScreens\\Psalmbord.ldi"));
+             infoscreen("61=&gt;62=2&gt;", root, folder + after + "Psalmbord.ldi"));
     // Exported songs get the root element only; their paths stay.
     QCOMPARE(readFile(rig.data("Documents/Lied.xml")),
              "<" + root + "><Title1>" + inFile + "</Title1></" + root + ">\r\n");
     QCOMPARE(filesIn(rig.data("Admin/WorshipLists")), QStringList{"Dienst.ldw"}); // no temporary file left
     for (const char *placed : {"Admin/WorshipLists/Dienst.ldw", "InfoScreens/Psalmbord.ldi", "Documents/Lied.xml"})
         QCOMPARE(xmlProblem(readFile(rig.data(placed))), QString());
+    if (pathsRewritten)
+        QCOMPARE(xmlTexts(list, "Title1").first(),
+                 QString::fromUtf8(here).replace(u'/', u'\\') + "InfoScreens\\Psalmbord 2013-12-22.ldi");
 }
 
 // A list that a standard reader refuses is loaded as it came, not adjusted, and named.
@@ -195,14 +219,20 @@ void TestLoad::documentThatIsNoXmlIsLoadedUnchanged()
 void TestLoad::picturePlacedFromTransferIni()
 {
     LoadRig rig;
-    rig.putIni("[DataDir]\r\nDataDir=D:\\Data\\\r\n[a.jpg]\r\na.jpg=Images\\Scenery\\a.jpg\r\n");
+    rig.putIni("[DataDir]\r\nDataDir=D:\\Data\\\r\n[a.jpg]\r\na.jpg=Images\\Scenery\\a.jpg\r\n"
+               "[Kerst & Nieuwjaar.jpg]\r\nKerst & Nieuwjaar.jpg=Images\\Scenery\\Kerst & Nieuwjaar.jpg\r\n");
     rig.put("Psalmbord.ldi", withImage(".\\Images\\Scenery\\a.jpg"));
     rig.put("a.jpg", "JPEG");
     rig.put("Zang.ldi", withImage(".\\Images\\Scenery\\b.jpg")); // its picture is not in the set
     rig.put("b.jpg", "B");
+    // The store names the picture as an XML reader reads it.
+    rig.put("Kerst.ldi", withImage(".\\Images\\Scenery\\Kerst &amp; Nieuwjaar.jpg"));
+    rig.put("Kerst & Nieuwjaar.jpg", "KERST");
     TransferLoad load(rig.ctx(), &rig.view);
-    QCOMPARE(load.run(rig.panel({"Psalmbord.ldi", "Zang.ldi"})), TransferLoad::Outcome::Loaded);
+    QCOMPARE(load.run(rig.panel({"Psalmbord.ldi", "Zang.ldi", "Kerst.ldi"})), TransferLoad::Outcome::Loaded);
     QCOMPARE(readFile(rig.data("Images/Scenery/a.jpg")), QByteArray("JPEG"));
+    QCOMPARE(readFile(rig.data("Images/Scenery/Kerst & Nieuwjaar.jpg")), QByteArray("KERST"));
+    QVERIFY(!QFileInfo::exists(rig.transfer("Kerst & Nieuwjaar.jpg")));
     QVERIFY(!QFileInfo::exists(rig.transfer("a.jpg")));
     QVERIFY(!QFileInfo::exists(rig.data("Images/Scenery/b.jpg")));
     QCOMPARE(readFile(rig.transfer("b.jpg")), QByteArray("B"));
@@ -247,7 +277,7 @@ void TestLoad::transferIniWithAHugeLineIsReadOnce()
     QCOMPARE(opens, 1);
 
     QVERIFY(load.failures().isEmpty());
-    const QByteArray here = rig.state.dataFolder.toUtf8();
+    const QByteArray here = paths::windowsForm(rig.state.dataFolder).toUtf8();
     for (int i = 0; i < 8; ++i)
         QCOMPARE(readFile(rig.data(QStringLiteral("Admin/WorshipLists/Dienst %1.ldw").arg(i))), worshipList(here));
     QCOMPARE(readFile(rig.data("Images/Scenery/a.jpg")), QByteArray("JPEG"));
@@ -383,7 +413,8 @@ void TestLoad::loadWithinOneVolumeRenames()
     QCOMPARE(::stat(QFile::encodeName(rig.data("Media/film.mp4")).constData(), &st), 0);
     QCOMPARE(st.st_ino, filmInode);
     QCOMPARE(readFile(rig.data("Media/film.mp4")), film);
-    QVERIFY(readFile(rig.data("Admin/WorshipLists/Dienst.ldw")).contains(rig.state.dataFolder.toUtf8()));
+    QVERIFY(readFile(rig.data("Admin/WorshipLists/Dienst.ldw"))
+                .contains(paths::windowsForm(rig.state.dataFolder).toUtf8()));
     QVERIFY(!QFileInfo::exists(rig.transfer("film.mp4")));
     QVERIFY(!QFileInfo::exists(rig.transfer("Dienst.ldw")));
 }
@@ -566,6 +597,63 @@ void TestLoad::unreadableTransferIniIsLogged()
     TransferLoad load(rig.ctx(), &rig.view);
     QCOMPARE(load.run(rig.panel({"a.ldw"})), TransferLoad::Outcome::Loaded);
     QVERIFY(rig.logLines().contains("Transfer INI not read: cannot read " + rig.transfer("Carrivane.INI")));
+}
+
+void TestLoad::settingsChangedDuringTheLoadMoveNothing()
+{
+    // The settings dialog can be closed while the window runs its events during a load.
+    LoadRig rig;
+    const QString startedWith = rig.state.dataFolder;
+    const QString otherFolder = rig.tree.mkdir(QStringLiteral("elsewhere/LumedraData"));
+    const QStringList names{"a.ldw", "b.ldi", "c.mp4", "d.pdf", "e.pptx"};
+    for (const QString &name : names)
+        rig.put(name, "bytes of " + name.toUtf8());
+    rig.changeSettingsWhileRunning(otherFolder, rig.tree.mkdir(QStringLiteral("other stick")));
+    TransferLoad load(rig.ctx(), &rig.view);
+    QCOMPARE(load.run(rig.panel(names)), TransferLoad::Outcome::Loaded);
+    QVERIFY(rig.settingsChanged);
+    QVERIFY(load.failures().isEmpty());
+    for (const QString &name : names)
+        QVERIFY2(!QFileInfo::exists(paths::join(rig.tree.root(), "stick/Carrivane/" + name)), qPrintable(name));
+    QCOMPARE(readFile(paths::join(startedWith, "Admin/WorshipLists/a.ldw")), "bytes of a.ldw");
+    QCOMPARE(readFile(paths::join(startedWith, "InfoScreens/b.ldi")), "bytes of b.ldi");
+    QCOMPARE(readFile(paths::join(startedWith, "Media/c.mp4")), "bytes of c.mp4");
+    QCOMPARE(readFile(paths::join(startedWith, "Info/d.pdf")), "bytes of d.pdf");
+    QCOMPARE(readFile(paths::join(startedWith, "Powerpoint/e.pptx")), "bytes of e.pptx");
+    QCOMPARE(snapshot(otherFolder), (QMap<QString, QByteArray>{}));
+}
+
+void TestLoad::pulledStickNamesEveryFileNotLoaded()
+{
+    test::ScratchVolume stick(32 * 1024 * 1024);
+    if (!stick.isValid())
+        QSKIP("cannot mount a volume for the stick here (needs root or the right to mount)");
+    LoadRig rig;
+    rig.state.chosenDriveRoot = stick.root();
+    QStringList names;
+    QMap<QString, QByteArray> content;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("clip%1.mp4").arg(i);
+        content.insert(name, QByteArray(1024 * 1024, char('a' + i)));
+        rig.put(name, content.value(name));
+        names << name;
+    }
+    rig.messages.fallback = MsgAnswer::No; // do not start the presentation program
+    stick.pullAfter(4 * 1024 * 1024);
+    TransferLoad load(rig.ctx(), &rig.view);
+    const auto outcome = load.run(rig.panel(names.mid(0, 7), names.mid(7)));
+    QVERIFY(stick.pulled());
+    QCOMPARE(outcome, TransferLoad::Outcome::Incomplete);
+
+    // Each file is in the data folder, or named as a failure and still on the stick; the
+    // unticked one goes to the media folder as a copy.
+    const auto onStick = stick.survivors();
+    for (const QString &name : std::as_const(names)) {
+        const bool arrived = readFile(rig.data("Media/" + name)) == content.value(name);
+        QVERIFY2(arrived || load.failures().contains(name), qPrintable(name));
+        if (!arrived)
+            QVERIFY2(onStick.value("Carrivane/" + name) == content.value(name), qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLoad)

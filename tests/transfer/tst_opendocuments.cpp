@@ -65,6 +65,7 @@ private Q_SLOTS:
     void eachKindOfFile();
     void infoscreenPicture_data();
     void infoscreenPicture();
+    void pictureNamedWithAmpersand();
     void emptyFolder();
     void handledListSharedWithLoad();
     void questionsBeforeCopying_data();
@@ -241,6 +242,22 @@ void TestOpenDocuments::infoscreenPicture()
     // The picture goes with its infoscreen, not into the media folder.
     QCOMPARE(filesIn(rig.data("Media")).isEmpty(), hasPicture || !pictureInFolder);
     QVERIFY(filesIn(rig.data("InfoScreens")) == QStringList{"screen.ldi"}); // no temporary left over
+}
+
+// The picture is looked for under the name an XML reader reads ("&amp;" is "&"), and the
+// reference written in its place is XML text again.
+void TestOpenDocuments::pictureNamedWithAmpersand()
+{
+    OpenRig rig;
+    rig.put("screen.ldi", withImage("C:\\Users\\J\\Kerst &amp; Nieuwjaar.jpg"));
+    rig.put("Kerst & Nieuwjaar.jpg", "picture");
+    const auto r = rig.run({"screen.ldi", "Kerst & Nieuwjaar.jpg"});
+    QCOMPARE(r.failures, QStringList());
+    QCOMPARE(readFile(rig.data("Images/InfoscreenImages/Kerst & Nieuwjaar.jpg")), QByteArray("picture"));
+    const QByteArray placed = readFile(rig.data("InfoScreens/screen.ldi"));
+    QCOMPARE(placed, withImage(".\\images\\InfoscreenImages\\Kerst &amp; Nieuwjaar.jpg"));
+    QCOMPARE(xmlProblem(placed), QString());
+    QVERIFY(filesIn(rig.data("Media")).isEmpty()); // it went with its infoscreen
 }
 
 void TestOpenDocuments::emptyFolder()

@@ -25,20 +25,26 @@ QByteArray listWith(const QString &headerBackground, const QStringList &entries)
     QByteArray out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Lumidra>\r\n  <ListItem>\r\n    <ListHeader>"
                      "<SystemID>0a1b2c3d4e5f</SystemID><FormatData>11=-16777056&gt;61="
                      + headerBackground.toUtf8() + "&gt;62=2&gt;</FormatData></ListHeader>\r\n";
+    // "title#folder": an entry with its Folder field.
     for (const QString &e : entries)
-        out += "    <Item><ItemID>I1</ItemID><Title1>" + e.toUtf8().replace('&', "&amp;")
-               + "</Title1><Folder></Folder><FormatData></FormatData></Item>\r\n";
+        out += "    <Item><ItemID>I1</ItemID><Title1>" + e.section(u'#', 0, 0).toUtf8().replace('&', "&amp;")
+               + "</Title1><Folder>" + e.section(u'#', 1).toUtf8().replace('&', "&amp;")
+               + "</Folder><FormatData></FormatData></Item>\r\n";
     return out + "  </ListItem>\r\n</Lumidra>\r\n";
 }
 
 // A data folder laid out from "relative path=kind:content" lines: "ldi:<background>",
 // "ldw:<header background>|<entry text>|...", "raw:<bytes>", "file" (any picture or
-// medium). "$D" in a text stands for the data folder, "$U" for it in upper case.
+// medium). "$D" in a text stands for the data folder, "$U" for it in upper case, "$W" for it
+// written with "\" (as documents write it on every system).
 struct DataFolder {
     TempTree tree;
     QString data = paths::withTrailingSeparator(tree.mkdir(QStringLiteral("home/LumedraData")));
 
-    QString expand(QString text) const { return text.replace("$D", data).replace("$U", data.toUpper()); }
+    QString expand(QString text) const
+    {
+        return text.replace("$D", data).replace("$U", data.toUpper()).replace("$W", paths::windowsForm(data));
+    }
 
     void lay(const QStringList &files)
     {
@@ -186,6 +192,44 @@ void TestSetCheck::check_data()
                        "Dienst.ldw needs D:\\Elders\\a.jpg (outside the data folder)", "",
                        "Welkom.ldi needs Images\\Scenery\\kerk.jpg (not found on this PC)"}
         << true << QStringList() << 2;
+    // Paths in lists made on Linux: "/" (before) or "\" (now) between the parts.
+    QTest::newRow("list entries written with /")
+        << QStringList{list + "|$DInfoScreens/Welkom.ldi|$DInfoScreens/Collecte.ldi", welkom, collecte, kruis}
+        << QStringList{"W:*Dienst.ldw", "I:Collecte.ldi", "I:*Welkom.ldi"} << QStringList()
+        << QStringList{"Dienst.ldw needs Collecte.ldi (not ticked)"} << true << QStringList{"I:Collecte.ldi"} << 3;
+    QTest::newRow("list entries written with \\")
+        << QStringList{list + "|$WInfoScreens\\Welkom.ldi|$WInfoScreens\\Collecte.ldi", welkom, collecte, kruis}
+        << QStringList{"W:*Dienst.ldw", "I:Collecte.ldi", "I:*Welkom.ldi"} << QStringList()
+        << QStringList{"Dienst.ldw needs Collecte.ldi (not ticked)"} << true << QStringList{"I:Collecte.ldi"} << 3;
+    // A background named with "&" is the picture the store carries with its infoscreen.
+    const QString kerst = QStringLiteral(".\\Images\\Scenery\\Kerst &amp; Nieuwjaar.jpg");
+    const QStringList kerstSet{list + kerst + "|$WInfoScreens\\Welkom.ldi", "InfoScreens/Welkom.ldi=ldi:" + kerst,
+                               "Images/Scenery/Kerst & Nieuwjaar.jpg=file"};
+    QTest::newRow("background with & carried with its infoscreen")
+        << kerstSet << QStringList{"W:*Dienst.ldw", "I:*Welkom.ldi"} << QStringList() << QStringList() << false
+        << QStringList() << 2;
+    QTest::newRow("background with &, its infoscreen not ticked")
+        << kerstSet << QStringList{"W:*Dienst.ldw", "I:Welkom.ldi"} << QStringList()
+        << QStringList{"Dienst.ldw needs Images\\Scenery\\Kerst & Nieuwjaar.jpg (not carried by the store)",
+                       "Dienst.ldw needs Welkom.ldi (not ticked)"}
+        << true << QStringList{"I:Welkom.ldi"} << 2;
+    // The Folder field of PowerPoint and media entries names a folder, which only has to be there.
+    const QString folders = QStringLiteral("|$WPowerpoint\\Preek.pptx#$WPowerpoint\\|$DMedia/intro.mp4#$DMedia"
+                                           "|$WImages\\Scenery\\|Psalm 23#Liedboek");
+    const QStringList folderSet{list + folders, "Powerpoint/Preek.pptx=file", "Media/intro.mp4=file", kruis};
+    QTest::newRow("folder fields before a store")
+        << folderSet << QStringList{"W:*Dienst.ldw", "P:*Preek.pptx", "M:*intro.mp4"} << QStringList() << QStringList()
+        << false << QStringList() << 1;
+    QTest::newRow("folder fields after a load")
+        << folderSet << QStringList() << QStringList{"Dienst.ldw", "Preek.pptx", "intro.mp4"} << QStringList() << false
+        << QStringList() << 1;
+    QTest::newRow("folder field naming a folder not on this PC")
+        << QStringList{list + "|$WVideo\\clip.mp4#$WVideo\\|$WMedia\\Oud\\", "Media/Oud=file"} << QStringList()
+        << QStringList{"Dienst.ldw"}
+        << QStringList{"Dienst.ldw needs Video\\clip.mp4 (not found on this PC)",
+                       "Dienst.ldw needs Video (not found on this PC)",
+                       "Dienst.ldw needs Media\\Oud (not found on this PC)"}
+        << true << QStringList() << 1;
     QTest::newRow("after a load: everything in place")
         << QStringList{list + ".\\Images\\Scenery\\kruis.jpg" + both, welkom, collecte, kruis} << QStringList()
         << QStringList{"Dienst.ldw", "gone.ldw"} << QStringList() << false << QStringList() << 3;

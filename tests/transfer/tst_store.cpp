@@ -41,6 +41,8 @@ private Q_SLOTS:
     void namesThatCannotTravelAreFailures();
     void refusedKeyKeepsTheRestOfTheIni();
     void linkOnTheStickLeadsNowhere();
+    void settingsChangedDuringTheStoreMoveNothing();
+    void pulledStickNamesEveryFileNotStored();
 };
 
 void TestStore::storesEveryPanelKindWithIniAndBackup()
@@ -88,7 +90,9 @@ void TestStore::storesEveryPanelKindWithIniAndBackup()
     QCOMPARE(readFile(rig.backup("Carrivane.INI")), readFile(rig.transfer("Carrivane.INI")));
 
     const IniFile ini = rig.transferIni();
-    QCOMPARE(ini.readString("DataDir", "DataDir"), rig.state.dataFolder);
+    // As the documents write it, whatever system stored the set.
+    QCOMPARE(ini.readString("DataDir", "DataDir"), paths::windowsForm(rig.state.dataFolder));
+    QVERIFY(ini.readString("DataDir", "DataDir").endsWith(u'\\'));
     QCOMPARE(ini.readString("Settings", "LDTVersion"), rig.platform.version);
     QCOMPARE(ini.readString("PPT", "naam"), QStringLiteral("two.pptx"));
     QCOMPARE(ini.readString("info", "naam"), QStringLiteral("notes.pdf"));
@@ -145,12 +149,22 @@ void TestStore::rejectsWrongExtensions()
 
 void TestStore::infoscreenPicture_data()
 {
-    QTest::addColumn<QByteArray>("picture");
-    QTest::addColumn<QString>("carried");  // file name in the transfer folder, empty for none
-    QTest::addColumn<QString>("relative"); // value in the transfer INI
+    QTest::addColumn<QByteArray>("picture"); // as the infoscreen's file holds it; "$D" is the data folder
+    QTest::addColumn<QString>("carried");    // file name in the transfer folder, empty for none
+    QTest::addColumn<QString>("relative");   // value in the transfer INI
     QTest::addColumn<bool>("logged");
     QTest::newRow("scenery picture") << QByteArray(".\\Images\\Scenery\\a.jpg") << "a.jpg"
                                      << "Images\\Scenery\\a.jpg" << false;
+    // The name an XML reader reads, as the set check and the presentation program do.
+    QTest::newRow("& in the name") << QByteArray(".\\Images\\Scenery\\Kerst &amp; Nieuwjaar.jpg")
+                                   << "Kerst & Nieuwjaar.jpg"
+                                   << "Images\\Scenery\\Kerst & Nieuwjaar.jpg" << false;
+    QTest::newRow("character reference") << QByteArray(".\\Images\\Scenery\\Caf&#233;.jpg") << "Caf\u00E9.jpg"
+                                         << "Images\\Scenery\\Caf\u00E9.jpg" << false;
+    QTest::newRow("written with /") << QByteArray("./Images/Scenery/a.jpg") << "a.jpg"
+                                    << "Images\\Scenery\\a.jpg" << false;
+    QTest::newRow("full path in the data folder") << QByteArray("$DImages\\Scenery\\a.jpg") << "a.jpg"
+                                                  << "Images\\Scenery\\a.jpg" << false;
     QTest::newRow("no picture") << QByteArray() << QString() << QString() << false;
     QTest::newRow("climbs out of the data folder")
         << QByteArray(".\\..\\..\\secret.jpg") << QString() << QString() << true;
@@ -164,8 +178,10 @@ void TestStore::infoscreenPicture()
     QFETCH(QString, relative);
     QFETCH(bool, logged);
     Rig rig;
+    picture.replace("$D", rig.state.dataFolder.toUtf8());
     writeFile(rig.data("InfoScreens/s.ldi"), withImage(picture));
-    writeFile(rig.data("Images/Scenery/a.jpg"), "JPEG");
+    if (!carried.isEmpty())
+        writeFile(rig.data("Images/Scenery/" + carried), "JPEG");
     writeFile(rig.tree.path("secret.jpg"), "SECRET");
     StoreSelection sel;
     sel.infoscreens = {QStringLiteral("s.ldi")};
@@ -178,6 +194,7 @@ void TestStore::infoscreenPicture()
         expected << carried << QStringLiteral("Carrivane.INI");
     expected.sort();
     QCOMPARE(filesIn(rig.transfer()), expected);
+    QCOMPARE(store.storedCount(), 1); // the ticked infoscreen; its picture goes with it
     if (!carried.isEmpty()) {
         QCOMPARE(rig.transferIni().readString(carried, carried), relative);
         QCOMPARE(readFile(rig.backup(carried)), QByteArray("JPEG"));
@@ -323,6 +340,7 @@ void TestStore::failedCopiesAreListedAndTheRestIsStored()
         QVERIFY(store.run(sel));
     }
     QCOMPARE(store.failures(), (QStringList{"gone.ldw", "film.mp4"}));
+    QCOMPARE(store.storedCount(), 2); // the earlier film is not of this store
     QCOMPARE(rig.messages.shown.last().kind, MsgKind::Warning);
     QCOMPARE(rig.messages.shown.last().text, QStringLiteral("These files could not be stored:\rgone.ldw\rfilm.mp4"));
     QCOMPARE(readFile(rig.transfer("film.mp4")), QByteArray("earlier film"));
@@ -353,6 +371,7 @@ void TestStore::setNotOnTheStickIsReported()
     // A set that may not be on the stick is never reported as stored.
     QCOMPARE(store.failures(), (QStringList{"Dienst.ldw", "Carrivane.INI", "Dienst.ldw (backup)",
                                             "Carrivane.INI (backup)", "notes.pdf", "notes.pdf (backup)"}));
+    QCOMPARE(store.storedCount(), 0);
     QCOMPARE(rig.messages.shown.last().kind, MsgKind::Warning);
     QVERIFY(
         rig.messages.shown.last().text.startsWith(QStringLiteral("These files could not be stored:\rDienst.ldw\r")));
@@ -521,7 +540,7 @@ void TestStore::refusedKeyKeepsTheRestOfTheIni()
     TransferStore store(rig.ctx(), &rig.view);
     QVERIFY(store.run(sel));
     QCOMPARE(store.failures(), QStringList{"a=b.mov"});
-    QCOMPARE(rig.transferIni().readString("DataDir", "DataDir"), rig.state.dataFolder);
+    QCOMPARE(rig.transferIni().readString("DataDir", "DataDir"), paths::windowsForm(rig.state.dataFolder));
     QCOMPARE(filesIn(rig.backup()), QStringList{"Carrivane.INI"});
 }
 
@@ -543,6 +562,72 @@ void TestStore::linkOnTheStickLeadsNowhere()
     QCOMPARE(snapshot(outside), before);
     QCOMPARE(rig.messages.texts(),
              QStringList{rig.state.texts.notStored + "\r" + "Carrivane (" + rig.state.texts.reasonLink + ")"});
+}
+
+void TestStore::settingsChangedDuringTheStoreMoveNothing()
+{
+    Rig rig;
+    const QString dataStartedWith = rig.state.dataFolder;
+    const QString stick = rig.root();
+    writeFile(rig.data("Admin/WorshipLists/Dienst.ldw"), worshipList("C:\\LumedraData\\"));
+    writeFile(rig.data("Powerpoint/one.ppt"), "PPT1");
+    writeFile(rig.data("Media/clip.mp4"), "clip");
+    const QString otherFolder = rig.tree.mkdir(QStringLiteral("elsewhere/LumedraData"));
+    writeFile(paths::join(otherFolder, "Powerpoint/one.ppt"), "the wrong one");
+    const QString otherStick = rig.tree.mkdir(QStringLiteral("other stick"));
+    rig.changeSettingsWhileRunning(otherFolder, otherStick);
+    StoreSelection sel;
+    sel.worshipLists = {QStringLiteral("Dienst.ldw")};
+    sel.powerpoints = {QStringLiteral("one.ppt")};
+    sel.media = {QStringLiteral("clip.mp4")};
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QVERIFY(rig.settingsChanged);
+    QVERIFY(store.failures().isEmpty());
+    QCOMPARE(store.storedCount(), 3);
+    const QString transfer = paths::join(stick, "Carrivane/");
+    QCOMPARE(readFile(transfer + "one.ppt"), "PPT1");
+    QCOMPARE(readFile(transfer + "clip.mp4"), "clip");
+    QCOMPARE(readFile(transfer + "backup/one.ppt"), "PPT1");
+    QCOMPARE(IniFile(transfer + "Carrivane.INI").readString("DataDir", "DataDir"),
+             paths::windowsForm(paths::withTrailingSeparator(dataStartedWith)));
+    QVERIFY(QDir(otherStick).isEmpty());
+}
+
+void TestStore::pulledStickNamesEveryFileNotStored()
+{
+    test::ScratchVolume stick(48 * 1024 * 1024);
+    if (!stick.isValid())
+        QSKIP("cannot mount a volume for the stick here (needs root or the right to mount)");
+    Rig rig;
+    rig.state.chosenDriveRoot = stick.root();
+    StoreSelection sel;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("clip%1.mp4").arg(i);
+        writeFile(rig.data("Media/" + name), QByteArray(4 * 1024 * 1024, char('a' + i)));
+        sel.media << name;
+    }
+    stick.pullAfter(14 * 1024 * 1024);
+    TransferStore store(rig.ctx(), &rig.view);
+    QVERIFY(store.run(sel));
+    QVERIFY(stick.pulled());
+
+    // Each file and its backup copy is on the stick as it was pulled, or named as a failure
+    // (a file whose own copy failed stands for its backup too).
+    const auto onStick = stick.survivors();
+    int whole = 0;
+    for (const QString &name : std::as_const(sel.media)) {
+        const QByteArray expected = readFile(rig.data("Media/" + name));
+        const bool stored = onStick.value("Carrivane/" + name) == expected;
+        const bool backedUp = onStick.value("Carrivane/backup/" + name) == expected;
+        const bool listed = store.failures().contains(name);
+        QVERIFY2(stored || listed, qPrintable(name));
+        QVERIFY2(backedUp || listed || store.failures().contains(name + " (backup)"), qPrintable(name + " (backup)"));
+        whole += stored && !listed ? 1 : 0;
+    }
+    QVERIFY(whole < sel.media.size());
+    QCOMPARE(store.storedCount(), whole);
+    QVERIFY(rig.messages.texts().last().startsWith(rig.state.texts.notStored));
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 using namespace carrivane;
 using namespace carrivane::test;
@@ -22,6 +23,7 @@ QString why(const BibleResult<T> &r)
 
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(BibleReadError::Kind)
+Q_DECLARE_METATYPE(BibleReadError::Subject)
 
 namespace {
 
@@ -49,9 +51,12 @@ private slots:
     void lastVerse();
     void unreadableFile_data();
     void unreadableFile();
+    void cutBibleList_data();
+    void cutBibleList();
     void readerMissing();
     void readerMisbehaves_data();
     void readerMisbehaves();
+    void stopEndsAHangingReader();
 
 private:
     QString path(const QString &name) const { return m_tree.path(name); }
@@ -148,6 +153,9 @@ void TestBibleDatabase::unreadableFile_data()
     QTest::newRow("an empty file") << "empty" << Kind::NotAccess;
     QTest::newRow("a folder") << "folder" << Kind::NotAccess;
     QTest::newRow("truncated") << "truncated" << Kind::Truncated;
+    // The rest of the last page read as rows of empty values: 12:1-12:11 for 21 verses.
+    QTest::newRow("cut inside its last page") << "cut" << Kind::Truncated;
+    QTest::newRow("one byte short") << "short" << Kind::Truncated;
     QTest::newRow("table definition damaged") << "tdef" << Kind::Damaged;
     QTest::newRow("usage map row missing: the Access library crashes") << "crash" << Kind::Damaged;
     QTest::newRow("Bible list instead of a Bible") << "list" << Kind::WrongContents;
@@ -169,6 +177,10 @@ void TestBibleDatabase::unreadableFile()
         QVERIFY(QDir().mkpath(file));
     } else if (damage == u"truncated") {
         m_tree.write(name, good.left(good.size() / 2 / kPage * kPage));
+    } else if (damage == u"cut") {
+        m_tree.write(name, good.left(good.size() - kPage + 2000));
+    } else if (damage == u"short") {
+        m_tree.write(name, good.chopped(1));
     } else if (damage == u"tdef") {
         m_tree.write(name, good);
         QVERIFY(patch(file, kBibleTdefPage * kPage, QByteArray(1, '\0')));
@@ -201,6 +213,32 @@ void TestBibleDatabase::unreadableFile()
     QCOMPARE(after.value, std::optional<int>(31));
 }
 
+void TestBibleDatabase::cutBibleList_data()
+{
+    QTest::addColumn<int>("cut");
+    QTest::newRow("inside the last page: versions without names") << 100;
+    QTest::newRow("a whole page short") << kPage;
+}
+
+void TestBibleDatabase::cutBibleList()
+{
+    const QString file = m_tree.write(QStringLiteral("Admin/Database/Cut.mdb"));
+    QVERIFY(writeBibleList(file, {{QStringLiteral("NBV"), QStringLiteral("NBV.mdb"), QStringLiteral("NBV")},
+                                  {QStringLiteral("HSV"), QStringLiteral("HSV.mdb"), QStringLiteral("HSV")}}));
+    QVERIFY(m_db.bibleList(file).ok());
+    QFETCH(int, cut);
+    const QByteArray good = m_tree.read(QStringLiteral("Admin/Database/Cut.mdb"));
+    m_tree.write(QStringLiteral("Admin/Database/Cut.mdb"), good.chopped(cut));
+
+    const auto list = m_db.bibleList(file);
+    QVERIFY(!list.ok());
+    QVERIFY(list.value.isEmpty());
+    QCOMPARE(list.error->kind, BibleReadError::Kind::Truncated);
+    QCOMPARE(list.error->subject, BibleReadError::Subject::BibleList);
+    // The list is not a version one could choose instead.
+    QVERIFY2(list.error->text().contains(QStringLiteral("Replace the Bible list")), qPrintable(why(list)));
+}
+
 void TestBibleDatabase::readerMissing()
 {
     const QString reader = path(QStringLiteral("program/CarrivaneBibleReader"));
@@ -211,6 +249,9 @@ void TestBibleDatabase::readerMissing()
     QCOMPARE(books.error->kind, BibleReadError::Kind::NoReader);
     QVERIFY(books.error->text().contains(QDir::toNativeSeparators(bible)));
     QVERIFY(books.error->text().contains(QDir::toNativeSeparators(reader)));
+    // The program is missing, not the database damaged.
+    QVERIFY2(books.error->text().contains(QStringLiteral("Reinstall Carrivane")), qPrintable(why(books)));
+    QVERIFY2(!books.error->text().contains(QStringLiteral("damaged")), qPrintable(why(books)));
 }
 
 void TestBibleDatabase::readerMisbehaves_data()
@@ -238,6 +279,35 @@ void TestBibleDatabase::readerMisbehaves()
     QCOMPARE(books.error->kind, kind);
     QVERIFY(books.value.isEmpty());
     QVERIFY(t.elapsed() < 10000);
+}
+
+// The program's close must not wait for the time-out of a reader that hangs.
+void TestBibleDatabase::stopEndsAHangingReader()
+{
+    const QString pidFile = path(QStringLiteral("standin/pid"));
+    const QString reader = m_tree.write(QStringLiteral("standin/hangs"),
+                                        "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 30\n");
+    QVERIFY(QFile::setPermissions(reader, QFile::permissions(reader) | QFile::ExeOwner));
+    BibleReaderClient db(reader, 20000);
+    BibleResult<QList<BibleBook>> books;
+    QThread *asking = QThread::create([&] { books = db.books(path(QStringLiteral("HolyBibles/Klein.mdb"))); });
+    asking->start();
+    QTRY_VERIFY(QFileInfo(pidFile).size() > 0);
+    const QByteArray pid = m_tree.read(QStringLiteral("standin/pid")).trimmed();
+    QVERIFY(QFileInfo::exists(QStringLiteral("/proc/") + pid));
+
+    QElapsedTimer t;
+    t.start();
+    db.stop();
+    QVERIFY(asking->wait(5000));
+    delete asking;
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(!books.ok());
+    QCOMPARE(books.error->kind, BibleReadError::Kind::Stopped);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + pid));
+    // Nothing more is started.
+    const auto after = db.lastVerse(path(QStringLiteral("HolyBibles/Klein.mdb")), 1, 1);
+    QCOMPARE(after.error->kind, BibleReadError::Kind::Stopped);
 }
 
 QTEST_GUILESS_MAIN(TestBibleDatabase)

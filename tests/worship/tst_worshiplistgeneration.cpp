@@ -3,6 +3,7 @@
 #include "documents/LiturgieXML.h"
 #include "documents/LumedraDocument.h"
 #include "platform/FileOps.h"
+#include "platform/Paths.h"
 #include "worship/BibleReaderClient.h"
 #include "worship/GeneratedFileNames.h"
 #include "worship/WorshipListGeneration.h"
@@ -12,6 +13,8 @@
 #include "support/XmlCheck.h"
 
 #include <QDir>
+#include <QMap>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace carrivane;
@@ -59,6 +62,9 @@ Screen::TXMLItemType screenItem(documents::LumedraDocument &doc, const QString &
 
 } // namespace
 
+Q_DECLARE_METATYPE(carrivane::ReadingEntry)
+Q_DECLARE_METATYPE(carrivane::GenerationError::Kind)
+
 class TestWorshipListGeneration : public QObject {
     Q_OBJECT
 private slots:
@@ -69,7 +75,10 @@ private slots:
     void generatedNames();
     void titleAndNames_data();
     void titleAndNames();
-    void secondColonStays();
+    void slotTextsSafeAsNames_data();
+    void slotTextsSafeAsNames();
+    void threeDigitStartVerse_data();
+    void threeDigitStartVerse();
     void songListLines_data();
     void songListLines();
 
@@ -79,13 +88,17 @@ private slots:
     void secondRunOverwrites();
     void withoutSongListScreen();
     void sharedDefaults();
-    void failureLeavesPreviousRun_data();
-    void failureLeavesPreviousRun();
+    void refusalLeavesEarlierList_data();
+    void refusalLeavesEarlierList();
+    void failurePartWayPutsBack_data();
+    void failurePartWayPutsBack();
 
     void declarationRepair_data();
     void declarationRepair();
     void bibleErrorTexts_data();
     void bibleErrorTexts();
+    void failureTexts_data();
+    void failureTexts();
     void writtenTextAStandardReaderTakes_data();
     void writtenTextAStandardReaderTakes();
     void sharedDocumentAReaderRefusesIsNamed_data();
@@ -106,6 +119,8 @@ private:
     }
     WorshipListRequest request(int songCount, std::array<bool, 3> given) const;
     QString data(const QString &relative) const { return m_tree.path(QStringLiteral("data/") + relative); }
+    // Every file of the two folders the builder writes: name, bytes and time.
+    QMap<QString, QPair<QByteArray, QDateTime>> written() const;
 
     TempTree m_tree;
     WorshipListSetup m_setup;
@@ -115,8 +130,9 @@ private:
 
 void TestWorshipListGeneration::initTestCase()
 {
-    QList<int> psalms(23, 10);
+    QList<int> psalms(119, 10);
     psalms[22] = 6;
+    psalms[118] = 176;
     QVERIFY(writeBible(m_tree.write(QStringLiteral("data/HolyBibles/NBV.mdb")),
                        {{QStringLiteral("Psalmen"), 19, psalms}, {QStringLiteral("Johannes"), 43, {51, 25, 36}}}));
 }
@@ -190,18 +206,71 @@ void TestWorshipListGeneration::titleAndNames()
     documents::LumedraDocument doc;
     const auto item = screenItem(doc, r.songListFile);
     QCOMPARE(item.Title1(), title);
-    // The screen's own ID carries no holiday and the folder's other spelling.
-    QCOMPARE(item.ItemID(), data(QStringLiteral("InfoScreens/") + kStamp + ".ldi"));
+    // The screen's own ID carries no holiday and the folder's other spelling, written the Windows way.
+    QCOMPARE(item.ItemID(), paths::windowsForm(data(QStringLiteral("InfoScreens/") + kStamp + ".ldi")));
 }
 
-void TestWorshipListGeneration::secondColonStays()
+void TestWorshipListGeneration::slotTextsSafeAsNames_data()
 {
-    WorshipListRequest req = request(1, {false, false, false});
-    req.timeSlot = QStringLiteral("10:45:30 uur");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("stamp");
+    QTest::newRow("slash") << "18:00 1e/2e uur"
+                           << "2013-12-25  18_00 1e_2e uur";
+    QTest::newRow("two colons") << "10:45:30 uur"
+                                << "2013-12-25  10_45_30 uur";
+    QTest::newRow("a way up") << "..\\..\\x"
+                              << "2013-12-25  .._.._x";
+}
+
+// Windows and FAT sticks take none of \ / : * ? " < > |: they become "_", in the names and
+// in what the list says of them.
+void TestWorshipListGeneration::slotTextsSafeAsNames()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, stamp);
+    m_setup.language = QStringLiteral("UK");
+    WorshipListRequest req = request(1, {true, false, false});
+    req.timeSlot = slot;
     const WorshipListResult r = run(req);
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(r.serviceTime, QStringLiteral("10_45:30 uur"));
-    QVERIFY(r.listFile.endsWith(QStringLiteral("2013-12-25  10_45:30 uur.ldw")));
+    QCOMPARE(m_tree.files(QStringLiteral("data/Admin/worshiplists")), QStringList{stamp + ".ldw"});
+    QCOMPARE(m_tree.files(QStringLiteral("data/infoscreens")),
+             QStringList({"1 Bible " + stamp + ".ldi", stamp + ".ldi"}));
+    QCOMPARE(QDir(data(QStringLiteral("infoscreens"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    const QList<ListEntry> entries = entriesOf(r.listFile);
+    QCOMPARE(entries.first().title, paths::windowsForm(data(QStringLiteral("infoscreens/") + stamp + ".ldi")));
+    QCOMPARE(entries.at(3).title, paths::windowsForm(data(QStringLiteral("infoscreens/1 Bible ") + stamp + ".ldi")));
+}
+
+void TestWorshipListGeneration::threeDigitStartVerse_data()
+{
+    QTest::addColumn<QString>("passage");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("Psalm 119:105") << "119:105-   :   "
+                                   << "B19:105-119:;NBV.mdb;;19;119;105;119;;"
+                                   << "Psalmen 119:105 (NBV)";
+    QTest::newRow("to verse 112") << "119:105-119:112"
+                                  << "B19:105-119:112;NBV.mdb;;19;119;105;119;112;"
+                                  << "Psalmen 119:105-119:112 (NBV)";
+    QTest::newRow("the whole psalm") << "119:   -   :   "
+                                     << "B19:1-119:176;NBV.mdb;;19;119;1;119;176;"
+                                     << "Psalmen 119 (NBV)";
+}
+
+void TestWorshipListGeneration::threeDigitStartVerse()
+{
+    QFETCH(QString, passage);
+    QFETCH(QString, reference);
+    QFETCH(QString, display);
+    WorshipListRequest req = request(0, {false, false, false});
+    req.readings[0] = {passage, QStringLiteral("Psalmen"), QStringLiteral("19")};
+    const WorshipListResult r = run(req);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QList<ListEntry> entries = entriesOf(r.listFile);
+    QCOMPARE(entries.size(), 2 + 2);
+    QCOMPARE(entries[3].id, reference);
+    QCOMPARE(entries[3].title, display);
 }
 
 void TestWorshipListGeneration::songListLines_data()
@@ -270,7 +339,7 @@ void TestWorshipListGeneration::sevenSongsThreeReadings()
     QCOMPARE(entries.size(), 9 + 3 * 2);
     for (int i = 0; i < 9; ++i) {
         QCOMPARE(entries[i].id, QStringLiteral("I1"));
-        QCOMPARE(entries[i].title, r.songListFile);
+        QCOMPARE(entries[i].title, paths::windowsForm(r.songListFile));
         QVERIFY(entries[i].folder.isEmpty() && entries[i].formatData.isEmpty());
     }
     const QStringList references{QStringLiteral("B03:16-3:18;NBV.mdb;;43;3;16;3;18;"),
@@ -282,7 +351,7 @@ void TestWorshipListGeneration::sevenSongsThreeReadings()
         const ListEntry &screen = entries[9 + 2 * k];
         const ListEntry &bible = entries[10 + 2 * k];
         QCOMPARE(screen.id, QStringLiteral("I1"));
-        QCOMPARE(screen.title, r.readingFiles[size_t(k)]);
+        QCOMPARE(screen.title, paths::windowsForm(r.readingFiles[size_t(k)]));
         QCOMPARE(r.readingFiles[size_t(k)], data(QStringLiteral("infoscreens/%1 Bible ").arg(k + 1) + kStamp + ".ldi"));
         QCOMPARE(bible.id, references[k]);
         QCOMPARE(bible.title, display[k]);
@@ -290,7 +359,7 @@ void TestWorshipListGeneration::sevenSongsThreeReadings()
 
         documents::LumedraDocument doc;
         const auto item = screenItem(doc, r.readingFiles[size_t(k)]);
-        QCOMPARE(item.ItemID(), r.readingFiles[size_t(k)]);
+        QCOMPARE(item.ItemID(), paths::windowsForm(r.readingFiles[size_t(k)]));
         QCOMPARE(item.Contents(), "\r \r" + display[k] + "\r\r");
     }
 
@@ -323,7 +392,7 @@ void TestWorshipListGeneration::readingTwoWithoutReadingOne()
     QVERIFY(QFileInfo::exists(r.readingFiles[1]));
     const QList<ListEntry> entries = entriesOf(r.listFile);
     QCOMPARE(entries.size(), 3 + 2);
-    QCOMPARE(entries[3].title, r.readingFiles[1]);
+    QCOMPARE(entries[3].title, paths::windowsForm(r.readingFiles[1]));
     QCOMPARE(entries[4].id, QStringLiteral("B23:1-23:6;NBV.mdb;;19;23;1;23;6;"));
 
     documents::LumedraDocument doc;
@@ -355,7 +424,7 @@ void TestWorshipListGeneration::withoutSongListScreen()
     // No entries that point at a screen nobody made.
     const QList<ListEntry> entries = entriesOf(r.listFile);
     QCOMPARE(entries.size(), 2);
-    QCOMPARE(entries[0].title, r.readingFiles[0]);
+    QCOMPARE(entries[0].title, paths::windowsForm(r.readingFiles[0]));
 }
 
 void TestWorshipListGeneration::sharedDefaults()
@@ -398,49 +467,176 @@ void TestWorshipListGeneration::sharedDefaults()
     QCOMPARE(Liturgie::TXMLLumedraType(list).ListItem().ListHeader().FormatData(), documents::listHeaderFormatData());
 }
 
-void TestWorshipListGeneration::failureLeavesPreviousRun_data()
+QMap<QString, QPair<QByteArray, QDateTime>> TestWorshipListGeneration::written() const
 {
-    QTest::addColumn<QString>("failure");
-    QTest::newRow("damaged Bible") << "bible";
-    QTest::newRow("Bible file name leads elsewhere") << "name";
-    QTest::newRow("worship list folder missing") << "folder";
-    QTest::newRow("shared list not a document") << "shared";
+    QMap<QString, QPair<QByteArray, QDateTime>> out;
+    for (const QString &folder : {QStringLiteral("data/infoscreens"), QStringLiteral("data/Admin/worshiplists")}) {
+        const QDir dir(m_tree.path(folder));
+        for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            out.insert(folder + u'/' + fi.fileName(), {m_tree.read(folder + u'/' + fi.fileName()), fi.lastModified()});
+    }
+    return out;
 }
 
-void TestWorshipListGeneration::failureLeavesPreviousRun()
+void TestWorshipListGeneration::refusalLeavesEarlierList_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<ReadingEntry>("reading2"); // reading 1 is sound
+    QTest::addColumn<GenerationError::Kind>("kind");
+    QTest::addColumn<int>("problem"); // ReadingProblem::Kind, or -1
+    QTest::addColumn<QString>("says");
+
+    using G = GenerationError::Kind;
+    using P = ReadingProblem::Kind;
+    const ReadingEntry psalm{QStringLiteral("23:   -   :   "), QStringLiteral("Psalmen"), QStringLiteral("19")};
+    const ReadingEntry john{QStringLiteral("  3:16-  3:18"), QStringLiteral("Johannes"), QStringLiteral("43")};
+    const auto reading = [](const char *passage, const char *book, const char *number) {
+        return ReadingEntry{QString::fromUtf8(passage), QString::fromUtf8(book), QString::fromUtf8(number)};
+    };
+
+    // What the dialog hands over when the Bible list could not be read.
+    QTest::newRow("no Bible version") << "no version" << psalm << G::Reading << int(P::NoVersion) << "Choose a Bible";
+    QTest::newRow("Bible missing") << "missing" << psalm << G::Reading << int(P::BibleUnreadable) << "does not exist";
+    QTest::newRow("damaged Bible") << "damaged" << psalm << G::Reading << int(P::BibleUnreadable) << "incomplete";
+    // 12:1-12:11 for a chapter of 21 verses, as a success, before.
+    QTest::newRow("Bible cut inside its last page")
+        << "cut" << psalm << G::Reading << int(P::BibleUnreadable) << "incomplete";
+    QTest::newRow("Bible file name leads elsewhere")
+        << "elsewhere" << psalm << G::Reading << int(P::BibleUnreadable) << "not a file name";
+    QTest::newRow("placeholder left") << "" << reading("23", "Bijbelboek", "0") << G::Reading << int(P::NoBook)
+                                      << "Reading 2 has no book";
+    QTest::newRow("no book") << "" << reading("23", "", "0") << G::Reading << int(P::NoBook) << "has no book";
+    // The dialog gave the last book's number to a name it did not know.
+    QTest::newRow("a name that is no book")
+        << "" << reading("2", "Jona", "43") << G::Reading << int(P::NoBook) << "\"Jona\" is not a book";
+    QTest::newRow("book number 0") << "" << reading("23", "Psalmen", "0") << G::Reading << int(P::NoBook)
+                                   << "has no book";
+    QTest::newRow("number of another book")
+        << "" << reading("23", "Psalmen", "43") << G::Reading << int(P::NoBook) << "has no book";
+    // "22:1-22:22" before.
+    QTest::newRow("missing chapter") << "" << reading("150", "Psalmen", "19") << G::Reading << int(P::NoSuchChapter)
+                                     << "no chapter 150";
+    QTest::newRow("missing end chapter") << "" << reading("  3:16-  4:2", "Johannes", "43") << G::Reading
+                                         << int(P::NoSuchChapter) << "no chapter 4";
+    QTest::newRow("missing verse") << "" << reading(" 23:7 -   :   ", "Psalmen", "19") << G::Reading
+                                   << int(P::NoSuchVerse) << "has 6 verses";
+    QTest::newRow("verse 0") << "" << reading(" 23:0 -   :   ", "Psalmen", "19") << G::Reading << int(P::NoSuchVerse)
+                             << "no verse 0";
+    QTest::newRow("reversed range") << "" << reading("  3:18-  3:16", "Johannes", "43") << G::Reading
+                                    << int(P::Reversed) << "ends before it begins";
+    QTest::newRow("reversed chapters") << "" << reading("  3:1 -  2:5", "Johannes", "43") << G::Reading
+                                       << int(P::Reversed) << "3:1 -  2:5";
+    QTest::newRow("no chapter") << "" << reading("   :16-   :   ", "Johannes", "43") << G::Reading << int(P::NoChapter)
+                                << "no chapter";
+    QTest::newRow("worship list folder missing") << "folder" << john << G::FolderMissing << -1 << "worshiplists";
+    QTest::newRow("shared list not a document") << "shared" << john << G::SharedDocument << -1 << "Team.ldw";
+    QTest::newRow("shared list is a link") << "link" << john << G::SharedDocument << -1 << "is a link";
+    QTest::newRow("write-protected list") << "protected" << john << G::CannotReplace << -1 << "write-protected";
+}
+
+// Nothing is written when the builder refuses: the earlier list of the slot and its
+// screens stay byte for byte, with their times.
+void TestWorshipListGeneration::refusalLeavesEarlierList()
 {
     QFETCH(QString, failure);
-    QVERIFY(run(request(2, {false, false, false})).ok);
-    const QByteArray list = m_tree.read(QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + kStamp + ".ldw");
-    const QByteArray songList = m_tree.read(QStringLiteral("data/infoscreens/1e Kerstdag ") + kStamp + ".ldi");
+    QFETCH(ReadingEntry, reading2);
+    QFETCH(GenerationError::Kind, kind);
+    QFETCH(int, problem);
+    QFETCH(QString, says);
+    QVERIFY(run(request(2, {true, true, false})).ok);
+    const QString listName = QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + kStamp + ".ldw";
+    if (failure == u"protected" && !m_tree.writeProtect(listName))
+        QSKIP("files cannot be write-protected here");
+    const auto before = written();
+    QCOMPARE(before.size(), 4);
 
-    WorshipListRequest req = request(7, {true, true, false});
-    if (failure == u"bible") {
-        const QByteArray good = m_tree.read(QStringLiteral("data/HolyBibles/NBV.mdb"));
+    WorshipListRequest req = request(7, {true, true, true});
+    req.readings[1] = reading2;
+    const QByteArray good = m_tree.read(QStringLiteral("data/HolyBibles/NBV.mdb"));
+    if (failure == u"no version") {
+        req.bibleFileName.clear();
+    } else if (failure == u"missing") {
+        req.bibleFileName = QStringLiteral("Weg.mdb");
+    } else if (failure == u"damaged") {
         m_tree.write(QStringLiteral("data/HolyBibles/Kapot.mdb"), good.left(good.size() / 2 / 4096 * 4096));
         req.bibleFileName = QStringLiteral("Kapot.mdb");
-    } else if (failure == u"name") {
+    } else if (failure == u"cut") {
+        m_tree.write(QStringLiteral("data/HolyBibles/Kort.mdb"), good.chopped(1000));
+        req.bibleFileName = QStringLiteral("Kort.mdb");
+    } else if (failure == u"elsewhere") {
         req.bibleFileName = QStringLiteral("../HolyBibles/NBV.mdb");
     } else if (failure == u"folder") {
         QVERIFY(QDir(m_tree.path(QStringLiteral("data/Admin/worshiplists"))).removeRecursively());
-    } else {
+    } else if (failure == u"shared") {
         m_tree.write(QStringLiteral("shared/Team.ldw"), "not a list");
         m_setup.defaultWorshipFile = QStringLiteral("Team.ldw");
+    } else if (failure == u"link") {
+        const QString outside = m_tree.write(QStringLiteral("private/list.ldw"), "<Lumedra><ListItem/></Lumedra>");
+        QFile::remove(m_tree.path(QStringLiteral("shared/Team.ldw")));
+        QVERIFY(QFile::link(outside, m_tree.path(QStringLiteral("shared/Team.ldw"))));
+        m_setup.defaultWorshipFile = QStringLiteral("Team.ldw");
     }
+    // The next tests write the shared list anew, not through a link.
+    const auto unlink = qScopeGuard([&] {
+        if (failure == u"link")
+            QFile::remove(m_tree.path(QStringLiteral("shared/Team.ldw")));
+    });
 
     const WorshipListResult r = run(req);
+    if (failure == u"protected")
+        m_tree.unprotect(listName);
     QVERIFY(!r.ok);
-    QVERIFY(!r.error.isEmpty());
+    QVERIFY(r.failure);
+    QCOMPARE(r.failure->kind, kind);
+    if (problem >= 0) {
+        QVERIFY(r.failure->reading);
+        QCOMPARE(int(r.failure->reading->kind), problem);
+    }
+    QVERIFY2(r.error.startsWith(QStringLiteral("The worship list for the 09_00  uur service was not made")),
+             qPrintable(r.error));
+    QVERIFY2(r.error.contains(says), qPrintable(r.error));
     QVERIFY(r.written.isEmpty());
-    if (failure == u"bible" || failure == u"name")
-        QVERIFY2(r.bibleError && r.error.contains(QStringLiteral("HolyBibles")), qPrintable(r.error));
-    QCOMPARE(m_tree.files(QStringLiteral("data/infoscreens")), QStringList{"1e Kerstdag " + kStamp + ".ldi"});
-    QCOMPARE(m_tree.read(QStringLiteral("data/infoscreens/1e Kerstdag ") + kStamp + ".ldi"), songList);
-    if (failure != u"folder")
-        QCOMPARE(m_tree.files(QStringLiteral("data/Admin/worshiplists")),
-                 QStringList{"1e Kerstdag " + kStamp + ".ldw"});
-    if (failure != u"folder")
-        QCOMPARE(m_tree.read(QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + kStamp + ".ldw"), list);
+    if (failure == u"folder")
+        QVERIFY(!m_tree.exists(QStringLiteral("data/Admin/worshiplists")));
+    else
+        QCOMPARE(written(), before);
+    m_setup.defaultWorshipFile.clear();
+}
+
+void TestWorshipListGeneration::failurePartWayPutsBack_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("the list cannot be replaced") << "Admin/worshiplists/1e Kerstdag " + kStamp + ".ldw";
+    QTest::newRow("a reading screen cannot be replaced") << "infoscreens/2 Bible " + kStamp + ".ldi";
+}
+
+// A file that cannot be replaced (held open by the presentation program, say) after others
+// were: those are put back, a screen the earlier run did not have goes.
+void TestWorshipListGeneration::failurePartWayPutsBack()
+{
+    QFETCH(QString, failing);
+    QVERIFY(run(request(2, {true, true, false})).ok);
+    const QDateTime lastWeek = QDateTime::currentDateTime().addDays(-7);
+    for (const QString &name : m_tree.files(QStringLiteral("data/infoscreens")))
+        m_tree.touch(QStringLiteral("data/infoscreens/") + name, lastWeek);
+    const auto before = written();
+    QCOMPARE(before.size(), 4);
+
+    QStringList tried;
+    testing::setBeforePlacing([&](const QString &target) {
+        tried << target;
+        return target != data(failing);
+    });
+    const WorshipListResult r = run(request(7, {true, true, true}));
+    testing::setBeforePlacing({});
+
+    QVERIFY(!r.ok);
+    QCOMPARE(r.failure->kind, GenerationError::Kind::CannotReplace);
+    QVERIFY(r.failure->notPutBack.isEmpty());
+    QVERIFY2(r.error.contains(QDir::toNativeSeparators(data(failing))), qPrintable(r.error));
+    QVERIFY(tried.size() >= 2); // something was placed before
+    QCOMPARE(written(), before);
+    QVERIFY(!m_tree.exists(QStringLiteral("data/infoscreens/3 Bible ") + kStamp + ".ldi"));
 }
 
 void TestWorshipListGeneration::declarationRepair_data()
@@ -478,26 +674,100 @@ void TestWorshipListGeneration::bibleErrorTexts_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("advice");
+    QTest::addColumn<QString>("reinstall");
+    QTest::addColumn<QString>("damaged");
     QTest::newRow("NL") << "NL"
-                        << "onvolledig";
+                        << "onvolledig"
+                        << "Kies een andere bijbelversie"
+                        << "Installeer Carrivane opnieuw"
+                        << "beschadigd";
     QTest::newRow("UK") << "UK"
-                        << "incomplete";
+                        << "incomplete"
+                        << "Choose another Bible version"
+                        << "Reinstall Carrivane"
+                        << "damaged";
     QTest::newRow("DE") << "DE"
-                        << "unvollständig";
+                        << "unvollständig"
+                        << "Wählen Sie eine andere Bibelübersetzung"
+                        << "Installieren Sie Carrivane neu"
+                        << "beschädigt";
     QTest::newRow("unknown code") << "FR"
-                                  << "incomplete";
+                                  << "incomplete"
+                                  << "Choose another Bible version"
+                                  << "Reinstall Carrivane"
+                                  << "damaged";
 }
 
 void TestWorshipListGeneration::bibleErrorTexts()
 {
     QFETCH(QString, language);
     QFETCH(QString, word);
+    QFETCH(QString, advice);
+    QFETCH(QString, reinstall);
+    QFETCH(QString, damaged);
     const BibleReadError e{BibleReadError::Kind::Truncated, QStringLiteral("C:\\HolyBibles\\%1.mdb"),
                            QStringLiteral("3 of 9 rows")};
     const QString text = e.text(language);
-    QVERIFY2(text.contains(word) && text.contains(e.file) && text.contains(e.detail), qPrintable(text));
+    QVERIFY2(text.contains(word) && text.contains(e.file) && text.contains(advice), qPrintable(text));
+    // The technical detail follows on a line of its own, as found.
+    QVERIFY2(text.endsWith(u'\r' + e.detail), qPrintable(text));
     const BibleReadError missing{BibleReadError::Kind::Missing, QStringLiteral("x.mdb"), {}};
     QVERIFY(missing.text(language).contains(QStringLiteral("\"x.mdb\"")));
+
+    // A missing reader program is no damaged database.
+    const BibleReadError noReader{BibleReadError::Kind::NoReader, QStringLiteral("C:\\LdBiblesList.mdb"),
+                                  QStringLiteral("the reader \"C:\\Carrivane\\CarrivaneBibleReader.exe\" is missing")};
+    const QString reader = noReader.text(language);
+    QVERIFY2(reader.contains(reinstall) && reader.contains(noReader.detail), qPrintable(reader));
+    QVERIFY2(!reader.contains(damaged), qPrintable(reader));
+}
+
+void TestWorshipListGeneration::failureTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("says"); // not made; no book; the list in use; the reader
+    QTest::newRow("NL") << "NL"
+                        << QStringList{"De liturgielijst voor de 17_00 uur dienst is niet gemaakt",
+                                       "Schriftlezing 2 heeft geen bijbelboek. Kies het bijbelboek",
+                                       "kan niet vervangen worden", "Installeer Carrivane opnieuw"};
+    QTest::newRow("UK") << "UK"
+                        << QStringList{"The worship list for the 17_00 uur service was not made",
+                                       "Reading 2 has no book. Choose its book", "cannot be replaced",
+                                       "Reinstall Carrivane"};
+    QTest::newRow("DE") << "DE"
+                        << QStringList{"Die Anbetungsliste für den 17_00 uur Gottesdienst wurde nicht erstellt",
+                                       "Lesung 2 hat kein Buch. Wählen Sie das Buch", "kann nicht ersetzt werden",
+                                       "Installieren Sie Carrivane neu"};
+}
+
+// Every failure says, in the interface language, that no list was made and what to do.
+void TestWorshipListGeneration::failureTexts()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, says);
+    const QString time = QStringLiteral("17_00 uur");
+
+    GenerationError book;
+    book.kind = GenerationError::Kind::Reading;
+    book.reading = ReadingProblem{};
+    book.reading->kind = ReadingProblem::Kind::NoBook;
+    book.reading->reading = 2;
+    QVERIFY2(book.text(language, time).startsWith(says[0]), qPrintable(book.text(language, time)));
+    QVERIFY2(book.text(language, time).contains(says[1]), qPrintable(book.text(language, time)));
+
+    GenerationError locked;
+    locked.kind = GenerationError::Kind::CannotReplace;
+    locked.file = QStringLiteral("C:\\LumedraData\\Admin\\worshiplists\\2013-12-25  17_00 uur.ldw");
+    const QString text = locked.text(language, time);
+    QVERIFY2(text.contains(says[2]) && text.contains(locked.file), qPrintable(text));
+
+    GenerationError reader;
+    reader.kind = GenerationError::Kind::Reading;
+    reader.reading = ReadingProblem{};
+    reader.reading->kind = ReadingProblem::Kind::BibleUnreadable;
+    reader.reading->bible = BibleReadError{BibleReadError::Kind::NoReader, QStringLiteral("NBV.mdb"), {}};
+    QVERIFY2(reader.text(language, time).contains(says[3]), qPrintable(reader.text(language, time)));
 }
 
 void TestWorshipListGeneration::generatedNames()

@@ -33,6 +33,7 @@
 #include "transfer/ui/TForm7.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
+#include "worship/DefaultBackgrounds.h"
 #include "worship/ui/TForm3.h"
 
 #include <QAbstractButton>
@@ -333,7 +334,12 @@ void StartupController::readPreferredMedium(const QString &defaultsPath, bool ha
         if (haveDropboxFolder)
             reportUnreadableSharedDefaults(defaultsPath, readSharedDefaults(defaultsPath, m_state));
         m_state.preferredMedium = readChoice(ini, QStringLiteral("preferredMedia"), 2, 0);
-        // Default picture names of the new worship list: not built yet.
+        // The new worship list reads them again at each showing; a broken shared document
+        // is told now, before anyone builds a list on it.
+        if (const DefaultBackgrounds b = readDefaultBackgrounds(m_state); !b.problem.isEmpty()) {
+            m_services.log.WriteLog(b.logLine);
+            m_services.messages.show(MsgKind::Warning, b.problem, MsgButtons::OK, MsgAnswer::OK);
+        }
     } else {
         m_state.preferredMedium = 0;
     }

@@ -111,8 +111,7 @@ void TransferController::SpeedButton1Click()
     TransferStore store({m_state, m_services.platform, m_services.messages, m_services.clock, m_services.log}, &view);
     if (!store.run(sel))
         return;
-    const int stored = std::max(0, sel.count() - int(store.failures().size()));
-    m_c.doneLine->setText(m_state.texts.filesStored(stored, m_state.preferredMedium == 1));
+    m_c.doneLine->setText(m_state.texts.filesStored(store.storedCount(), m_state.preferredMedium == 1));
     m_c.doneLine->show();
 }
 

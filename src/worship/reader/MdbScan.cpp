@@ -28,6 +28,12 @@ bool exists(const std::string &file)
     return ::stat(file.c_str(), &st) == 0;
 }
 
+long long sizeOf(const std::string &file)
+{
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
 bool isFolder(const std::string &file)
 {
     struct stat st {};
@@ -46,6 +52,13 @@ ScanResult scanTable(const std::string &file, const std::string &table, const st
     std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(file.c_str(), MDB_NOFLAGS));
     if (!mdb)
         return {ScanStatus::NotAccess, "not an Access database", 0};
+    // libmdb fills the missing end of a cut page with zeros, which read as rows of empty
+    // values: a file cut inside its last page would pass the row count.
+    const long long size = sizeOf(file);
+    const long long page = mdb->fmt->pg_size;
+    if (page > 0 && size % page != 0)
+        return {ScanStatus::Truncated,
+                "the file ends inside its page " + std::to_string(size / page) + ": it was cut off", 0};
     // An empty or zeroed file opens; only its catalog shows that it is none.
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         return {ScanStatus::NotAccess, "no table catalog", 0};

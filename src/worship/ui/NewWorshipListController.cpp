@@ -4,7 +4,6 @@
 #include "core/EventLog.h"
 #include "core/IniFile.h"
 #include "core/RunState.h"
-#include "documents/DefaultImageNames.h"
 #include "documents/Infoscreen.h"
 #include "documents/LumedraDocument.h"
 #include "documents/PictureDetection.h"
@@ -13,9 +12,12 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "widgets/RadioGroup.h"
+#include "worship/ByLanguage.h"
+#include "worship/DefaultBackgrounds.h"
 #include "worship/WorshipListGeneration.h"
 #include "worship/ui/TForm3.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
@@ -33,10 +35,23 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kBookPlaceholder = QStringLiteral("Bijbelboek");
 
+// The dialog's status line while the Bible reader works.
+struct StatusTexts {
+    const char *readingList;
+    const char *readingBooks;
+    const char *checking;
+};
+constexpr StatusTexts kEnglish{"Reading the Bible list…", "Reading the books of this Bible version…",
+                               "Checking the readings in the Bible…"};
+constexpr StatusTexts kDutch{"De bijbellijst wordt gelezen…", "De bijbelboeken van deze versie worden gelezen…",
+                             "De schriftlezingen worden in de bijbel nagekeken…"};
+constexpr StatusTexts kGerman{"Die Bibelliste wird gelesen…", "Die Bücher dieser Bibelübersetzung werden gelesen…",
+                              "Die Lesungen werden in der Bibel geprüft…"};
+
 } // namespace
 
 NewWorshipListController::NewWorshipListController(TForm3 *form, const Services &services, RunState &state,
-                                                   std::shared_ptr<const BibleDatabase> bibles, QObject *parent)
+                                                   std::shared_ptr<BibleDatabase> bibles, QObject *parent)
     : QObject(parent), m_form(form), m_services(services), m_state(state), m_bibles(std::move(bibles))
 {
     showModal = [](QDialog *d) { return d->exec(); };
@@ -52,11 +67,18 @@ NewWorshipListController::NewWorshipListController(TForm3 *form, const Services 
 
 NewWorshipListController::~NewWorshipListController()
 {
-    // The reader stops by itself within its time-out; its answer is no longer wanted.
+    // The answers are no longer wanted; a reader that hangs is ended, not waited for.
+    stop();
     for (QThread *t : std::as_const(m_threads)) {
         t->wait();
         delete t;
     }
+}
+
+void NewWorshipListController::stop()
+{
+    m_stopped = true;
+    m_bibles->stop();
 }
 
 template <typename R>
@@ -65,11 +87,13 @@ void NewWorshipListController::inBackground(std::function<R()> work, std::functi
     auto result = std::make_shared<R>();
     QThread *thread = QThread::create([work = std::move(work), result] { *result = work(); });
     m_threads.append(thread);
-    ++m_pending;
+    if (++m_pending == 1 && m_form)
+        m_form->setBusy(true);
     connect(thread, &QThread::finished, this, [this, thread, result, done = std::move(done)] {
         m_threads.removeOne(thread);
         thread->deleteLater();
-        --m_pending;
+        if (--m_pending == 0 && m_form)
+            m_form->setBusy(false);
         done(*result);
         if (m_pending == 0)
             emit readerIdle();
@@ -92,13 +116,26 @@ QString NewWorshipListController::bibleFile(const QString &fileName) const
     return paths::join(m_state.dataFolder, QStringLiteral("HolyBibles\\")) + fileName;
 }
 
-void NewWorshipListController::readerFailed(const BibleReadError &error)
+void NewWorshipListController::showStatus(const QString &text)
 {
-    const QString text = error.text(language());
-    m_services.log.WriteLog(text);
     if (m_form)
         m_form->ReaderStatus->setText(text);
+}
+
+void NewWorshipListController::readerFailed(const BibleReadError &error)
+{
+    if (m_stopped)
+        return;
+    const QString text = error.text(language());
+    m_services.log.WriteLog(error.text(QStringLiteral("UK")));
+    showStatus(text);
     m_services.messages.show(MsgKind::Error, text, MsgButtons::OK, MsgAnswer::OK);
+}
+
+void NewWorshipListController::refuse(const QString &text)
+{
+    showStatus(text);
+    m_services.messages.show(MsgKind::Warning, text, MsgButtons::OK, MsgAnswer::OK);
 }
 
 void NewWorshipListController::StartNewWSLClick()
@@ -120,7 +157,7 @@ void NewWorshipListController::StartNewWSLClick()
     }
 
     WorshipListRequest request;
-    request.serviceDate = f.DateEdit->text();
+    request.serviceDate = f.DateEdit->text().trimmed();
     request.timeSlot = f.RadioGroup1->items().value(slot);
     request.songs = f.Liedlijst->toPlainText().split(u'\n');
     if (request.songs == QStringList{QString()})
@@ -148,14 +185,23 @@ void NewWorshipListController::StartNewWSLClick()
     std::shared_ptr<const BibleDatabase> bibles = m_bibles;
     QThread *worker = QThread::create([&] { result = generateWorshipList(request, setup, *bibles); });
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     worker->start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Back before the worker ended: the program is closing. A reader that hangs is ended.
+    if (!worker->isFinished())
+        stop();
     worker->wait();
     delete worker;
+    QApplication::restoreOverrideCursor();
 
+    if (!result.ok && m_stopped) {
+        log.WriteLog(QStringLiteral("New worship list not created: the program was closed"));
+        return;
+    }
     if (!result.ok) {
-        const QString text = result.bibleError ? result.bibleError->text(language()) : result.error;
-        log.WriteLog(QStringLiteral("New worship list not created: ") + text);
+        const QString text = result.failure ? result.failure->text(language(), result.serviceTime) : result.error;
+        log.WriteLog(QStringLiteral("New worship list not created: ") + result.error);
         m_services.messages.show(MsgKind::Error, text, MsgButtons::OK, MsgAnswer::OK);
         return;
     }
@@ -235,45 +281,65 @@ void NewWorshipListController::readBibleList()
     const unsigned ticket = ++m_listTicket;
     auto bibles = m_bibles;
     const QString file = bibleListFile();
+    m_listPending = true;
+    showStatus(QString::fromUtf8(byLanguage(language(), kEnglish, kDutch, kGerman).readingList));
     inBackground<BibleResult<QList<BibleVersion>>>([bibles, file] { return bibles->bibleList(file); },
                                                    [this, ticket](const BibleResult<QList<BibleVersion>> &r) {
                                                        if (ticket != m_listTicket || !m_form)
                                                            return;
-                                                       if (!r.ok()) {
-                                                           m_versions.clear();
-                                                           readerFailed(*r.error);
-                                                           return;
+                                                       m_listPending = false;
+                                                       listRead(r);
+                                                       // OK waited for the list.
+                                                       if (m_okWaiting) {
+                                                           m_okWaiting = false;
+                                                           BitBtn1Click();
                                                        }
-                                                       TForm3 &f = *m_form;
-                                                       m_versions = r.value;
-                                                       const QString chosen = f.BijbelversieCombo->currentText();
-                                                       {
-                                                           const QSignalBlocker block(f.BijbelversieCombo);
-                                                           f.BijbelversieCombo->clear();
-                                                           for (const BibleVersion &v : std::as_const(m_versions))
-                                                               f.BijbelversieCombo->addItem(v.description);
-                                                           f.BijbelversieCombo->setEditText(chosen);
-                                                       }
-                                                       if (m_versions.isEmpty())
-                                                           return;
-                                                       QString fileName = m_versions.first().fileName;
-                                                       for (const BibleVersion &v : std::as_const(m_versions))
-                                                           if (v.description == chosen)
-                                                               fileName = v.fileName; // the last one counts
-                                                       for (const BibleVersion &v : std::as_const(m_versions)) {
-                                                           if (v.fileName == fileName) {
-                                                               f.BibleFileName->setText(v.fileName);
-                                                               f.BibleName->setText(v.name);
-                                                               break;
-                                                           }
-                                                       }
-                                                       openBible(fileName);
                                                    });
+}
+
+void NewWorshipListController::listRead(const BibleResult<QList<BibleVersion>> &r)
+{
+    if (!r.ok()) {
+        m_versions.clear();
+        m_listError = r.error;
+        // No version is chosen from a list
+        // that was not read.
+        m_form->BibleFileName->clear();
+        m_form->BibleName->clear();
+        readerFailed(*r.error);
+        return;
+    }
+    m_listError.reset();
+    TForm3 &f = *m_form;
+    m_versions = r.value;
+    const QString chosen = f.BijbelversieCombo->currentText();
+    {
+        const QSignalBlocker block(f.BijbelversieCombo);
+        f.BijbelversieCombo->clear();
+        for (const BibleVersion &v : std::as_const(m_versions))
+            f.BijbelversieCombo->addItem(v.description);
+        f.BijbelversieCombo->setEditText(chosen);
+    }
+    if (m_versions.isEmpty())
+        return;
+    QString fileName = m_versions.first().fileName;
+    for (const BibleVersion &v : std::as_const(m_versions))
+        if (v.description == chosen)
+            fileName = v.fileName; // the last one counts
+    for (const BibleVersion &v : std::as_const(m_versions)) {
+        if (v.fileName == fileName) {
+            f.BibleFileName->setText(v.fileName);
+            f.BibleName->setText(v.name);
+            break;
+        }
+    }
+    openBible(fileName);
 }
 
 void NewWorshipListController::openBible(const QString &fileName)
 {
     const unsigned ticket = ++m_booksTicket;
+    m_booksAsked = fileName;
     if (!paths::isBareFileName(fileName)) {
         // The Bible list names a file in HolyBibles, never one elsewhere.
         readerFailed({BibleReadError::Kind::Missing, bibleFile(fileName), QStringLiteral("not a file name")});
@@ -281,6 +347,8 @@ void NewWorshipListController::openBible(const QString &fileName)
     }
     auto bibles = m_bibles;
     const QString file = bibleFile(fileName);
+    if (!m_checking)
+        showStatus(QString::fromUtf8(byLanguage(language(), kEnglish, kDutch, kGerman).readingBooks));
     inBackground<BibleResult<QList<BibleBook>>>([bibles, file] { return bibles->books(file); },
                                                 [this, ticket, fileName](const BibleResult<QList<BibleBook>> &r) {
                                                     if (ticket != m_booksTicket || !m_form)
@@ -291,7 +359,8 @@ void NewWorshipListController::openBible(const QString &fileName)
                                                     }
                                                     m_books = r.value;
                                                     m_booksFile = fileName;
-                                                    m_form->ReaderStatus->clear();
+                                                    if (!m_checking)
+                                                        m_form->ReaderStatus->clear();
                                                     for (size_t k = 0; k < 3; ++k) {
                                                         QComboBox *box = m_form->bookBoxes()[k];
                                                         const QString text = box->currentText();
@@ -316,12 +385,11 @@ void NewWorshipListController::showPreviews()
 {
     TForm3 &f = *m_form;
     const QString shared = m_state.dropboxFolderDefined ? m_state.sharedFolder() : QString();
-    const documents::DefaultImageNames names = documents::ReadDefaultImageNames(shared, m_state.dataFolder,
-                                                                                {m_state.defaultTemplate,
-                                                                                 m_state.defaultInfoscreenSongList,
-                                                                                 m_state.defaultInfoscreenReading});
-    if (!names.error.isEmpty())
-        m_services.log.WriteLog(names.error);
+    const DefaultBackgrounds names = readDefaultBackgrounds(m_state);
+    if (!names.problem.isEmpty()) {
+        m_services.log.WriteLog(names.logLine);
+        m_services.messages.show(MsgKind::Warning, names.problem, MsgButtons::OK, MsgAnswer::OK);
+    }
     const QString pictures[] = {names.worshipList, names.songList, names.readings, names.infoscreen};
     for (size_t i = 0; i < 4; ++i) {
         QImage image;
@@ -387,7 +455,7 @@ void NewWorshipListController::BijbelboekComboChange(int box)
 
 void NewWorshipListController::BitBtn1Click()
 {
-    if (!m_form)
+    if (!m_form || m_checking)
         return;
     TForm3 &f = *m_form;
     const bool timeChosen = f.RadioGroup1->itemIndex() >= 0;
@@ -413,11 +481,71 @@ void NewWorshipListController::BitBtn1Click()
                 break;
             }
         // The books of another version come in the background; the list needs only the file.
-        if (fileName != m_booksFile)
+        if (fileName != m_booksFile && fileName != m_booksAsked)
             openBible(fileName);
     }
-    if (timeChosen)
+    if (!timeChosen)
+        return;
+
+    // A typed date (a weekday service the browser does not list) is checked as the
+    // generation would.
+    const QString date = f.DateEdit->text().trimmed();
+    if (!parseServiceDate(date).isValid()) {
+        GenerationError e;
+        e.kind = GenerationError::Kind::NoServiceDate;
+        e.file = date;
+        refuse(e.reason(language()));
+        return;
+    }
+    bool readings = false;
+    for (const QLineEdit *field : f.passages())
+        readings = readings || readingGiven(TForm3::passageText(field));
+    if (!readings) {
         f.accept();
+        return;
+    }
+    // No list from a Bible that was not read: the readings are checked before the dialog
+    // closes, so that what to choose or correct is still at hand.
+    if (m_listPending) {
+        m_okWaiting = true;
+        showStatus(QString::fromUtf8(byLanguage(language(), kEnglish, kDutch, kGerman).checking));
+        return;
+    }
+    if (m_versions.isEmpty() && m_listError) {
+        refuse(m_listError->text(language()));
+        return;
+    }
+    checkReadingsThenAccept();
+}
+
+void NewWorshipListController::checkReadingsThenAccept()
+{
+    TForm3 &f = *m_form;
+    std::array<ReadingEntry, 3> readings;
+    for (size_t k = 0; k < 3; ++k)
+        readings[k] = {TForm3::passageText(f.passages()[k]), f.bookBoxes()[k]->currentText(),
+                       f.bookNumbers()[k]->text()};
+    m_checking = true;
+    f.BitBtn1->setEnabled(false);
+    showStatus(QString::fromUtf8(byLanguage(language(), kEnglish, kDutch, kGerman).checking));
+    std::shared_ptr<const BibleDatabase> bibles = m_bibles;
+    inBackground<CheckedReadings>(
+        [bibles, readings, data = m_state.dataFolder, fileName = f.BibleFileName->text(), name = f.BibleName->text()] {
+            return checkReadings(readings, data, fileName, name, *bibles);
+        },
+        [this](const CheckedReadings &checked) {
+            m_checking = false;
+            if (!m_form || m_stopped)
+                return;
+            m_form->BitBtn1->setEnabled(true);
+            if (checked.problem) {
+                m_services.log.WriteLog(QStringLiteral("Readings refused: ") + checked.problem->text());
+                refuse(checked.problem->text(language()));
+                return;
+            }
+            m_form->ReaderStatus->clear();
+            m_form->accept();
+        });
 }
 
 void NewWorshipListController::FormClose()

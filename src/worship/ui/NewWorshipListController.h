@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QThread;
@@ -24,7 +25,7 @@ class NewWorshipListController : public QObject {
     Q_OBJECT
 public:
     NewWorshipListController(TForm3 *form, const Services &services, RunState &state,
-                             std::shared_ptr<const BibleDatabase> bibles, QObject *parent = nullptr);
+                             std::shared_ptr<BibleDatabase> bibles, QObject *parent = nullptr);
     ~NewWorshipListController() override;
 
     // What the main window lends: its INI, its date label, the chosen service folder, the
@@ -49,6 +50,9 @@ public:
 
     // Whether a question to the Bible reader is still out.
     bool readerBusy() const { return m_pending > 0; }
+    // Ends the Bible reader's questions at once (a hanging reader would hold the program's
+    // close for its whole time-out); a list being made is then not made.
+    void stop();
     // The Bible list as last read.
     const QList<BibleVersion> &versions() const { return m_versions; }
     QString bibleListFile() const;
@@ -61,20 +65,30 @@ private:
     template <typename R>
     void inBackground(std::function<R()> work, std::function<void(const R &)> done);
     void readBibleList();
+    void listRead(const BibleResult<QList<BibleVersion>> &r);
     void openBible(const QString &fileName);
     void readerFailed(const BibleReadError &error);
+    void refuse(const QString &text);
+    void checkReadingsThenAccept();
+    void showStatus(const QString &text);
     void showPreviews();
     QString language() const;
 
     QPointer<TForm3> m_form;
     Services m_services;
     RunState &m_state;
-    std::shared_ptr<const BibleDatabase> m_bibles;
+    std::shared_ptr<BibleDatabase> m_bibles;
     QList<BibleVersion> m_versions;
+    std::optional<BibleReadError> m_listError; // why the Bible list could not be read
     QList<BibleBook> m_books;
-    QString m_booksFile; // the Bible whose books the boxes list
+    QString m_booksFile;  // the Bible whose books the boxes list
+    QString m_booksAsked; // the Bible whose books were asked for last
     int m_pending = 0;
     unsigned m_listTicket = 0, m_booksTicket = 0; // only the latest answer counts
+    bool m_listPending = false;
+    bool m_okWaiting = false; // OK was pressed while the Bible list was still being read
+    bool m_checking = false;  // OK's check of the readings runs
+    bool m_stopped = false;
     QList<QThread *> m_threads;
 };
 

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
+#include <QScreen>
 
 namespace carrivane {
 
@@ -39,9 +39,9 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
     setModal(true);
 
     // The small view: date, time slots, the switch and the buttons.
+    // The date of the chosen service; a service the browser does not list (a weekday) is
+    // typed here.
     DateEdit = place(new QLineEdit(this), "DateEdit", 8, 8, 120, 22);
-    DateEdit->setFrame(false);
-    DateEdit->setReadOnly(true);
     RadioGroup1 = place(new RadioGroup(this), "RadioGroup1", 8, 34, 200, 118);
     RadioGroup1->setTitle(QStringLiteral("Tijdstip van de dienst"));
     ExtendedFeatures = place(new QCheckBox(QStringLiteral("Extended features"), this), "ExtendedFeatures", 8, 160, 200,
@@ -58,25 +58,28 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
     BijbelversieCombo->setEditable(true);
     BijbelversieCombo->setInsertPolicy(QComboBox::NoInsert);
     BijbelversieCombo->lineEdit()->setPlaceholderText(QStringLiteral("Bijbelversie"));
-    Label1 = place(new QLabel(QStringLiteral("Bijbelezingen"), this), "Label1", 620, 34, 290, 18);
+    // Two lines: the English caption does not fit on one.
+    Label1 = place(new QLabel(QStringLiteral("Bijbelezingen"), this), "Label1", 620, 36, 290, 32);
     Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     const char *bookNames[] = {"BijbelboekCombo1", "BijbelboekCombo2", "BijbelboekCombo3"};
     const char *passageNames[] = {"Schriftlezing1", "Schriftlezing2", "Schriftlezing3"};
     QComboBox **books[] = {&BijbelboekCombo1, &BijbelboekCombo2, &BijbelboekCombo3};
     QLineEdit **fields[] = {&Schriftlezing1, &Schriftlezing2, &Schriftlezing3};
     for (int k = 0; k < 3; ++k) {
-        QComboBox *box = place(new QComboBox(this), bookNames[k], 620, 58 + 32 * k, 170, 24);
+        QComboBox *box = place(new QComboBox(this), bookNames[k], 620, 72 + 32 * k, 160, 24);
         // A typed name that matches no book is allowed, as it always was.
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->lineEdit()->setPlaceholderText(QStringLiteral("Bijbelboek"));
         box->setEditText(QStringLiteral("Bijbelboek"));
         *books[k] = box;
-        QLineEdit *field = place(new QLineEdit(this), passageNames[k], 798, 58 + 32 * k, 110, 24);
-        field->setInputMask(QStringLiteral("000:00-000:000;_"));
+        QLineEdit *field = place(new QLineEdit(this), passageNames[k], 786, 72 + 32 * k, 124, 24);
+        // Three digits everywhere: Psalm 119:105.
+        field->setInputMask(QStringLiteral("000:000-000:000;_"));
         *fields[k] = field;
     }
-    ReaderStatus = place(new QLabel(this), "ReaderStatus", 620, 156, 290, 120);
+    ReaderStatus = place(new QLabel(this), "ReaderStatus", 620, 172, 290, 136);
     ReaderStatus->setWordWrap(true);
     ReaderStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -119,6 +122,29 @@ void TForm3::showExtended(bool extended)
     setFixedSize(size);
     BitBtn2->move(extended ? QPoint(741, 316) : QPoint(220, 83));
     BitBtn1->move(extended ? QPoint(821, 316) : QPoint(220, 114));
+    keepOnScreen();
+}
+
+void TForm3::keepOnScreen()
+{
+    const QScreen *s = screen();
+    if (!isVisible() || !s)
+        return;
+    const QRect free = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint at = frame.topLeft();
+    at.setX(qMax(free.left(), qMin(at.x(), free.right() + 1 - frame.width())));
+    at.setY(qMax(free.top(), qMin(at.y(), free.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft())
+        move(at);
+}
+
+void TForm3::setBusy(bool busy)
+{
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 QString TForm3::passageText(const QLineEdit *field)
@@ -127,12 +153,15 @@ QString TForm3::passageText(const QLineEdit *field)
     return field->displayText().replace(u'_', u' ');
 }
 
-void TForm3::showEvent(QShowEvent *event)
+void TForm3::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    // Not when the window system merely restores it: each showing re-reads the settings.
-    if (!event->spontaneous())
+    // Each showing re-reads the settings and may size the dialog for the full view: that
+    // happens first, so the dialog is placed for the size it shows with.
+    if (visible && !isVisible())
         emit shown();
+    QDialog::setVisible(visible);
+    if (visible)
+        keepOnScreen();
 }
 
 void TForm3::done(int result)

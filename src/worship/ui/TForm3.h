@@ -23,8 +23,13 @@ public:
 
     static constexpr QSize kExtendedSize{920, 385};
     static constexpr QSize kSmallSize{327, 192};
-    // Sizes the dialog and moves OK and Cancel for the full or the small view.
+    // Sizes the dialog and moves OK and Cancel for the full or the small view; a shown
+    // dialog that grows stays on its screen.
     void showExtended(bool extended);
+    // Moves a shown dialog that reaches past the edge of its screen back onto it.
+    void keepOnScreen();
+    // While the Bible reader or the generation works: the busy cursor over the dialog.
+    void setBusy(bool busy);
 
     // A passage field as it reads: blanks where no digit was typed.
     static QString passageText(const QLineEdit *field);
@@ -51,12 +56,14 @@ public:
                 DefaultInfoSceeenImagePLaceHolder};
     }
 
+    void setVisible(bool visible) override;
+
 Q_SIGNALS:
+    // Before the dialog appears: it is sized by then, so it is placed for the size it has.
     void shown();
     void closed();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 };
 

@@ -245,6 +245,24 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("Carrivane  -  Church  -   Anna"));
     }
 
+    // The team's template is read for the default backgrounds at start; one that is no
+    // document is told then, not only logged.
+    void brokenSharedTemplateShownAtStart()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.tree.write(QStringLiteral("Dropbox/Carrivane/Team.ldt"), "<Lumedra><ListItem>");
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\npreferredMedia=1\r\n");
+        rig.start();
+        QCOMPARE(rig.messages.shown.size(), 1);
+        const ScriptedMessages::Shown &m = rig.messages.shown.first();
+        QVERIFY(m.kind == MsgKind::Warning);
+        QVERIFY2(m.text.startsWith(QStringLiteral("A default document of the team cannot be read"))
+                     && m.text.contains(QStringLiteral("Team.ldt")),
+                 qPrintable(m.text));
+        QVERIFY(rig.logTexts().join(u'\n').contains(QStringLiteral("A default document of the team cannot be read")));
+    }
+
     void importNeedsTwoOtherMembers()
     {
         Rig rig;
@@ -834,6 +852,8 @@ private slots:
         QVERIFY(QDir(rig.tree.path(QStringLiteral("Dropbox/Lumidra databases etc"))).removeRecursively());
         rig.tree.write(QStringLiteral("Dropbox/Get Started.pdf"), "welcome");
         rig.tree.write(QStringLiteral("Dropbox/Admin/Database/Private.mdb"), "mine");
+        // What the refusal names: the location as it reached the self-update.
+        const QString location = line.contains("<Dropbox>") ? rig.dropboxFolder() : QString();
         rig.writeIni("ID=Anna\r\nLDPC=0\r\n" + line.replace("<Dropbox>", rig.dropboxFolder().toUtf8()));
         rig.start();
 
@@ -842,7 +862,7 @@ private slots:
         const QStringList lines = rig.logTexts();
         QCOMPARE(lines.contains(QStringLiteral("No data structure location apart from the Dropbox folder: "
                                                "No updateprocess: ")
-                                + rig.dropboxFolder()),
+                                + location),
                  refused);
         QVERIFY(lines.contains(QStringLiteral("Updateprocess: checked 0 files")));
         QVERIFY(!rig.messages.texts().join(u'\n').contains(QStringLiteral("Updated files")));

@@ -9,6 +9,7 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
+#include "support/XmlCheck.h"
 #include "transfer/ui/SetCheckDialog.h"
 #include "transfer/ui/TForm7.h"
 #include "widgets/CheckListBox.h"
@@ -27,6 +28,8 @@
 
 using namespace carrivane;
 using carrivane::test::TempTree;
+using carrivane::test::xmlProblem;
+using carrivane::test::xmlTexts;
 
 namespace {
 
@@ -125,6 +128,8 @@ class TestRoundTrip : public QObject {
 private Q_SLOTS:
     void homeToChurch_data();
     void homeToChurch();
+    void correctSetNamesNothing_data();
+    void correctSetNamesNothing();
     void importFromAnotherMember();
     void legacyStickCanBeRestored();
 };
@@ -183,7 +188,8 @@ void TestRoundTrip::homeToChurch()
     QCOMPARE(church.messages.texts().last(), QStringLiteral("Lumidra wil automatically started!"));
     QCOMPARE(church.messages.shown.size(), 2);
     QCOMPARE(church.setChecks, QStringList{agnes}); // and the church hears of it too
-    const QByteArray here = church.form.state().dataFolder.toUtf8();
+    // Paths come out of the load written the Windows way, as the presentation program reads them.
+    const QByteArray here = paths::windowsForm(church.form.state().dataFolder).toUtf8();
     QCOMPARE(read(church.data("Admin/WorshipLists/Dienst 2013-12-22.ldw")), listFor(here, here, "Lumedra"));
     QCOMPARE(read(church.data("InfoScreens/Psalmbord.ldi")), screenFor("Lumedra"));
     QCOMPARE(read(church.data("Images/Scenery/kruis.jpg")), QByteArray("JPEG"));
@@ -205,6 +211,73 @@ void TestRoundTrip::homeToChurch()
     QCOMPARE(read(transfer + "Dienst 2013-12-22.ldw"), list);
     QVERIFY(church.form.RestoreBackup->isHidden());
     QCOMPARE(church.form.CheckListBox2->count(), 6);
+}
+
+void TestRoundTrip::correctSetNamesNothing_data()
+{
+    QTest::addColumn<QChar>("separator"); // how the home PC's documents write their paths
+    QTest::newRow("paths with \\") << QChar(u'\\');
+    QTest::newRow("paths with / (made on Linux before)") << QChar(u'/');
+}
+
+// A complete set: a list with a background named with "&", its infoscreen, a PowerPoint and a
+// video entry with their Folder fields. Neither the store nor the load names anything, the
+// picture arrives, and every document the load wrote is read by an XML reader of its own.
+void TestRoundTrip::correctSetNamesNothing()
+{
+    QFETCH(QChar, separator);
+    TempTree t;
+    Pc home(t, "homepc", "home/LumedraData", false);
+    const QString homeFolder = QString(paths::windowsForm(home.form.state().dataFolder)).replace(u'\\', separator);
+    const auto at = [&](const QString &relative) {
+        return QString(homeFolder + relative).replace(u'\\', separator).replace(u'&', QStringLiteral("&amp;")).toUtf8();
+    };
+    const QByteArray kerst = ".\\Images\\Scenery\\Kerst &amp; Nieuwjaar.jpg";
+    t.write("home/LumedraData/Admin/WorshipLists/Dienst.ldw",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Lumidra>\r\n  <ListItem>\r\n    <ListHeader>"
+            "<SystemID>0a1b2c3d4e5f</SystemID><FormatData>11=-16777056&gt;61="
+                + kerst
+                + "&gt;62=2&gt;</FormatData></ListHeader>\r\n"
+                  "    <Item><ItemID>I1</ItemID><Title1>"
+                + at("InfoScreens\\Welkom.ldi")
+                + "</Title1><Folder></Folder><FormatData></FormatData></Item>\r\n"
+                  "    <Item><ItemID>P1</ItemID><Title1>"
+                + at("Powerpoint\\Preek.pptx") + "</Title1><Folder>" + at("Powerpoint\\")
+                + "</Folder><FormatData></FormatData></Item>\r\n"
+                  "    <Item><ItemID>M1</ItemID><Title1>"
+                + at("Media\\intro.mp4") + "</Title1><Folder>" + at("Media\\")
+                + "</Folder><FormatData></FormatData></Item>\r\n  </ListItem>\r\n</Lumidra>\r\n");
+    t.write("home/LumedraData/InfoScreens/Welkom.ldi",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Lumidra>\r\n  <Item>\r\n    <Type>I</Type>\r\n"
+            "    <ItemID>"
+                + at("InfoScreens\\Welkom.ldi") + "</ItemID>\r\n    <FormatData>6=1&gt;61=" + kerst
+                + "&gt;62=2&gt;</FormatData>\r\n    <Image>/9j/4AAQ</Image>\r\n  </Item>\r\n</Lumidra>\r\n");
+    t.write("home/LumedraData/Images/Scenery/Kerst & Nieuwjaar.jpg", "KERST");
+    t.write("home/LumedraData/Powerpoint/Preek.pptx", "PPTX");
+    t.write("home/LumedraData/Media/intro.mp4", "MP4");
+    home.useMedium(0);
+    home.form.SpeedButton1->click();
+    QCOMPARE(home.setChecks, QStringList());
+    QCOMPARE(home.form.Label12->text(), QStringLiteral("4 files stored on the USB stick"));
+    QVERIFY(QFileInfo::exists(t.path("stick/Carrivane/Kerst & Nieuwjaar.jpg")));
+
+    Pc church(t, "churchpc", "church/Data", true);
+    church.useMedium(0);
+    church.form.SpeedButton2->click();
+    QCOMPARE(church.setChecks, QStringList());
+    QCOMPARE(church.messages.texts().last(), QStringLiteral("Lumidra wil automatically started!"));
+    church.form.CloseLDTimer->stop();
+    QCOMPARE(read(church.data("Images/Scenery/Kerst & Nieuwjaar.jpg")), QByteArray("KERST"));
+    const QString here = paths::windowsForm(church.form.state().dataFolder);
+    const QByteArray list = read(church.data("Admin/WorshipLists/Dienst.ldw"));
+    const QByteArray screen = read(church.data("InfoScreens/Welkom.ldi"));
+    QCOMPARE(xmlProblem(list), QString());
+    QCOMPARE(xmlProblem(screen), QString());
+    QCOMPARE(xmlTexts(list, "Title1"), (QStringList{here + "InfoScreens\\Welkom.ldi", here + "Powerpoint\\Preek.pptx",
+                                                    here + "Media\\intro.mp4"}));
+    QCOMPARE(xmlTexts(list, "Folder"), (QStringList{"", here + "Powerpoint\\", here + "Media\\"}));
+    QCOMPARE(xmlTexts(screen, "ItemID"), QStringList{here + "InfoScreens\\Welkom.ldi"});
+    QVERIFY(xmlTexts(screen, "FormatData").first().contains("61=.\\Images\\Scenery\\Kerst & Nieuwjaar.jpg>62=2>"));
 }
 
 void TestRoundTrip::importFromAnotherMember()
@@ -245,7 +318,7 @@ void TestRoundTrip::importFromAnotherMember()
     QCOMPARE(church.messages.texts().first(), QStringLiteral("Select name and/or action"));
     QCOMPARE(church.form.RadioGroup3->itemIndex(), 1);
     QCOMPARE(church.messages.notices, QStringList{"Please be patient, the Dropbox has to synchronize."});
-    const QByteArray here = church.form.state().dataFolder.toUtf8();
+    const QByteArray here = paths::windowsForm(church.form.state().dataFolder).toUtf8();
     QCOMPARE(read(church.data("Admin/WorshipLists/Dienst.ldw")), listFor(here, here, "Lumedra"));
     QVERIFY(!QFileInfo::exists(church.data("Admin/WorshipLists/Oud.ldw")));
     QCOMPARE(church.setChecks, QStringList{"Dienst.ldw needs Psalmbord.ldi (not found on this PC)\n"

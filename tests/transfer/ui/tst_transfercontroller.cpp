@@ -134,16 +134,32 @@ private Q_SLOTS:
         QVERIFY(w.storeBar->isHidden());
     }
 
-    // Files that could not be stored are not counted; a store that did not run says nothing,
-    // and a new transfer takes the old line away.
+    // The line counts the ticked files that this store put in the transfer folder: not a file
+    // that is gone, not a lock file, not a name Windows cannot hold; but a file whose backup
+    // copy failed, or whose picture is missing, is on the medium. A store that did not run
+    // says nothing, and a new transfer takes the old line away.
     void storedLineCountsWhatIsOnTheMedium()
     {
         Window w;
+        w.rig.platform.trashWorks = false; // the backup folder of the last store stays
+        writeFile(w.rig.backup("rooster.pdf/in the way"), "a folder where the backup copy goes");
         writeFile(w.rig.data("Powerpoint/talk.pptx"), "PPT");
+        writeFile(w.rig.data("Info/rooster.pdf"), "PDF");
+        writeFile(w.rig.data("Info/~$rooster.docx"), "LOCK");
+        writeFile(w.rig.data("Media/a:b.mp4"), "MP4");
+        writeFile(w.rig.data("InfoScreens/Welkom.ldi"), screenWith(".\\Images\\Scenery\\weg.jpg"));
         w.tick(Powerpoint, QStringLiteral("talk.pptx"));
+        w.tick(InfoScreens, QStringLiteral("Welkom.ldi"));
         w.tick(Media, QStringLiteral("missing.mp4")); // gone since it was listed
+        w.tick(Media, QStringLiteral("a:b.mp4"));
+        w.tick(Info, QStringLiteral("rooster.pdf"));
+        w.tick(Info, QStringLiteral("~$rooster.docx"));
+        SetCheckAnswerer answerer(QStringLiteral("storeAsItIs"));
         w.transfers->SpeedButton1Click();
-        QCOMPARE(w.doneLine->text(), QStringLiteral("1 file stored on the USB stick"));
+        const QString failures = w.rig.messages.shown.last().text;
+        QVERIFY2(failures.contains("rooster.pdf (backup)") && failures.contains("weg.jpg"), qPrintable(failures));
+        QCOMPARE(filesIn(w.rig.transfer()), (QStringList{"Carrivane.INI", "Welkom.ldi", "rooster.pdf", "talk.pptx"}));
+        QCOMPARE(w.doneLine->text(), QStringLiteral("3 files stored on the USB stick"));
 
         w.rig.messages.fallback = MsgAnswer::Abort; // the overwrite question is declined
         w.transfers->SpeedButton1Click();
@@ -196,6 +212,42 @@ private Q_SLOTS:
         QCOMPARE(filesIn(w.rig.transfer()), stored);
         QCOMPARE(w.rig.messages.shown.isEmpty(), stored.isEmpty()); // a cancel asks nothing more
         QCOMPARE(w.transfers->busy(), false);
+    }
+
+    // A background named with "&" (written "&amp;" in the file): the check and the store read
+    // the same name, so the picture the check counts on is the one the store carries.
+    void backgroundWithAmpersandTravels()
+    {
+        Window w;
+        const QByteArray kerst = ".\\Images\\Scenery\\Kerst &amp; Nieuwjaar.jpg";
+        writeFile(w.rig.data("Admin/WorshipLists/Dienst.ldw"),
+                  listReferring(w.rig.state.dataFolder, {"InfoScreens\\Welkom.ldi"})
+                      .replace("<ListHeader/>", "<ListHeader><FormatData>61=" + kerst
+                                                    + "&gt;62=2&gt;</FormatData>"
+                                                      "</ListHeader>"));
+        writeFile(w.rig.data("InfoScreens/Welkom.ldi"), screenWith(kerst));
+        writeFile(w.rig.data("Images/Scenery/Kerst & Nieuwjaar.jpg"), "KERST");
+        w.tick(Worship, QStringLiteral("Dienst.ldw"));
+        w.pcBoxes[InfoScreens]->addItem(QStringLiteral("Welkom.ldi"));
+        SetCheckAnswerer answerer(QStringLiteral("tickAndGoOn"));
+        w.transfers->SpeedButton1Click();
+        QCOMPARE(answerer.listed,
+                 QStringList{"Dienst.ldw needs Images\\Scenery\\Kerst & Nieuwjaar.jpg (not carried by the store)\n"
+                             "Dienst.ldw needs Welkom.ldi (not ticked)"});
+        QCOMPARE(filesIn(w.rig.transfer()),
+                 (QStringList{"Carrivane.INI", "Dienst.ldw", "Kerst & Nieuwjaar.jpg", "Welkom.ldi"}));
+        QCOMPARE(readFile(w.rig.backup("Kerst & Nieuwjaar.jpg")), QByteArray("KERST"));
+        QCOMPARE(w.rig.transferIni().readString("Kerst & Nieuwjaar.jpg", "Kerst & Nieuwjaar.jpg"),
+                 QStringLiteral("Images\\Scenery\\Kerst & Nieuwjaar.jpg"));
+        QCOMPARE(w.doneLine->text(), QStringLiteral("2 files stored on the USB stick"));
+
+        // Once ticked, the set is complete: no question.
+        SetCheckAnswerer again(QStringLiteral("cancel"));
+        w.transfers->SpeedButton1Click();
+        QVERIFY(again.listed.isEmpty());
+        for (const auto &m : std::as_const(w.rig.messages.shown))
+            QVERIFY2(!m.text.startsWith(w.rig.state.texts.notStored), qPrintable(m.text));
+        QVERIFY(filesIn(w.rig.transfer()).contains("Kerst & Nieuwjaar.jpg"));
     }
 
     // A complete set, or one that only refers outside the data folder, is stored without the question.

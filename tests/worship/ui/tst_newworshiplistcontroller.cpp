@@ -18,11 +18,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace carrivane;
 using namespace carrivane::test;
@@ -64,8 +70,14 @@ class TestNewWorshipListController : public QObject {
     {
         m_c.reset();
         m_form = std::make_unique<TForm3>();
+        makeControllerFor(m_form.get(), reader);
+    }
+
+    void makeControllerFor(TForm3 *form, const QString &reader = kReader)
+    {
+        m_c.reset();
         const Services services{m_platform, m_messages, m_clock, *m_log};
-        m_c = std::make_unique<NewWorshipListController>(m_form.get(), services, m_state,
+        m_c = std::make_unique<NewWorshipListController>(form, services, m_state,
                                                          std::make_shared<BibleReaderClient>(reader));
         m_c->iniPath = [this] { return ini(); };
         m_c->dateLabel = [this] { return m_state.texts.dateHeading + QStringLiteral("2013-12-25"); };
@@ -107,6 +119,15 @@ private Q_SLOTS:
     void buildsTheList();
     void cancelWritesNothing();
     void bibleErrorDuringGeneration();
+
+    void okRefusesReadings_data();
+    void okRefusesReadings();
+    void typedDate_data();
+    void typedDate();
+    void placedOnTheScreen_data();
+    void placedOnTheScreen();
+    void closeWhileReaderHangs();
+    void brokenSharedDocumentShown();
 };
 
 void TestNewWorshipListController::initTestCase()
@@ -293,7 +314,7 @@ void TestNewWorshipListController::readerFailureKeepsDialogUsable()
     QCOMPARE(m_messages.shown.size(), 1);
     const QString text = m_messages.shown.first().text;
     QCOMPARE(m_messages.shown.first().kind, MsgKind::Error);
-    QVERIFY2(text.contains(expectedFile) && text.startsWith(broken == u"reader" ? "De database" : ""),
+    QVERIFY2(text.contains(expectedFile) && text.startsWith(broken == u"reader" ? "Het bijbelleesprogramma" : ""),
              qPrintable(text));
     QCOMPARE(m_form->ReaderStatus->text(), text);
 
@@ -323,7 +344,7 @@ void TestNewWorshipListController::slowReaderLeavesWindowFree()
 void TestNewWorshipListController::okButton()
 {
     show();
-    QCOMPARE(TForm3::passageText(m_form->Schriftlezing2), QStringLiteral("   :  -   :   "));
+    QCOMPARE(TForm3::passageText(m_form->Schriftlezing2), QStringLiteral("   :   -   :   "));
     m_form->Liedlijst->setPlainText(QStringLiteral("  Psalm 1 \n\n   \nLied 23\n \t\nOpwekking 7  "));
 
     // No time: asked for one, and the dialog stays.
@@ -427,6 +448,8 @@ void TestNewWorshipListController::buildsTheList()
         m_form->BijbelboekCombo2->setEditText(QStringLiteral("Johannes"));
         m_form->Schriftlezing2->setText(QStringLiteral("  3:16-  3:18"));
         m_c->BitBtn1Click();
+        // The readings are checked in the Bible before the dialog closes.
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000); }();
         return m_form->result();
     };
     m_c->StartNewWSLClick();
@@ -483,5 +506,250 @@ void TestNewWorshipListController::bibleErrorDuringGeneration()
     QCOMPARE(m_refreshes, 0);
 }
 
-QTEST_MAIN(TestNewWorshipListController)
+void TestNewWorshipListController::okRefusesReadings_data()
+{
+    QTest::addColumn<QString>("broken"); // what is wrong besides the reading
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("passage");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("placeholder left") << ""
+                                      << "Bijbelboek"
+                                      << "23"
+                                      << "Schriftlezing 1 heeft geen bijbelboek";
+    // The dialog gives such a name the last book's number.
+    QTest::newRow("a name that is no book") << ""
+                                            << "Jona"
+                                            << "2"
+                                            << "\"Jona\" is geen bijbelboek";
+    QTest::newRow("missing chapter") << ""
+                                     << "Psalmen"
+                                     << "150"
+                                     << "Psalmen heeft geen hoofdstuk 150";
+    QTest::newRow("reversed range") << ""
+                                    << "Johannes"
+                                    << "  3:18-  3:16"
+                                    << "eindigt voordat hij begint";
+    QTest::newRow("Bible cut inside its last page") << "bible"
+                                                    << "Psalmen"
+                                                    << "23"
+                                                    << "is onvolledig";
+    // Versions without names, before.
+    QTest::newRow("Bible list cut inside its last page") << "list"
+                                                         << "Psalmen"
+                                                         << "23"
+                                                         << "Vervang de bijbellijst";
+}
+
+// OK with a reading the Bible cannot give is refused with what to choose or correct; the
+// dialog stays, and nothing is made.
+void TestNewWorshipListController::okRefusesReadings()
+{
+    QFETCH(QString, broken);
+    QFETCH(QString, book);
+    QFETCH(QString, passage);
+    QFETCH(QString, says);
+    if (!broken.isEmpty()) {
+        m_t.write(QStringLiteral("cut/Admin/Database/LdBiblesList.mdb"),
+                  m_t.read(QStringLiteral("data/Admin/Database/LdBiblesList.mdb")));
+        m_t.write(QStringLiteral("cut/HolyBibles/NBV.mdb"), m_t.read(QStringLiteral("data/HolyBibles/NBV.mdb")));
+        const QString cut = broken == u"list" ? QStringLiteral("cut/Admin/Database/LdBiblesList.mdb")
+                                              : QStringLiteral("cut/HolyBibles/NBV.mdb");
+        m_t.write(cut, m_t.read(cut).chopped(1000));
+        m_state.dataFolder = m_t.path(QStringLiteral("cut/"));
+    }
+    show();
+    m_messages.shown.clear();
+    m_form->RadioGroup1->setItemIndex(0);
+    m_form->BijbelboekCombo1->setEditText(book);
+    m_form->Schriftlezing1->setText(passage);
+    m_c->BitBtn1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000);
+
+    QCOMPARE(m_form->result(), 0);
+    QCOMPARE(m_messages.shown.size(), 1);
+    const QString text = m_messages.shown.first().text;
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QCOMPARE(m_form->ReaderStatus->text(), text);
+    QVERIFY(m_form->BitBtn1->isEnabled());
+
+    // Corrected, it goes.
+    if (broken.isEmpty()) {
+        m_form->BijbelboekCombo1->setEditText(QStringLiteral("Psalmen"));
+        m_form->Schriftlezing1->setText(QStringLiteral("23"));
+        m_c->BitBtn1Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000);
+        QCOMPARE(m_form->result(), int(QDialog::Accepted));
+    }
+}
+
+void TestNewWorshipListController::typedDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("Christmas Eve, a Tuesday") << "2013-12-24" << true;
+    QTest::newRow("blanks around it") << " 2013-12-24 " << true;
+    QTest::newRow("no such day") << "2013-02-30" << false;
+    QTest::newRow("day first") << "24-12-2013" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// A service the browser does not list is typed, with the generation's own check.
+void TestNewWorshipListController::typedDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    m_c->showModal = [&](QDialog *) {
+        m_c->FormShow();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000); }();
+        m_form->DateEdit->setText(typed);
+        m_form->RadioGroup1->setItemIndex(1);
+        m_c->BitBtn1Click();
+        if (!accepted) {
+            [&] {
+                QCOMPARE(m_form->result(), 0);
+                QCOMPARE(m_messages.texts().size(), 1);
+                QVERIFY2(m_messages.texts().first().contains(QStringLiteral("is geen datum")),
+                         qPrintable(m_messages.texts().first()));
+            }();
+            m_form->reject();
+        }
+        return m_form->result();
+    };
+    const QStringList before = m_t.files(QStringLiteral("data/Admin/WorshipLists"));
+    m_c->StartNewWSLClick();
+    if (!accepted) {
+        QCOMPARE(m_t.files(QStringLiteral("data/Admin/WorshipLists")), before);
+        return;
+    }
+    // The holiday of the typed date names it, as for a date from the browser.
+    QVERIFY2(m_t.exists(QStringLiteral("data/Admin/WorshipLists/Kerstavond 2013-12-24  10_45 uur.ldw")),
+             qPrintable(m_t.files(QStringLiteral("data/Admin/WorshipLists")).join(u'|')));
+    QVERIFY(m_t.exists(QStringLiteral("data/InfoScreens/Kerstavond 2013-12-24  10_45 uur.ldi")));
+}
+
+void TestNewWorshipListController::placedOnTheScreen_data()
+{
+    QTest::addColumn<bool>("storedOn");
+    QTest::newRow("Extended features stored as on") << true;
+    QTest::newRow("ticked while shown") << false;
+}
+
+// On a 1024x768 screen the whole dialog is on it, OK included, also when it grows.
+void TestNewWorshipListController::placedOnTheScreen()
+{
+    QFETCH(bool, storedOn);
+    QMainWindow main;
+    main.resize(809, 694);
+    main.move(0, 0);
+    main.show();
+    m_form = std::make_unique<TForm3>(&main);
+    // Gone before the main window that holds it, also when a check fails.
+    const auto release = qScopeGuard([this] {
+        m_c.reset();
+        m_form.reset();
+    });
+    makeControllerFor(m_form.get());
+    m_state.extendedFeatures = storedOn;
+    const QRect screen = m_form->screen()->availableGeometry();
+    if (screen.width() < TForm3::kExtendedSize.width() + 20 || screen.height() < TForm3::kExtendedSize.height() + 40)
+        QSKIP("the screen is smaller than the dialog");
+
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    if (!storedOn) {
+        // The small dialog moved to the bottom right, then the full view asked for.
+        m_form->move(screen.right() - 340, screen.bottom() - 220);
+        QTRY_VERIFY(screen.contains(m_form->frameGeometry()));
+        m_form->ExtendedFeatures->click();
+    }
+    QCOMPARE(m_form->size(), TForm3::kExtendedSize);
+    QTRY_VERIFY2(screen.contains(m_form->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                                          .arg(m_form->frameGeometry().x())
+                                                                          .arg(m_form->frameGeometry().y())
+                                                                          .arg(m_form->frameGeometry().width())
+                                                                          .arg(m_form->frameGeometry().height())
+                                                                          .arg(screen.width())
+                                                                          .arg(screen.height())));
+    const QRect ok(m_form->BitBtn1->mapToGlobal(QPoint(0, 0)), m_form->BitBtn1->size());
+    QVERIFY(screen.contains(ok));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000);
+    m_form->reject();
+}
+
+// Closing the program ends a reader that hangs instead of waiting for its time-out, both
+// while the dialog reads and while a list is made.
+void TestNewWorshipListController::closeWhileReaderHangs()
+{
+    const QString hangs = m_t.write(QStringLiteral("hanging-reader.sh"), "#!/bin/sh\nexec sleep 30\n");
+    QVERIFY(QFile::setPermissions(hangs, QFile::permissions(hangs) | QFileDevice::ExeOwner));
+    makeController(hangs);
+    m_c->FormShow();
+    QVERIFY(m_c->readerBusy());
+    // Busy, and says with what.
+    QCOMPARE(m_form->cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(m_form->ReaderStatus->text(), QStringLiteral("De bijbellijst wordt gelezen…"));
+    QElapsedTimer t;
+    t.start();
+    m_c.reset();
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(m_messages.shown.isEmpty());
+
+    makeController(hangs);
+    m_c->showModal = [this](QDialog *) {
+        m_form->RadioGroup1->setItems({QStringLiteral("09:00  uur")});
+        m_form->RadioGroup1->setItemIndex(0);
+        m_form->DateEdit->setText(QStringLiteral("2013-12-25"));
+        m_form->BibleFileName->setText(QStringLiteral("NBV.mdb"));
+        m_form->BijbelboekCombo1->setEditText(QStringLiteral("Psalmen"));
+        m_form->Boek1Nr->setText(QStringLiteral("19"));
+        m_form->Schriftlezing1->setText(QStringLiteral("23"));
+        m_form->accept();
+        return m_form->result();
+    };
+    QTimer::singleShot(300, m_c.get(), [this] { m_c->stop(); });
+    const QStringList before = m_t.files(QStringLiteral("data/Admin/WorshipLists"));
+    t.restart();
+    m_c->StartNewWSLClick();
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(m_messages.shown.isEmpty(), qPrintable(m_messages.texts().join(u'\n')));
+    QCOMPARE(m_t.files(QStringLiteral("data/Admin/WorshipLists")), before);
+    QVERIFY(m_t.read(QStringLiteral("Carrivane.Log")).contains("New worship list not created: the program was closed"));
+    QCOMPARE(m_refreshes, 0);
+}
+
+// A shared default document that is no document is told, not only logged.
+void TestNewWorshipListController::brokenSharedDocumentShown()
+{
+    m_t.write(QStringLiteral("Dropbox/Carrivane/Kapot.ldt"), "<Lumedra><ListItem>");
+    m_state.defaultTemplate = QStringLiteral("Kapot.ldt");
+    show();
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown.first().kind, MsgKind::Warning);
+    const QString text = m_messages.shown.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Een standaarddocument van het team kan niet gelezen worden"))
+                 && text.contains(QStringLiteral("Kapot.ldt")),
+             qPrintable(text));
+    QVERIFY(m_form->DefaultLDImagePlaceHolder->pixmap().isNull());
+    m_state.defaultTemplate.clear();
+}
+
+// A volunteer's screen: 1024x768. On the window system's own screen (under Xvfb) the
+// tests take the screen as it is.
+int main(int argc, char **argv)
+{
+    QTemporaryDir config;
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == u"offscreen") {
+        QFile f(config.filePath(QStringLiteral("screen.json")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "volunteer", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(f.fileName()));
+    }
+    QApplication app(argc, argv);
+    TestNewWorshipListController test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_newworshiplistcontroller.moc"
