@@ -8,6 +8,7 @@
 #include "core/Calendar.h"
 #include "core/IniFile.h"
 #include "core/Languages.h"
+#include "core/OperationValues.h"
 #include "core/Services.h"
 #include "documents/DocumentRewrite.h"
 #include "dropbox/FolderLayouts.h"
@@ -360,7 +361,7 @@ Program::StoreResult Program::store(const QStringList &names, Stick *stick)
                   QStringLiteral("the store on %1 did nothing and said nothing").arg(m_p.name));
         return res;
     }
-    const QString root = usableMediumRoot(st);
+    const QString root = OperationValues::of(st).mediumRoot;
     const QString transfer = readable(transferFolder(root));
     const QString backup = readable(backupFolder(root));
     const IniFile ini(transfer + QStringLiteral("Carrivane.INI"));
@@ -545,7 +546,7 @@ bool Program::restore(Stick *stick, const QString &member, QSet<QString> *report
 {
     RunState &st = m_p.state;
     useMedium(stick, member);
-    const QString root = usableMediumRoot(st);
+    const QString root = OperationValues::of(st).mediumRoot;
     const QString backup = readable(backupFolder(root));
     QMap<QString, QByteArray> before;
     for (const QString &name : QDir(paths::resolve(backup)).entryList(QDir::Files | QDir::Hidden))

@@ -510,11 +510,15 @@ void Year::sunday(Service &s)
         waitForDropbox(10);
         // The morning's load took the set off the medium: its backup is put back first.
         QSet<QString> notRestored; // as the last restore told it
-        for (int attempt = 0; s.sameSetAs && attempt < 4; ++attempt) {
+        for (int attempt = 0, kills = 0; s.sameSetAs && attempt < 4; ++attempt) {
             const qsizetype shown = q.messages.shown.size();
             notRestored.clear();
-            if (!prog.restore(stick, set.responsible, &notRestored))
+            // Killed in it: started again, the operator presses the button again.
+            if (!prog.restore(stick, set.responsible, &notRestored)) {
+                if (++kills < 4)
+                    --attempt;
                 continue;
+            }
             bool warned = false;
             for (qsizetype i = shown; i < q.messages.shown.size(); ++i)
                 warned = warned || q.messages.shown.at(i).text.startsWith(QLatin1String("De Dropbox is (nog) niet"));
