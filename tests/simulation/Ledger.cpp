@@ -1,5 +1,7 @@
 #include "simulation/Ledger.h"
 
+#include "platform/Paths.h"
+
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -38,8 +40,11 @@ bool Ledger::isDocument(const QString &name)
 void Ledger::setDataFolders(const QStringList &folders)
 {
     m_folders.clear();
-    for (const QString &f : folders)
+    // A load writes this PC's folder into documents the Windows way, the maker's the system's.
+    for (const QString &f : folders) {
         m_folders.append(f.toUtf8());
+        m_folders.append(paths::windowsForm(f).toUtf8());
+    }
     std::sort(m_folders.begin(), m_folders.end(),
               [](const QByteArray &a, const QByteArray &b) { return a.size() > b.size(); });
 }
