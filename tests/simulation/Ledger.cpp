@@ -1,7 +1,5 @@
 #include "simulation/Ledger.h"
 
-#include "platform/Paths.h"
-
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -40,11 +38,8 @@ bool Ledger::isDocument(const QString &name)
 void Ledger::setDataFolders(const QStringList &folders)
 {
     m_folders.clear();
-    // A load writes this PC's folder into documents the Windows way, the maker's the system's.
-    for (const QString &f : folders) {
+    for (const QString &f : folders)
         m_folders.append(f.toUtf8());
-        m_folders.append(paths::windowsForm(f).toUtf8());
-    }
     std::sort(m_folders.begin(), m_folders.end(),
               [](const QByteArray &a, const QByteArray &b) { return a.size() > b.size(); });
 }
@@ -53,7 +48,9 @@ QByteArray Ledger::digest(const QString &name, const QByteArray &bytes) const
 {
     if (!isDocument(name))
         return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    // A load writes the paths it rewrites the Windows way, the maker the system's way.
     QByteArray text = bytes;
+    text.replace('\\', '/');
     for (const QByteArray &folder : m_folders)
         replaceFolded(text, folder,
                       "\x01"
