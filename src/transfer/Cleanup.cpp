@@ -1,10 +1,13 @@
 #include "transfer/Cleanup.h"
 
 #include "core/EventLog.h"
+#include "core/IniFile.h"
 #include "core/RunState.h"
+#include "platform/Clock.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
+#include "platform/Platform.h"
 
 namespace carrivane {
 
@@ -60,6 +63,11 @@ bool askCleanup(TransferContext &ctx, const std::function<void()> &refresh)
             refresh();
     }
     ctx.state.cleanupRecent = true;
+    // Kept at once, not only at the close: a run that ends without its close would ask again
+    // at the next start, and a Yes then archives the set that was just loaded.
+    IniFile ini(ctx.platform.programFolder() + ctx.platform.programBaseName() + QStringLiteral(".INI"));
+    if (!ini.writeDate(QStringLiteral("Settings"), QStringLiteral("CleanLDDirsDone"), ctx.clock.today()))
+        ctx.log.WriteLog(QStringLiteral("Settings not saved: ") + ini.lastError());
     return yes;
 }
 

@@ -12,7 +12,8 @@ namespace carrivane {
 bool OpschonenLDDirs(TransferContext &ctx);
 
 // The cleanup question: Yes archives the work folders and then runs `refresh`. Whatever
-// the answer, the cleanup counts as offered for this run. Returns whether Yes was chosen.
+// the answer, the cleanup counts as offered for this run, and today's date is kept in the
+// local INI (CleanLDDirsDone). Returns whether Yes was chosen.
 bool askCleanup(TransferContext &ctx, const std::function<void()> &refresh);
 
 } // namespace carrivane

@@ -1,7 +1,9 @@
 #include "transfer/Import.h"
 
 #include "core/EventLog.h"
+#include "core/MemberFolder.h"
 #include "core/RunState.h"
+#include "dropbox/DropboxChecks.h"
 #include "dropbox/DropboxStatus.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
@@ -56,6 +58,12 @@ bool MemberImport::copyFromMember(const QString &otherMember, Mode mode)
     if (!link.isEmpty() || !ownLink.isEmpty()) {
         m_ctx.log.WriteLog(QStringLiteral("Import refused: a link in the shared folder: ")
                            + (link.isEmpty() ? ownLink : link));
+        return false;
+    }
+    // A set the Dropbox has not yet brought in whole would be copied, and then loaded, in part.
+    if (!checkUpToDateOrWarn(m_ctx.platform, m_ctx.messages, memberFolderPath(st.dropboxFolder, otherMember))) {
+        m_ctx.log.WriteLog(QStringLiteral("Import refused: the Dropbox has not yet brought in the set of ")
+                           + otherMember);
         return false;
     }
     if (mode == Mode::Overwrite) {

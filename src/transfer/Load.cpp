@@ -154,11 +154,12 @@ void TransferLoad::MoveItem1(const QString &mediumRoot, const QString &name)
         handled.append(name);
     }
     if (is({".ldi"})) {
-        // The picture is named in the infoscreen's own bytes, read while it is adjusted.
+        // The picture first: a run that ends between the two leaves the infoscreen on the
+        // medium, where the next load finds it and places both; the other way round the
+        // picture stayed behind where no load looks for it.
+        placeImage(mediumRoot, name, ExtractImageNaam(transferFolder(mediumRoot) + name));
         if (moveTo(mediumRoot, name, QStringLiteral("infoscreens\\"), &target))
-            placeImage(mediumRoot, name, adjustDocument(mediumRoot, target, true, true));
-        else
-            placeImage(mediumRoot, name, ExtractImageNaam(transferFolder(mediumRoot) + name));
+            adjustDocument(mediumRoot, target, true, false);
         handled.append(name);
     }
     if (is({".ppt", ".pptx"})) {

@@ -13,17 +13,28 @@ namespace carrivane {
 
 using namespace transferpaths;
 
-QList<TemporaryFileFolder> temporaryFileFolders(const RunState &state, const QStringList &driveRoots)
+QList<TemporaryFileFolder> temporaryFileFolders(const RunState &state, const QStringList &driveRoots,
+                                                const QString &programFolder)
 {
     QList<TemporaryFileFolder> out;
     if (paths::isConfiguredFolder(state.dataFolder))
         out.append({state.dataFolder, true, false});
+    if (paths::isConfiguredFolder(programFolder))
+        out.append({programFolder, false, false});
     const auto medium = [&](const QString &root, bool shared) {
         out.append({transferFolder(root), false, shared});
         out.append({backupFolder(root), false, shared});
     };
-    if (paths::isConfiguredFolder(state.dropboxFolder) && paths::isBareFileName(state.memberName))
-        medium(paths::join(state.sharedFolder(), state.memberName + u'\\'), true);
+    if (paths::isConfiguredFolder(state.dropboxFolder)) {
+        out.append({state.sharedFolder(), false, true});
+        if (state.projectionPC)
+            out.append({paths::join(state.sharedFolder(), QStringLiteral("LumidraPC\\")), false, true});
+    }
+    if (paths::isConfiguredFolder(state.dropboxFolder) && paths::isBareFileName(state.memberName)) {
+        const QString memberRoot = paths::join(state.sharedFolder(), state.memberName + u'\\');
+        out.append({memberRoot, false, true});
+        medium(memberRoot, true);
+    }
     for (const QString &root : driveRoots)
         if (paths::isConfiguredFolder(root))
             medium(root, false);
@@ -59,7 +70,9 @@ QStringList removeLeftTemporaryFiles(const QList<TemporaryFileFolder> &folders, 
 
 QStringList sweepTemporaryFiles(const RunState &state, Platform &platform, const QDateTime &now)
 {
-    return removeLeftTemporaryFiles(temporaryFileFolders(state, platform.removableDriveRoots()), now);
+    return removeLeftTemporaryFiles(temporaryFileFolders(state, platform.removableDriveRoots(),
+                                                         platform.programFolder()),
+                                    now);
 }
 
 } // namespace carrivane

@@ -18,9 +18,12 @@ struct TemporaryFileFolder {
 
 // The folders known at start in which a copy or a rewrite leaves its temporary file when
 // the run is killed: the data folder with everything below it (a load places pictures
-// wherever the set says), the transfer and backup folders of the member's Dropbox
-// medium, and those of every removable drive present at start.
-QList<TemporaryFileFolder> temporaryFileFolders(const RunState &state, const QStringList &driveRoots);
+// wherever the set says), the program's folder (INI and log), the shared folder and the
+// folders in it that get the close-time copies of log and INI, the transfer and backup
+// folders of the member's Dropbox medium, and those of every removable drive present at
+// start.
+QList<TemporaryFileFolder> temporaryFileFolders(const RunState &state, const QStringList &driveRoots,
+                                                const QString &programFolder = {});
 
 // Removes the program's temporary files from those folders; in a shared folder only those
 // not written to for an hour, since the member's other PC may be in the middle of a copy.

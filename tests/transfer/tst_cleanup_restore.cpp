@@ -5,6 +5,7 @@
 
 #include "TransferRig.h"
 
+#include <QSettings>
 #include <QTest>
 
 using namespace carrivane;
@@ -122,6 +123,10 @@ void TestCleanupRestore::cleanupQuestion()
     QVERIFY(rig.state.cleanupRecent);
     QCOMPARE(refreshed, answer == MsgAnswer::Yes ? 1 : 0);
     QCOMPARE(QFileInfo::exists(rig.data("Powerpoint/Old/a.ppt")), answer == MsgAnswer::Yes);
+    // Kept at once: a run killed before its close does not ask again at the next start (and
+    // a Yes then would archive the set it had just loaded).
+    QSettings ini(rig.platform.programFolderPath + QStringLiteral("Carrivane.INI"), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("Settings/CleanLDDirsDone")).toString(), QStringLiteral("18-12-2013"));
 }
 
 void TestCleanupRestore::restoreAfterStoreAndLoad()

@@ -1,6 +1,7 @@
 #include "transfer/Import.h"
 
 #include "TransferRig.h"
+#include "dropbox/DropboxChecks.h"
 
 #include <QTest>
 
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void failedCopyIsNotReportedAsCopied_data();
     void failedCopyIsNotReportedAsCopied();
     void refusesUnusableNames();
+    void setNotYetBroughtInIsNotCopied_data();
+    void setNotYetBroughtInIsNotCopied();
     void waitEndsWhenUpToDate();
     void waitCancelled();
     void waitTimesOut();
@@ -146,6 +149,34 @@ void TestImport::refusesUnusableNames()
     QVERIFY(!import.copyFromMember("Bert/../..", MemberImport::Mode::Merge));
     QVERIFY(rig.messages.shown.isEmpty());
     QCOMPARE(snapshot(rig.tree.path("Dropbox")), before);
+}
+
+void TestImport::setNotYetBroughtInIsNotCopied_data()
+{
+    QTest::addColumn<int>("status"); // of the other member's folder
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("up to date") << 3 << true;
+    QTest::newRow("still syncing") << 4 << false;
+    QTest::newRow("sync problem") << 5 << false;
+    QTest::newRow("client does not answer") << 0 << false;
+}
+
+// The import copies what the Dropbox has brought onto this PC: a set still coming in would
+// be loaded in part without a word.
+void TestImport::setNotYetBroughtInIsNotCopied()
+{
+    QFETCH(int, status);
+    QFETCH(bool, copied);
+    ImportRig rig;
+    rig.platform.dropboxStatus.insert(rig.member("Bert", {}), DropboxQueryResult{status != 0, status, {}});
+    const auto before = snapshot(rig.tree.path("Dropbox"));
+    MemberImport import(rig.ctx());
+    QCOMPARE(import.copyFromMember("Bert", MemberImport::Mode::Overwrite), copied);
+    if (copied)
+        return;
+    QCOMPARE(snapshot(rig.tree.path("Dropbox")), before);
+    QCOMPARE(rig.messages.texts(), QStringList{dropboxNotUpToDateWarning()});
+    QVERIFY(rig.logLines().contains("Import refused: the Dropbox has not yet brought in the set of Bert"));
 }
 
 void TestImport::waitEndsWhenUpToDate()

@@ -5,6 +5,7 @@
 #include "platform/FileOps.h"
 #include "support/XmlCheck.h"
 
+#include <atomic>
 #include <optional>
 
 #include <QTest>
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void unreadableTransferIniIsLogged();
     void settingsChangedDuringTheLoadMoveNothing();
     void pulledStickNamesEveryFileNotLoaded();
+    void killedLoadLeavesNoPictureBehind_data();
+    void killedLoadLeavesNoPictureBehind();
 };
 
 void TestLoad::routesByExtension_data()
@@ -684,4 +687,55 @@ void TestLoad::pulledStickNamesEveryFileNotLoaded()
 }
 
 QTEST_GUILESS_MAIN(TestLoad)
+namespace {
+// Ends the run at one change, as a killed program ends.
+struct StopAt final : files::testing::FaultInjector {
+    explicit StopAt(int change) : at(change) {}
+    files::testing::Fault before(files::Change, const QString &) override
+    {
+        return ++seen == at ? files::testing::Fault::stop() : files::testing::Fault::pass();
+    }
+    int at;
+    std::atomic<int> seen{0};
+};
+} // namespace
+
+void TestLoad::killedLoadLeavesNoPictureBehind_data()
+{
+    QTest::addColumn<bool>("renames");
+    QTest::newRow("from a stick") << false;
+    QTest::newRow("from the Dropbox on the data folder's disk") << true;
+}
+
+void TestLoad::killedLoadLeavesNoPictureBehind()
+{
+    QFETCH(bool, renames);
+    // Killed at each change in turn, started again, and the medium loaded once more.
+    for (int stopAt = 1;; ++stopAt) {
+        LoadRig rig;
+        rig.putIni("[DataDir]\r\nDataDir=D:\\Data\\\r\n[a.jpg]\r\na.jpg=Images\\InfoscreenImages\\a.jpg\r\n");
+        rig.put("Welkom.ldi", withImage(".\\Images\\InfoscreenImages\\a.jpg"));
+        rig.put("a.jpg", "JPEG");
+        files::testing::setRenameWithinVolume(renames);
+        StopAt faults(stopAt);
+        bool killed = false;
+        {
+            files::testing::InjectFaults inject(&faults);
+            TransferLoad load(rig.ctx());
+            load.run(rig.panel({"Welkom.ldi"}));
+            killed = files::testing::stopped();
+        }
+        const bool left = QFileInfo::exists(rig.transfer("Welkom.ldi"));
+        TransferLoad again(rig.ctx());
+        again.run(rig.panel(left ? QStringList{"Welkom.ldi"} : QStringList()));
+        files::testing::setRenameWithinVolume(false);
+        const QString at = QStringLiteral("killed at change %1").arg(stopAt);
+        QVERIFY2(QFileInfo::exists(rig.data("InfoScreens/Welkom.ldi")), qPrintable(at));
+        QVERIFY2(readFile(rig.data("Images/InfoscreenImages/a.jpg")) == "JPEG", qPrintable(at));
+        QVERIFY2(!QFileInfo::exists(rig.transfer("a.jpg")), qPrintable(at));
+        if (!killed)
+            break;
+    }
+}
+
 #include "tst_load.moc"

@@ -233,6 +233,12 @@ void TestSetCheck::check_data()
     QTest::newRow("after a load: everything in place")
         << QStringList{list + ".\\Images\\Scenery\\kruis.jpg" + both, welkom, collecte, kruis} << QStringList()
         << QStringList{"Dienst.ldw", "gone.ldw"} << QStringList() << false << QStringList() << 3;
+    QTest::newRow("after a load: a list cut in half on the stick")
+        << QStringList{"Admin/WorshipLists/Dienst.ldw=raw:<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Lumidra>\r\n"
+                       "<ListItem>\r\n<ListHeader><SystemID>0a1b2c3d4e5f</SystemID></ListHeader>\r\n"
+                       "<Item><ItemID>I1</It"}
+        << QStringList() << QStringList{"Dienst.ldw"} << QStringList{"Dienst.ldw cannot be read"} << false
+        << QStringList() << 1;
 }
 
 void TestSetCheck::check()

@@ -107,6 +107,12 @@ void TestTemporaryFiles::sweepStaysInItsFolders()
         temporaryFor(t, "stick/Carrivane/backup/a.ldw", now),
         temporaryFor(t, "Dropbox/Carrivane/Anna/Carrivane/clip.mp4", old),
         temporaryFor(t, "Dropbox/Carrivane/Anna/Carrivane/backup/clip.mp4", old),
+        // INI and log, their copies at close, the shared defaults file.
+        temporaryFor(t, "program/Carrivane.INI", now),
+        temporaryFor(t, "program/Carrivane.Log", now),
+        temporaryFor(t, "Dropbox/Carrivane/Anna/Carrivane.log", old),
+        temporaryFor(t, "Dropbox/Carrivane/LumidraPC/Carrivane.ini", old),
+        temporaryFor(t, "Dropbox/Carrivane/CarrivaneDefaults.ini", old),
     };
     const QStringList kept{
         // The member's other PC may be copying into the shared folder right now.
@@ -116,6 +122,8 @@ void TestTemporaryFiles::sweepStaysInItsFolders()
         temporaryFor(t, "stick/Photos/x.jpg", now),
         temporaryFor(t, "card/Carrivane/x.ldw", now),
         temporaryFor(t, "outside/y.ldw", now),
+        temporaryFor(t, "program/plugins/x.dll", now),
+        temporaryFor(t, "Dropbox/Carrivane/Anna/Carrivane.ini", now),
         // Ordinary files, hidden or not.
         t.write("data/Media/clip.mp4"),
         t.write("data/Media/.hidden"),
@@ -127,8 +135,10 @@ void TestTemporaryFiles::sweepStaysInItsFolders()
     const QString linkNamedLikeATemporary = files::temporaryNameFor(t.path("data/Media/z.mp4"));
     QVERIFY(QFile::link(kept.at(4), linkNamedLikeATemporary));
 #endif
+    st.projectionPC = true;
 
-    const QStringList log = removeLeftTemporaryFiles(temporaryFileFolders(st, p.removableDriveRoots()), now);
+    const QStringList log =
+        removeLeftTemporaryFiles(temporaryFileFolders(st, p.removableDriveRoots(), t.path("program/")), now);
     for (const QString &f : gone)
         QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
     for (const QString &f : kept)
