@@ -293,7 +293,10 @@ void TestRoundTrip::importFromAnotherMember()
     church.useMedium(0);
     church.form.state().cleanupRecent = true;
     int syncing = 2;
-    church.platform.dropboxHandler = [&](const QString &) {
+    church.platform.dropboxHandler = [&](const QString &path) {
+        // Bert's set is in whole; the church's own folder syncs the copy for a while.
+        if (path.contains(QStringLiteral("Bert")))
+            return DropboxQueryResult{true, 3, {}};
         return DropboxQueryResult{true, syncing-- > 0 ? 4 : 3, {}};
     };
     church.import->waitPause = [&] { church.clock.advanceSecs(1); };
