@@ -10,10 +10,11 @@
 
 #include <QTest>
 
+#include "support/ScratchVolume.h"
+
 #ifdef Q_OS_LINUX
 #include "platform/linux/LinuxPlatform.h"
 #include "support/FileSizeLimit.h"
-#include "support/ScratchVolume.h"
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
