@@ -1,10 +1,10 @@
 #include "transfer/Store.h"
 
 #include "TransferRig.h"
+#include "support/ScratchVolume.h"
 #ifdef Q_OS_LINUX
 #include "platform/linux/LinuxPlatform.h"
 #include "support/FileSizeLimit.h"
-#include "support/ScratchVolume.h"
 #endif
 
 #include <QTest>
