@@ -446,7 +446,8 @@ Decoded toUtf8(const QByteArray &file)
     if (isUtf16(bytes, d.encoding, d.byteOrderMark)) {
         QStringDecoder decoder(d.encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         const QString text = decoder(bytes.sliced(d.byteOrderMark ? 2 : 0));
-        if (decoder.hasError())
+        // A lone surrogate would be written back as "?", where a standard reader sees U+FFFD.
+        if (decoder.hasError() || !text.isValidUtf16())
             d.error = QStringLiteral("is not UTF-16 text as it begins");
         else
             d.utf8 = text.toUtf8();

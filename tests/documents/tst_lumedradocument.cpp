@@ -374,6 +374,10 @@ void TestLumedraDocument::unusableFilesAreRefused_data()
         << screen("Lumedra", "<Title1>Caf\xE9</Title1>") << qint64(0) << QStringLiteral("not valid UTF-8");
     QTest::newRow("not UTF-8 without a declaration")
         << QByteArray("<Lumedra>Caf\xE9</Lumedra>") << qint64(0) << QStringLiteral("not valid UTF-8");
+    QTest::newRow("a lone surrogate in UTF-16") << QByteArray("\xFF\xFE<\0L\0>\0a\0\x00\xD8"
+                                                              "b\0<\0/\0L\0>\0",
+                                                              20)
+                                                << qint64(0) << QStringLiteral("not UTF-16");
     QTest::newRow("an encoding not read here") << QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><Lumedra/>")
                                                << qint64(0) << QStringLiteral("Shift_JIS");
 }
