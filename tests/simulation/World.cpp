@@ -244,7 +244,7 @@ void World::build(const QDate &start)
     clock.set(QDateTime(start, QTime(8, 0)));
     QDir().mkpath(root + QStringLiteral("/home"));
     QDir().mkpath(root + QStringLiteral("/tmp"));
-    struct Spec {
+    struct Profile {
         const char *name;
         bool dropbox;
         bool stick;
@@ -253,14 +253,14 @@ void World::build(const QDate &start)
         const char *data;
     };
     // Different data folders, so that every load between two PCs rewrites the paths.
-    const Spec specs[] = {
+    const Profile profiles[] = {
         {"Anna", true, false, "NL", 5, "LumedraData"},  {"Bram", true, true, "NL", 4, "D/Data"},
         {"Cor", true, false, "UK", 5, "LumedraData"},   {"Daan", true, false, "NL", 5, "Mijn documenten/Lumidra"},
         {"Eva", true, true, "DE", 5, "LumedraData"},    {"Renée", true, false, "NL", 4, "LumedraData"},
         {"Femke", false, true, "NL", 5, "LumedraData"}, {"Gert", false, true, "UK", 4, "LumedraData"},
         {"Hanna", false, true, "NL", 5, "Lumidra"},     {"Joke", true, true, "NL", 5, "LumedraData"},
     };
-    for (const Spec &s : specs) {
+    for (const Profile &s : profiles) {
         const QString name = QString::fromUtf8(s.name);
         Pc &p = addPc(name + QStringLiteral("-PC"), name, false, s.dropbox, QLatin1String(s.language), s.generation,
                       QString::fromUtf8(s.data), 0);
