@@ -122,7 +122,8 @@ int main(int argc, char **argv)
     SystemClock clock;
     EventLog log(root + QStringLiteral("Carrivane.Log"), clock);
     RunState state;
-    const TransferContext ctx{state, platform, messages, clock, log};
+    // Each operation takes the folders when its context is made: one per operation.
+    const auto ctx = [&] { return TransferContext{state, platform, messages, clock, log}; };
     QStringList sources;
     for (const QString &folder : files::entryNames(data, files::EntryKind::Folders))
         sources << data + folder;
@@ -151,7 +152,7 @@ int main(int argc, char **argv)
         dropCaches();
         QElapsedTimer t;
         t.start();
-        TransferStore store(ctx);
+        TransferStore store(ctx());
         store.run(sel);
         const double storeSecs = t.nsecsElapsed() / 1e9;
         if (!store.failures().isEmpty())
@@ -179,7 +180,7 @@ int main(int argc, char **argv)
         QDir().mkpath(state.dataFolder);
         dropCaches();
         t.restart();
-        TransferLoad load(ctx);
+        TransferLoad load(ctx());
         load.run(panel);
         const double loadSecs = t.nsecsElapsed() / 1e9;
         if (!load.failures().isEmpty())
@@ -194,7 +195,7 @@ int main(int argc, char **argv)
         files::testing::setRenameWithinVolume(false);
         dropCaches();
         t.restart();
-        TransferLoad stickLoad(ctx);
+        TransferLoad stickLoad(ctx());
         stickLoad.run(panel);
         const double stickSecs = t.nsecsElapsed() / 1e9;
         files::testing::setRenameWithinVolume(true);
