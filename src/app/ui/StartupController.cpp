@@ -31,6 +31,7 @@
 #include "transfer/TemporaryFiles.h"
 #include "transfer/ui/TForm7.h"
 #include "widgets/CheckListBox.h"
+#include "widgets/DialogHost.h"
 #include "widgets/RadioGroup.h"
 #include "worship/DefaultBackgrounds.h"
 #include "worship/ui/TForm3.h"
@@ -58,9 +59,11 @@ const QString kMediumSelectionKey = QStringLiteral("DefaultCheckListboxTransport
 
 } // namespace
 
-StartupController::StartupController(const StartupControls &controls, const Services &services, RunState &state,
-                                     MediumController &medium, LanguageRelabelling &languages, QObject *parent)
-    : QObject(parent), m_c(controls), m_services(services), m_state(state), m_medium(medium), m_languages(languages)
+StartupController::StartupController(const StartupControls &controls, const Services &services, DialogHost &dialogs,
+                                     RunState &state, MediumController &medium, LanguageRelabelling &languages,
+                                     QObject *parent)
+    : QObject(parent), m_c(controls), m_services(services), m_host(dialogs), m_state(state), m_medium(medium),
+      m_languages(languages)
 {
 }
 
@@ -68,8 +71,6 @@ QString StartupController::iniPath() const
 {
     return m_services.platform.programFolder() + m_services.platform.programBaseName() + QStringLiteral(".INI");
 }
-
-int StartupController::modal(QDialog *dialog) { return showModal ? showModal(dialog) : dialog->exec(); }
 
 void StartupController::FormCreate()
 {
@@ -381,7 +382,7 @@ void StartupController::showSettingsAtStart()
     if (!m_dialogs.settings)
         return;
     hideSplashForDialog();
-    modal(m_dialogs.settings);
+    m_host.showModal(m_dialogs.settings);
 }
 
 void StartupController::checkDropboxStatus()
@@ -465,7 +466,7 @@ void StartupController::checkScreenMonkey(const QString &defaultsPath)
         return;
     if (m_dialogs.screenMonkey) {
         hideSplashForDialog();
-        if (modal(m_dialogs.screenMonkey) == QDialog::Accepted && !defaultsPath.isEmpty())
+        if (m_host.showModal(m_dialogs.screenMonkey) == QDialog::Accepted && !defaultsPath.isEmpty())
             openScreenMonkeyDownload(m_services.platform, defaultsPath, m_services.log);
     }
     m_services.log.WriteLog(QStringLiteral("Needs ScreenMonkey to install or upgrade to version: ")
@@ -586,8 +587,7 @@ void StartupController::closeSplash()
 void StartupController::halt(int exitCode)
 {
     m_halted = true;
-    if (haltProcess)
-        haltProcess(exitCode);
+    m_host.halt(exitCode);
 }
 
 } // namespace carrivane

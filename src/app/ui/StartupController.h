@@ -5,16 +5,14 @@
 
 #include <QObject>
 
-#include <functional>
-
 class QAction;
-class QDialog;
 class QMainWindow;
 class QWidget;
 
 namespace carrivane {
 
 class CheckListBox;
+class DialogHost;
 class LanguageRelabelling;
 class MediumController;
 class RadioGroup;
@@ -41,7 +39,7 @@ struct StartupControls {
 class StartupController : public QObject {
     Q_OBJECT
 public:
-    StartupController(const StartupControls &controls, const Services &services, RunState &state,
+    StartupController(const StartupControls &controls, const Services &services, DialogHost &dialogs, RunState &state,
                       MediumController &medium, LanguageRelabelling &languages, QObject *parent = nullptr);
 
     void setDialogs(const Dialogs &d) { m_dialogs = d; }
@@ -59,10 +57,6 @@ public:
     bool closed() const { return m_closed; }
     bool halted() const { return m_halted; }
 
-    // Shows a dialog modally and returns its result.
-    std::function<int(QDialog *)> showModal;
-    // Ends the process at once, without the closing steps.
-    std::function<void(int exitCode)> haltProcess;
     // How often the wait for the presentation program asks whether it still runs.
     int presentationPollMs = 250;
     // How long the splash shows the result of the settings merge.
@@ -101,10 +95,10 @@ private:
     void hideSplashForDialog();
     void closeSplash();
     void halt(int exitCode);
-    int modal(QDialog *dialog);
 
     StartupControls m_c;
     Services m_services;
+    DialogHost &m_host;
     RunState &m_state;
     MediumController &m_medium;
     LanguageRelabelling &m_languages;

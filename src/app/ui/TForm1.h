@@ -7,7 +7,6 @@
 #include <QMainWindow>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -25,6 +24,7 @@ namespace carrivane {
 
 class BibleDatabase;
 class CheckListBox;
+class DialogHost;
 class DropboxLedController;
 class LanguageRelabelling;
 class ListBox;
@@ -47,9 +47,11 @@ class TTILed;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // `bibles` is what the new worship list reads its passages from: the installed reader
-    // when empty.
-    explicit TForm1(Services services, std::shared_ptr<BibleDatabase> bibles = {}, QWidget *parent = nullptr);
+    // `dialogs` shows the modal dialogs, chooses files and folders and ends the run for every
+    // controller of the window. `bibles` is what the new worship list reads its passages
+    // from: the installed reader when empty.
+    TForm1(Services services, DialogHost &dialogs, std::shared_ptr<BibleDatabase> bibles = {},
+           QWidget *parent = nullptr);
     ~TForm1() override;
 
     void setDialogs(const Dialogs &d);
@@ -59,10 +61,7 @@ public:
     // The INI beside the program.
     QString iniPath() const;
 
-    // Shows a dialog modally and returns its result; tests replace it to answer without a screen.
-    std::function<int(QDialog *)> showModal;
-    // Ends the process at once, without the closing steps; tests replace it.
-    std::function<void(int exitCode)> haltProcess;
+    DialogHost &dialogHost() { return m_host; }
     bool halted() const;
 
     StartupController &startup() { return *m_startup; }
@@ -170,9 +169,12 @@ private:
     void buildControls();
     void createControllers();
     void connectHandlers();
-    int modal(QDialog *dialog) { return showModal(dialog); }
+    void connectDialogs();
+    void switchLanguageKeepingChoices(const QString &code);
+    int modal(QDialog *dialog);
 
     Services m_services;
+    DialogHost &m_host;
     std::shared_ptr<BibleDatabase> m_bibles;
     RunState m_state;
     Dialogs m_dialogs;

@@ -10,6 +10,7 @@
 
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 
@@ -34,6 +35,7 @@ struct Rig {
     FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
     EventLog log{tree.path(QStringLiteral("program/Carrivane.Log")), clock};
     RunState state;
+    test::ScriptedDialogs dialogs;
     TPasswordDlg password;
     TAdministratorSettings settings;
     std::unique_ptr<AdministratorController> controller;
@@ -41,7 +43,7 @@ struct Rig {
     bool acceptPassword = true; // OK rather than Cancel
     int settingsResult = QDialog::Accepted;
     std::function<void()> inSettings; // the user's work in the administrator dialog
-    QStringList modals;
+    QStringList &modals = dialogs.modals;
     QStringList passwordOnShow; // the pass phrase field as the dialog opened
 
     Rig()
@@ -52,10 +54,9 @@ struct Rig {
         tree.mkdir(QStringLiteral("Dropbox/Carrivane"));
         if (!writeSharedDefaults(defaultsPath(), sharedDefaultsLines(IniFile(localIni()))))
             qFatal("shared defaults not written");
-        controller = std::make_unique<AdministratorController>(Services{platform, messages, clock, log}, state,
+        controller = std::make_unique<AdministratorController>(Services{platform, messages, clock, log}, dialogs, state,
                                                                localIni(), &password, &settings);
-        controller->showModal = [this](QDialog *d) {
-            modals << d->objectName();
+        dialogs.answer = [this](QDialog *d) {
             if (d == &password) {
                 passwordOnShow << password.Password->text();
                 QTest::keyClicks(password.Password, typed);
@@ -213,7 +214,7 @@ private slots:
         Rig rig;
         QStringList asked;
         QString answer = QStringLiteral("/elsewhere/folder/Picked.file");
-        rig.controller->pickFile = [&](const QString &f, const QString &folder) {
+        rig.dialogs.fileAnswer = [&](const QString &folder, const QString &f) {
             asked << f << folder;
             return answer;
         };

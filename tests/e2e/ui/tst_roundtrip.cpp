@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "support/XmlCheck.h"
@@ -61,13 +62,14 @@ struct Pc {
     ScriptedMessages messages;
     FixedClock clock{kNow};
     EventLog log;
+    test::ScriptedDialogs dialogs;
     TForm1 form;
     TForm7 *import = nullptr;
     QStringList setChecks; // what the set check listed; a store goes on as it is
     QTimer setCheckAnswer;
 
     Pc(TempTree &t, const QString &name, const QString &dataFolder, bool projectionPc)
-        : log(t.path(name + "/Carrivane.Log"), clock), form(Services{platform, messages, clock, log})
+        : log(t.path(name + "/Carrivane.Log"), clock), form(Services{platform, messages, clock, log}, dialogs)
     {
         t.mkdir(name);
         log.ensureExists();
@@ -300,7 +302,7 @@ void TestRoundTrip::importFromAnotherMember()
         return DropboxQueryResult{true, syncing-- > 0 ? 4 : 3, {}};
     };
     church.import->waitPause = [&] { church.clock.advanceSecs(1); };
-    church.form.showModal = [&](QDialog *d) {
+    church.dialogs.answer = [&](QDialog *d) {
         auto *dialog = qobject_cast<TForm7 *>(d);
         dialog->FormShow();
         QStringList names;

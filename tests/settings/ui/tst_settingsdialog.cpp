@@ -7,6 +7,7 @@
 #include "settings/ui/TForm2.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "widgets/RadioGroup.h"
@@ -37,13 +38,14 @@ struct Fixture {
     FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
     EventLog log{t.path(QStringLiteral("Carrivane.Log")), clock};
     RunState state;
+    test::ScriptedDialogs dialogs;
     TForm2 form;
-    SettingsController controller{form, Services{platform, messages, clock, log}, state,
+    SettingsController controller{form, Services{platform, messages, clock, log}, dialogs, state,
                                   t.path(QStringLiteral("Carrivane.INI"))};
     QStringList languagesLoaded;
     QList<bool> importShown;
     QList<int> mainMedium;
-    QList<int> halts;
+    QList<int> &halts = dialogs.halts;
 
     explicit Fixture(const QStringList &members = {QStringLiteral("Anna"), QStringLiteral("Ben"),
                                                    QStringLiteral("Clara")},
@@ -59,16 +61,15 @@ struct Fixture {
         state.language = QStringLiteral("UK");
         state.texts = languageTable(state.language)->texts;
         form.setNameTexts(state.texts.selectName, state.texts.addName);
-        controller.switchLanguage = [this](const QString &code) {
+        QObject::connect(&controller, &SettingsController::languageChosen, [this](const QString &code) {
             languagesLoaded << code;
             state.language = code;
             // A load refills the groups and leaves them without a choice.
             form.RadioGroup1->setItems(form.RadioGroup1->items());
             form.RadioGroup3->setItems(form.RadioGroup3->items());
-        };
-        controller.showImport = [this](bool v) { importShown << v; };
-        controller.setMainMedium = [this](int m) { mainMedium << m; };
-        controller.haltProcess = [this](int code) { halts << code; };
+        });
+        QObject::connect(&controller, &SettingsController::importAvailable, [this](bool v) { importShown << v; });
+        QObject::connect(&controller, &SettingsController::preferredMediumChosen, [this](int m) { mainMedium << m; });
         controller.FormCreate();
     }
 
@@ -554,7 +555,7 @@ private slots:
         f.form.show();
         QStringList answers{f.t.path(QStringLiteral("Data2")), QString(), f.t.path(QStringLiteral("Other"))};
         QStringList starts;
-        f.controller.chooseFolder = [&](const QString &, const QString &start) {
+        f.dialogs.folderAnswer = [&](const QString &, const QString &start) {
             starts << start;
             return answers.takeFirst();
         };

@@ -6,6 +6,7 @@
 #include "settings/ui/TForm2.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "widgets/RadioGroup.h"
@@ -36,6 +37,7 @@ struct Rig {
     ScriptedMessages messages;
     FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
     std::unique_ptr<EventLog> log;
+    test::ScriptedDialogs host;
     std::unique_ptr<TForm1> form;
     Dialogs dialogs;
     int shown = 0;
@@ -83,8 +85,8 @@ struct Rig {
             form->hide();
         form.reset();
         QDir::setCurrent(platform.programFolderPath);
-        form = std::make_unique<TForm1>(Services{platform, messages, clock, *log});
-        form->showModal = [this](QDialog *d) {
+        form = std::make_unique<TForm1>(Services{platform, messages, clock, *log}, host);
+        host.answer = [this](QDialog *d) {
             auto *settings = qobject_cast<TForm2 *>(d);
             if (!settings)
                 return int(QDialog::Accepted);
@@ -97,7 +99,7 @@ struct Rig {
             d->hide();
             return result;
         };
-        form->haltProcess = [](int) { QFAIL("the program ended"); };
+        host.onHalt = [](int) { QFAIL("the program ended"); };
         form->startup().presentationPollMs = 5;
         form->FormCreate();
         dialogs = createDialogs(form.get());
