@@ -19,8 +19,7 @@ public:
     // The folder chosen, or empty when the user cancelled.
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &startFolder) = 0;
     // An existing file chosen in `folder` (`filter` as a file dialog takes it), or empty.
-    virtual QString chooseFile(QWidget *parent, const QString &title, const QString &folder,
-                               const QString &filter) = 0;
+    virtual QString chooseFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter) = 0;
     // Ends the process where it stands, without the closing steps.
     virtual void halt(int exitCode) = 0;
 };

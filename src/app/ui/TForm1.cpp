@@ -4,7 +4,7 @@
 #include "app/ui/ClosingSequence.h"
 #include "app/ui/LanguageRelabelling.h"
 #include "app/ui/StandardIcons.h"
-#include "app/ui/StartupController.h"
+#include "app/ui/StartupSequence.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TSplashscreen.h"
 #include "dropbox/ui/DropboxLedController.h"
@@ -41,6 +41,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace carrivane {
@@ -98,6 +99,64 @@ QTimer *timer(QObject *parent, const char *name, int interval, bool enabled)
         t->start();
     return t;
 }
+
+// The start-up's view of the window: the controls it sets up, and the medium side and the
+// languages it starts.
+class WindowAtStart final : public StartupWindow {
+public:
+    struct Parts {
+        QMainWindow *window;
+        RadioGroup *pcSelection, *mediumSelection, *medium; // RadioGroup1, RadioGroup2, RadioGroup3
+        QWidgetList dropboxOnly;                            // TILed1, TILed2, StartNewWSL
+        QWidget *importButton;                              // ImportFromOtherUser
+        QAction *importAction;                              // Importfromteammember1
+        CheckListBox *mediumBox;                            // CheckListBox2
+        MediumController *mediumSide;
+        LanguageRelabelling *languages;
+    };
+    explicit WindowAtStart(Parts parts) : m_p(std::move(parts)) {}
+
+    void hideDropboxParts() override
+    {
+        m_p.medium->hide();
+        m_p.medium->setItemIndex(0);
+        for (QWidget *w : std::as_const(m_p.dropboxOnly))
+            w->hide();
+        showImport(false);
+    }
+    int pcChoiceCount() const override { return int(m_p.pcSelection->items().size()); }
+    int mediumChoiceCount() const override { return int(m_p.mediumSelection->items().size()); }
+    void setSelections(int pc, int medium, bool click) override
+    {
+        if (click) {
+            m_p.pcSelection->click(pc);
+            m_p.mediumSelection->click(medium);
+        } else {
+            m_p.pcSelection->setItemIndex(pc);
+            m_p.mediumSelection->setItemIndex(medium);
+        }
+    }
+    void switchLanguage(const QString &code) override { m_p.languages->TaalSelect(code); }
+    int medium() const override { return m_p.medium->itemIndex(); }
+    void setMedium(int medium) override { m_p.medium->setItemIndex(medium); }
+    void chooseMedium(int medium) override { m_p.medium->click(medium); }
+    void listMedium() override { m_p.mediumSide->RadioGroup3Click(); }
+    void listDrives() override { m_p.mediumSide->DriveList(); }
+    void fitMediumPanel() override
+    {
+        CheckListBox *box = m_p.mediumBox;
+        box->resize(box->width(), std::max(0, m_p.mediumSelection->y() - 8 - box->y()));
+    }
+    void showImport(bool shown) override
+    {
+        m_p.importButton->setVisible(shown);
+        m_p.importAction->setVisible(shown);
+    }
+    void appendToTitle(const QString &text) override { m_p.window->setWindowTitle(m_p.window->windowTitle() + text); }
+
+private:
+    Parts m_p;
+};
 
 } // namespace
 
@@ -372,9 +431,17 @@ void TForm1::createControllers()
     m_languages = new LanguageRelabelling(m_state, this);
     m_languages->addWindow(QStringLiteral("Form1"), centralWidget(), MainMenu1->actions());
     connect(m_languages, &LanguageRelabelling::relabelled, m_serviceDates, &ServiceDateController::retitle);
-    m_startup = new StartupController({this, RadioGroup1, RadioGroup2, RadioGroup3, TILed1, TILed2, StartNewWSL,
-                                       ImportFromOtherUser, Importfromteammember1, CheckListBox2, Memo1},
-                                      m_services, m_host, m_state, *m_medium, *m_languages, this);
+    m_startWindow = std::make_unique<WindowAtStart>(WindowAtStart::Parts{this,
+                                                                         RadioGroup1,
+                                                                         RadioGroup2,
+                                                                         RadioGroup3,
+                                                                         {TILed1, TILed2, StartNewWSL},
+                                                                         ImportFromOtherUser,
+                                                                         Importfromteammember1,
+                                                                         CheckListBox2,
+                                                                         m_medium,
+                                                                         m_languages});
+    m_startup = new StartupSequence(*m_startWindow, m_services, m_host, m_state, this);
 }
 
 int TForm1::modal(QDialog *dialog) { return m_host.showModal(dialog); }
@@ -396,10 +463,8 @@ void TForm1::connectDialogs()
     if (TForm2 *settings = d.settings) {
         auto *c = new SettingsController(*settings, m_services, m_host, m_state, iniPath(), settings);
         connect(c, &SettingsController::languageChosen, this, &TForm1::switchLanguageKeepingChoices);
-        connect(c, &SettingsController::importAvailable, this, [this](bool available) {
-            ImportFromOtherUser->setVisible(available);
-            Importfromteammember1->setVisible(available);
-        });
+        connect(c, &SettingsController::importAvailable, this,
+                [this](bool available) { m_startWindow->showImport(available); });
         connect(c, &SettingsController::preferredMediumChosen, RadioGroup3, &RadioGroup::setItemIndex);
         c->FormCreate();
         connect(m_languages, &LanguageRelabelling::relabelled, settings,

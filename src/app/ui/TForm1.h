@@ -35,7 +35,8 @@ class OperationMode;
 class PanelsController;
 class RadioGroup;
 class ServiceDateController;
-class StartupController;
+class StartupSequence;
+class StartupWindow;
 class TransferController;
 class TSplashscreen;
 class TTILed;
@@ -64,7 +65,7 @@ public:
     DialogHost &dialogHost() { return m_host; }
     bool halted() const;
 
-    StartupController &startup() { return *m_startup; }
+    StartupSequence &startup() { return *m_startup; }
     MediumController &medium() { return *m_medium; }
     PanelsController &panels() { return *m_panels; }
     ServiceDateController &serviceDates() { return *m_serviceDates; }
@@ -189,7 +190,8 @@ private:
     TransferController *m_transfers = nullptr;
     OpenDocumentsController *m_openDocs = nullptr;
     LanguageRelabelling *m_languages = nullptr;
-    StartupController *m_startup = nullptr;
+    std::unique_ptr<StartupWindow> m_startWindow;
+    StartupSequence *m_startup = nullptr;
     NewWorshipListController *m_newWorshipList = nullptr;
 };
 

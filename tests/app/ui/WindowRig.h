@@ -4,7 +4,7 @@
 // starts it, with every dialog; what it shows modally and how it halts are recorded.
 
 #include "app/ui/AppDialogs.h"
-#include "app/ui/StartupController.h"
+#include "app/ui/StartupSequence.h"
 #include "app/ui/TForm1.h"
 #include "core/EventLog.h"
 #include "core/IniFile.h"

@@ -4,7 +4,7 @@
 #include "admin/ui/TAdministratorSettings.h"
 #include "admin/ui/TPasswordDlg.h"
 #include "app/ui/AppDialogs.h"
-#include "app/ui/StartupController.h"
+#include "app/ui/StartupSequence.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/TForm4.h"

@@ -1,5 +1,5 @@
 #include "app/ui/AppDialogs.h"
-#include "app/ui/StartupController.h"
+#include "app/ui/StartupSequence.h"
 #include "app/ui/TForm1.h"
 #include "core/EventLog.h"
 #include "core/IniFile.h"
