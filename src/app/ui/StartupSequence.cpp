@@ -66,16 +66,13 @@ void StartupSequence::FormCreate()
     const QDate today = m_services.clock.today();
 
     st.holidays = holidayTable(today.year());
-    st.firstUpdateLevelRan = false;
     log.ensureExists();
     log.WriteLog(QLatin1String(EventLog::kBanner));
     log.WriteLog(QStringLiteral("Program Started, version: ") + platform.programVersion());
     log.WriteLog(QStringLiteral("Local language : ") + platform.localeAbbreviation());
 
-    st.examinedFiles = 0;
     st.driveList.clear();
     st.handledNames.clear();
-    st.searchResults.clear();
 
     st.startFolder = QDir::currentPath();
     log.WriteLog(QStringLiteral("Work directory: ") + QDir::toNativeSeparators(st.startFolder));
@@ -104,7 +101,8 @@ void StartupSequence::FormCreate()
 
 void StartupSequence::FormShow()
 {
-    m_state.updatedFiles.clear();
+    m_updatedFiles.clear();
+    m_examinedFiles = 0;
     loadLanguage();
     applyStoredSelections(false);
     if (!initialiseWithSplash())
@@ -205,15 +203,15 @@ void StartupSequence::chooseStoredMedium()
 void StartupSequence::reportUpdatedFiles()
 {
     EventLog &log = m_services.log;
-    if (!m_state.updatedFiles.isEmpty()) {
+    if (!m_updatedFiles.isEmpty()) {
         QString text = QStringLiteral("Updated files: ");
-        for (const QString &f : std::as_const(m_state.updatedFiles)) {
+        for (const QString &f : std::as_const(m_updatedFiles)) {
             log.WriteLog(QStringLiteral("Updated files: ") + f);
             text += QStringLiteral("\r\t") + f;
         }
         m_services.messages.show(MsgKind::Information, text, MsgButtons::OK, MsgAnswer::OK);
     }
-    log.WriteLog(QStringLiteral("Updateprocess: checked ") + QString::number(m_state.examinedFiles)
+    log.WriteLog(QStringLiteral("Updateprocess: checked ") + QString::number(m_examinedFiles)
                  + QStringLiteral(" files"));
     log.WriteLog(QStringLiteral("Finish update process, "));
 }
@@ -486,7 +484,10 @@ void StartupSequence::runSelfUpdate()
             m_splash->setStatus(text);
     };
     update.beforeQuestion = [this] { hideSplashForDialog(); };
-    if (!update.Update(m_state.dataFolder, m_state.dataStructureLocation))
+    const bool goOn = update.Update(m_state.dataFolder, m_state.dataStructureLocation);
+    m_updatedFiles = update.updatedFiles();
+    m_examinedFiles = update.examinedFiles();
+    if (!goOn)
         halt(0);
 }
 

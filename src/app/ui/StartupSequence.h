@@ -4,6 +4,7 @@
 #include "core/Services.h"
 
 #include <QObject>
+#include <QStringList>
 
 namespace carrivane {
 
@@ -113,6 +114,9 @@ private:
     bool m_halted = false;
     bool m_settingsShownAtStart = false;
     bool m_sharedDefaultsReported = false;
+    // What the self-update of this start did.
+    QStringList m_updatedFiles;
+    int m_examinedFiles = 0;
 };
 
 } // namespace carrivane

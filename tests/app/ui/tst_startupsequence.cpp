@@ -66,8 +66,8 @@ struct Start {
     ScriptedDialogs dialogs;
     RecordingWindow window{pc.state};
     TForm2 settings;
-    SettingsController settingsController{settings, {pc.platform, pc.messages, pc.clock, pc.log}, dialogs, pc.state,
-                                          pc.localIni()};
+    SettingsController settingsController{
+        settings, {pc.platform, pc.messages, pc.clock, pc.log}, dialogs, pc.state, pc.localIni()};
     StartupSequence sequence{window, {pc.platform, pc.messages, pc.clock, pc.log}, dialogs, pc.state};
     std::function<void(TForm2 &)> inSettings; // what the user does there; Close when unset
 
@@ -136,7 +136,7 @@ private slots:
         s.run();
 
         QCOMPARE(s.window.steps, (QStringList{
-                                     "language NL",       // the language of the INI, before anything shows
+                                     "language NL",        // the language of the INI, before anything shows
                                      "set selections 2 1", // the stored choices, not yet applied
                                      "set medium 1",       // the preferred medium, before the listing
                                      "list drives",
