@@ -81,27 +81,6 @@ public:
     static constexpr int kClientWidth = 809;
     static constexpr int kClientHeight = 694;
 
-    // --- controls (objectName = member name) ---
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11;
-    QLabel *Label12; // what the last store did
-    CheckListBox *WorshipChecklistbox, *InfoScreensCheckListBox, *PowerpointCheckListBox, *InfoCheckListBox,
-        *MediaCheckListBox, *ExportCheckListBox, *CheckListBox2;
-    std::array<QRadioButton *, 12> driveButtons{}; // RadioButton1 .. RadioButton12
-    RadioGroup *RadioGroup1, *RadioGroup2, *RadioGroup3;
-    QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *RestoreBackup, *StartNewWSL, *OpenDoc1, *SpeedButton5,
-        *SpeedButton6;
-    QPushButton *SpeedButton4, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton11,
-        *SpeedButton12, *SpeedButton13; // Explorer buttons
-    QPushButton *DelLDDirs, *ImportFromOtherUser, *BitBtn1;
-    ListBox *ZondagListbox;
-    QProgressBar *ProgressBar1, *ProgressBar2;
-    TTILed *TILed1, *TILed2;
-    QFrame *Panel4, *Panel5;
-    QPlainTextEdit *Memo1, *Memo2, *Liturgielijst;
-    QMenu *MainMenu1;
-    QAction *Options1, *Importfromteammember1, *CleanupLDdirs1, *About2;
-    QTimer *Timer1, *NewWSLTimer, *CheckropboxSatusTimer, *CloseLDTimer;
-
 public Q_SLOTS:
     // start-up and close (app)
     void FormCreate();
@@ -167,6 +146,27 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The controls, each with its member name as objectName (tests find them by it).
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11;
+    QLabel *Label12; // what the last store did
+    CheckListBox *WorshipChecklistbox, *InfoScreensCheckListBox, *PowerpointCheckListBox, *InfoCheckListBox,
+        *MediaCheckListBox, *ExportCheckListBox, *CheckListBox2;
+    std::array<QRadioButton *, 12> driveButtons{}; // RadioButton1 .. RadioButton12
+    RadioGroup *RadioGroup1, *RadioGroup2, *RadioGroup3;
+    QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *RestoreBackup, *StartNewWSL, *OpenDoc1, *SpeedButton5,
+        *SpeedButton6;
+    QPushButton *SpeedButton4, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton11,
+        *SpeedButton12, *SpeedButton13; // Explorer buttons
+    QPushButton *DelLDDirs, *ImportFromOtherUser, *BitBtn1;
+    ListBox *ZondagListbox;
+    QProgressBar *ProgressBar1, *ProgressBar2;
+    TTILed *TILed1, *TILed2;
+    QFrame *Panel4, *Panel5;
+    QPlainTextEdit *Memo1, *Memo2, *Liturgielijst;
+    QMenu *MainMenu1;
+    QAction *Options1, *Importfromteammember1, *CleanupLDdirs1, *About2;
+    QTimer *Timer1, *NewWSLTimer, *CheckropboxSatusTimer, *CloseLDTimer;
+
     void buildControls();
     void createControllers();
     void connectHandlers();

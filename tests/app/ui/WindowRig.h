@@ -9,6 +9,7 @@
 #include "core/EventLog.h"
 #include "core/IniFile.h"
 #include "platform/AnsiCodec.h"
+#include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"

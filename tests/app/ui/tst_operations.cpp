@@ -120,7 +120,7 @@ private slots:
         };
         f.SpeedButton2Click();
         rig.messages.onProcessEvents = nullptr;
-        f.CloseLDTimer->stop();
+        control<QTimer>(f, "CloseLDTimer")->stop();
 
         QVERIFY(seen >= 1);
         QVERIFY(!rig.modals.contains(QStringLiteral("Form2")));
@@ -195,7 +195,7 @@ private slots:
         };
         press.at(first)();
         rig.messages.onProcessEvents = nullptr;
-        f.CloseLDTimer->stop();
+        control<QTimer>(f, "CloseLDTimer")->stop();
 
         QVERIFY(tried >= 1);
         QVERIFY(!f.operations().running());
@@ -246,7 +246,7 @@ private slots:
             dialog->BitBtn1Click();
         };
         f.Importfromteammember1Click();
-        f.CloseLDTimer->stop();
+        control<QTimer>(f, "CloseLDTimer")->stop();
 
         QVERIFY(!runningAtMove.isEmpty());
         for (const std::optional<OperationMode::Kind> &k : std::as_const(runningAtMove))

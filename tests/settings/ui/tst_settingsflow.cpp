@@ -4,6 +4,7 @@
 #include "core/EventLog.h"
 #include "core/IniFile.h"
 #include "settings/ui/TForm2.h"
+#include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace carrivane;
+using carrivane::test::control;
 using carrivane::test::TempTree;
 
 namespace {
@@ -304,8 +306,8 @@ private slots:
         rig.start();
         QCOMPARE(rig.shown, 0);
         TForm1 &f = *rig.form;
-        f.RadioGroup1->setItemIndex(0);
-        f.RadioGroup2->setItemIndex(2);
+        control<RadioGroup>(f, "RadioGroup1")->setItemIndex(0);
+        control<RadioGroup>(f, "RadioGroup2")->setItemIndex(2);
 
         QList<int> kept;
         rig.answer = [&](TForm2 &d) {
@@ -316,16 +318,18 @@ private slots:
             QCOMPARE(f.findChild<QLabel *>(QStringLiteral("Label3"))->text(), mainLabel3);
             QCOMPARE(d.Label1->text(), dialogLabel1);
             QCOMPARE(d.RadioGroup1->items().first(), homePc);
-            QCOMPARE(f.RadioGroup1->items().first(), all);
-            kept = {f.RadioGroup1->itemIndex(), f.RadioGroup2->itemIndex(), f.RadioGroup3->itemIndex(),
-                    d.RadioGroup1->itemIndex(), d.RadioGroup3->itemIndex()};
+            QCOMPARE(control<RadioGroup>(f, "RadioGroup1")->items().first(), all);
+            kept = {control<RadioGroup>(f, "RadioGroup1")->itemIndex(),
+                    control<RadioGroup>(f, "RadioGroup2")->itemIndex(),
+                    control<RadioGroup>(f, "RadioGroup3")->itemIndex(), d.RadioGroup1->itemIndex(),
+                    d.RadioGroup3->itemIndex()};
             d.BitBtn2->click();
         };
-        f.Options1->trigger();
+        control<QAction>(f, "Options1")->trigger();
         QCOMPARE(rig.shown, 1);
         QCOMPARE(kept, (QList<int>{0, 2, 1, 0, 0}));
         QCOMPARE(f.state().language, to);
-        QCOMPARE(f.RadioGroup3->itemIndex(), 1);
+        QCOMPARE(control<RadioGroup>(f, "RadioGroup3")->itemIndex(), 1);
     }
 };
 
