@@ -7,6 +7,7 @@
 
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PcRig.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "support/XmlCheck.h"
@@ -321,12 +322,13 @@ class TestSettingsSync : public QObject {
     Q_OBJECT
 
     struct Rig {
-        TempTree tree;
-        FakePlatform platform;
-        ScriptedMessages messages;
-        FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
-        EventLog log{tree.path(QStringLiteral("Carrivane.Log")), clock};
-        RunState state;
+        test::PcRig pc{QStringLiteral("LumedraData")};
+        TempTree &tree = pc.tree;
+        FakePlatform &platform = pc.platform;
+        ScriptedMessages &messages = pc.messages;
+        FixedClock &clock = pc.clock;
+        EventLog &log = pc.log;
+        RunState &state = pc.state;
         QStringList statuses;
         QStringList users;
         int pauses = 0;
@@ -334,6 +336,7 @@ class TestSettingsSync : public QObject {
 
         Rig()
         {
+            state = RunState{}; // the cases set up the run state they need
             platform.computer = QStringLiteral("PC1");
             platform.user = QStringLiteral("anna");
             state.dropboxRunning = true;

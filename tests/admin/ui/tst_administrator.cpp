@@ -10,6 +10,7 @@
 
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PcRig.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
@@ -29,12 +30,13 @@ const QString kSettings = QStringLiteral("Settings");
 // A member's PC with the team's shared defaults file (the template, pass phrase
 // "Quortavine") and the two dialogs; modal dialogs are answered by the test.
 struct Rig {
-    TempTree tree;
-    FakePlatform platform;
-    ScriptedMessages messages;
-    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
-    EventLog log{tree.path(QStringLiteral("program/Carrivane.Log")), clock};
-    RunState state;
+    test::PcRig pc;
+    TempTree &tree = pc.tree;
+    FakePlatform &platform = pc.platform;
+    ScriptedMessages &messages = pc.messages;
+    FixedClock &clock = pc.clock;
+    EventLog &log = pc.log;
+    RunState &state = pc.state;
     test::ScriptedDialogs dialogs;
     TPasswordDlg password;
     TAdministratorSettings settings;
@@ -48,8 +50,8 @@ struct Rig {
 
     Rig()
     {
-        tree.mkdir(QStringLiteral("program"));
-        tree.write(QStringLiteral("program/Carrivane.INI"), "[Settings]\r\nID=Anna\r\n");
+        state = RunState{}; // the cases set up the run state they need
+        tree.write(localIniName(), "[Settings]\r\nID=Anna\r\n");
         state.dropboxFolder = QDir(tree.mkdir(QStringLiteral("Dropbox"))).path() + u'/';
         tree.mkdir(QStringLiteral("Dropbox/Carrivane"));
         if (!writeSharedDefaults(defaultsPath(), sharedDefaultsLines(IniFile(localIni()))))
@@ -68,7 +70,8 @@ struct Rig {
         };
     }
 
-    QString localIni() const { return tree.path(QStringLiteral("program/Carrivane.INI")); }
+    QString localIniName() const { return pc.platform.programBaseName() + QStringLiteral(".INI"); }
+    QString localIni() const { return pc.localIni(); }
     QString defaultsPath() const { return tree.path(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")); }
     QByteArray defaultsBytes() const { return tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")); }
     void setPass(const QByteArray &line)
@@ -77,7 +80,7 @@ struct Rig {
         bytes.replace("\r\nPass=Quortavine\r\n", line.isNull() ? QByteArray("\r\n") : "\r\n" + line + "\r\n");
         tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"), bytes);
     }
-    QString logText() const { return ansiDecode(tree.read(QStringLiteral("program/Carrivane.Log"))); }
+    QString logText() const { return ansiDecode(tree.read(QStringLiteral("Carrivane.Log"))); }
 };
 
 } // namespace
@@ -120,7 +123,7 @@ private slots:
         QFETCH(bool, accept);
         QFETCH(QStringList, modals);
         Rig rig;
-        rig.tree.write(QStringLiteral("program/Carrivane.INI"), "[Settings]\r\nID=Anna\r\n" + developper);
+        rig.tree.write(rig.localIniName(), "[Settings]\r\nID=Anna\r\n" + developper);
         rig.setPass(passLine);
         rig.typed = typed;
         rig.acceptPassword = accept;

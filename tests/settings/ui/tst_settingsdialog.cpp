@@ -7,6 +7,7 @@
 #include "settings/ui/TForm2.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PcRig.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
@@ -32,16 +33,16 @@ const QString kSettings = QStringLiteral("Settings");
 // The dialog and its controller over a data folder and a Dropbox folder whose shared folder
 // holds the given members, with the run's state as the start-up leaves it.
 struct Fixture {
-    TempTree t;
-    FakePlatform platform;
-    ScriptedMessages messages;
-    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
-    EventLog log{t.path(QStringLiteral("Carrivane.Log")), clock};
-    RunState state;
+    test::PcRig pc{QStringLiteral("LumedraData")};
+    TempTree &t = pc.tree;
+    FakePlatform &platform = pc.platform;
+    ScriptedMessages &messages = pc.messages;
+    FixedClock &clock = pc.clock;
+    EventLog &log = pc.log;
+    RunState &state = pc.state;
     test::ScriptedDialogs dialogs;
     TForm2 form;
-    SettingsController controller{form, Services{platform, messages, clock, log}, dialogs, state,
-                                  t.path(QStringLiteral("Carrivane.INI"))};
+    SettingsController controller{form, Services{platform, messages, clock, log}, dialogs, state, pc.localIni()};
     QStringList languagesLoaded;
     QList<bool> importShown;
     QList<int> mainMedium;
@@ -51,6 +52,7 @@ struct Fixture {
                                                    QStringLiteral("Clara")},
                      bool dropboxRunning = true)
     {
+        state = RunState{}; // the cases set up the run state they need
         for (const QString &m : members)
             t.mkdir(QStringLiteral("Dropbox/Carrivane/") + m);
         t.mkdir(QStringLiteral("LumedraData/Admin/Database"));
