@@ -321,20 +321,13 @@ private slots:
 class TestSettingsSync : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        test::PcRig pc{QStringLiteral("LumedraData")};
-        TempTree &tree = pc.tree;
-        FakePlatform &platform = pc.platform;
-        ScriptedMessages &messages = pc.messages;
-        FixedClock &clock = pc.clock;
-        EventLog &log = pc.log;
-        RunState &state = pc.state;
+    struct Rig : test::PcRig {
         QStringList statuses;
         QStringList users;
         int pauses = 0;
         int messagesBeforeHide = -1;
 
-        Rig()
+        Rig() : PcRig(QStringLiteral("LumedraData"))
         {
             state = RunState{}; // the cases set up the run state they need
             platform.computer = QStringLiteral("PC1");

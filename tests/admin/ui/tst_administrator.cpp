@@ -29,14 +29,7 @@ const QString kSettings = QStringLiteral("Settings");
 
 // A member's PC with the team's shared defaults file (the template, pass phrase
 // "Quortavine") and the two dialogs; modal dialogs are answered by the test.
-struct Rig {
-    test::PcRig pc;
-    TempTree &tree = pc.tree;
-    FakePlatform &platform = pc.platform;
-    ScriptedMessages &messages = pc.messages;
-    FixedClock &clock = pc.clock;
-    EventLog &log = pc.log;
-    RunState &state = pc.state;
+struct Rig : test::PcRig {
     test::ScriptedDialogs dialogs;
     TPasswordDlg password;
     TAdministratorSettings settings;
@@ -70,8 +63,7 @@ struct Rig {
         };
     }
 
-    QString localIniName() const { return pc.platform.programBaseName() + QStringLiteral(".INI"); }
-    QString localIni() const { return pc.localIni(); }
+    QString localIniName() const { return platform.programBaseName() + QStringLiteral(".INI"); }
     QString defaultsPath() const { return tree.path(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")); }
     QByteArray defaultsBytes() const { return tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")); }
     void setPass(const QByteArray &line)

@@ -32,17 +32,11 @@ const QString kSettings = QStringLiteral("Settings");
 
 // The dialog and its controller over a data folder and a Dropbox folder whose shared folder
 // holds the given members, with the run's state as the start-up leaves it.
-struct Fixture {
-    test::PcRig pc{QStringLiteral("LumedraData")};
-    TempTree &t = pc.tree;
-    FakePlatform &platform = pc.platform;
-    ScriptedMessages &messages = pc.messages;
-    FixedClock &clock = pc.clock;
-    EventLog &log = pc.log;
-    RunState &state = pc.state;
+struct Fixture : test::PcRig {
+    TempTree &t = tree;
     test::ScriptedDialogs dialogs;
     TForm2 form;
-    SettingsController controller{form, Services{platform, messages, clock, log}, dialogs, state, pc.localIni()};
+    SettingsController controller{form, Services{platform, messages, clock, log}, dialogs, state, localIni()};
     QStringList languagesLoaded;
     QList<bool> importShown;
     QList<int> mainMedium;
@@ -51,6 +45,7 @@ struct Fixture {
     explicit Fixture(const QStringList &members = {QStringLiteral("Anna"), QStringLiteral("Ben"),
                                                    QStringLiteral("Clara")},
                      bool dropboxRunning = true)
+        : PcRig(QStringLiteral("LumedraData"))
     {
         state = RunState{}; // the cases set up the run state they need
         for (const QString &m : members)
