@@ -14,6 +14,8 @@ public:
     virtual QString dateLabel() const = 0;
     // The service folder chosen in the list, or empty.
     virtual QString selectedServiceFolder() const = 0;
+    // The folder the list shows: the date's folder, or a service folder in it.
+    virtual QString shownFolder() const = 0;
 };
 
 } // namespace carrivane

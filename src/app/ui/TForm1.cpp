@@ -412,8 +412,7 @@ void TForm1::createControllers()
         if (m_dialogs.settings)
             modal(m_dialogs.settings);
     });
-    m_dropboxLeds = new DropboxLedController(
-        TILed1, TILed2, m_services, m_state, [this] { return m_serviceDates->shownFolder(); }, this);
+    m_dropboxLeds = new DropboxLedController(TILed1, TILed2, m_services, m_state, *m_serviceDates, this);
     m_transfers = new TransferController({pcBoxes, CheckListBox2, ProgressBar1, ProgressBar2, RestoreBackup, Panel5,
                                           Label12, CloseLDTimer},
                                          m_services, m_state, *m_operations, this);
@@ -423,9 +422,8 @@ void TForm1::createControllers()
         if (m_dialogs.importMember)
             modal(m_dialogs.importMember);
     });
-    m_openDocs = new OpenDocumentsController(
-        {ZondagListbox, StartNewWSL, NewWSLTimer}, m_services, m_state, *m_operations,
-        [this] { return m_serviceDates->shownFolder(); }, this);
+    m_openDocs = new OpenDocumentsController({ZondagListbox, StartNewWSL, NewWSLTimer}, m_services, m_state,
+                                             *m_operations, *m_serviceDates, this);
     connect(m_openDocs, &OpenDocumentsController::listingsChanged, m_panels, &PanelsController::RefreshFileInfo);
     connect(m_openDocs, &OpenDocumentsController::cleanedUp, m_medium, &MediumController::SpeedButton3Click);
     m_languages = new LanguageRelabelling(m_state, this);

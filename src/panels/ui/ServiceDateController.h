@@ -36,7 +36,7 @@ public:
     void SpeedButton6Click();
 
     QString currentDateFolder() const { return m_currentDateFolder; }
-    QString shownFolder() const { return m_shownFolder; }
+    QString shownFolder() const override { return m_shownFolder; }
     QString selectedServiceFolder() const override { return m_selectedServiceFolder; }
     QString dateLabel() const override;
     // The title as the loaded language words it.

@@ -11,6 +11,7 @@
 #include "transfer/OpenDocuments.h"
 #include "transfer/ui/OpenDocumentsController.h"
 #include "widgets/OperationMode.h"
+#include "widgets/ShownServiceDate.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +24,15 @@ using namespace carrivane::test;
 
 namespace {
 
+// The service date the window shows: the folder of a Sunday.
+struct ShownSunday final : ShownServiceDate {
+    explicit ShownSunday(const QString &f) : folder(f) {}
+    QString folder;
+    QString dateLabel() const override { return {}; }
+    QString selectedServiceFolder() const override { return {}; }
+    QString shownFolder() const override { return folder; }
+};
+
 // The command with the list beside the calendar and the new worship list button.
 struct Window {
     Rig rig{QStringLiteral("church/LumedraData")};
@@ -30,7 +40,8 @@ struct Window {
     QListWidget *list = new QListWidget(&window);
     QPushButton *newWorshipList = new QPushButton(&window);
     QTimer *blink = new QTimer(&window);
-    QString shown = rig.tree.mkdir(QStringLiteral("Dropbox/Coming Sundays/2013-06-16"));
+    ShownSunday sunday{rig.tree.mkdir(QStringLiteral("Dropbox/Coming Sundays/2013-06-16"))};
+    QString &shown = sunday.folder;
     OperationMode operations;
     std::unique_ptr<OpenDocumentsController> openDocs;
 
@@ -40,7 +51,7 @@ struct Window {
         newWorshipList->setEnabled(false);
         openDocs = std::make_unique<OpenDocumentsController>(OpenDocumentsControls{list, newWorshipList, blink},
                                                              Services{rig.platform, rig.messages, rig.clock, rig.log},
-                                                             rig.state, operations, [this] { return shown; });
+                                                             rig.state, operations, sunday);
     }
     void put(const QString &name)
     {

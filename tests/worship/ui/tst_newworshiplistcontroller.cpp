@@ -56,6 +56,7 @@ struct ChristmasShown final : ShownServiceDate {
     explicit ChristmasShown(const RunState &s) : state(s) {}
     QString dateLabel() const override { return state.texts.dateHeading + QStringLiteral("2013-12-25"); }
     QString selectedServiceFolder() const override { return serviceFolder; }
+    QString shownFolder() const override { return {}; }
 };
 
 } // namespace
