@@ -419,8 +419,11 @@ void TForm1::createControllers()
     connect(m_transfers, &TransferController::listingsChanged, m_panels, &PanelsController::RefreshFileInfo);
     connect(m_transfers, &TransferController::cleanedUp, m_medium, &MediumController::SpeedButton3Click);
     connect(m_transfers, &TransferController::importRequested, this, [this] {
-        if (m_dialogs.importMember)
-            modal(m_dialogs.importMember);
+        if (!m_dialogs.importMember)
+            return;
+        // The caption is the menu item's, as the loaded language words it.
+        m_dialogs.importMember->setWindowTitle(Importfromteammember1->text());
+        modal(m_dialogs.importMember);
     });
     m_openDocs = new OpenDocumentsController({ZondagListbox, StartNewWSL, NewWSLTimer}, m_services, m_state,
                                              *m_operations, *m_serviceDates, this);
@@ -476,7 +479,6 @@ void TForm1::connectDialogs()
     }
     // Not named "import": the formatter takes that for a module import.
     if (TForm7 *importDialog = d.importMember) {
-        importDialog->caption = [this] { return Importfromteammember1->text(); };
         // The imported set is shown on the own Dropbox medium, then loaded.
         connect(importDialog, &TForm7::importedSetCopied, this, [this] {
             RadioGroup3->setItemIndex(1);
