@@ -4,17 +4,43 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace carrivane::test {
 
-PcRig::PcRig(const QString &dataFolder) : log(tree.path(QStringLiteral("Carrivane.Log")), clock)
+namespace {
+
+// A folder below the tree with a trailing "/"; the tree's root when unnamed.
+QString folderIn(TempTree &tree, const QString &relative)
 {
-    platform.programFolderPath = tree.root();
-    state.dataFolder = tree.mkdir(dataFolder);
-    for (const char *f : {"Admin/WorshipLists", "InfoScreens", "Powerpoint", "Media", "Documents", "Info",
-                          "Images/InfoscreenImages", "Images/Scenery"})
-        tree.mkdir(dataFolder + u'/' + QLatin1String(f));
+    return relative.isEmpty() ? tree.root() : QDir(tree.mkdir(relative)).path() + u'/';
+}
+
+} // namespace
+
+PcRig::PcRig(const QString &dataFolder) : PcRig(PcLayout{.dataFolder = dataFolder}) {}
+
+PcRig::PcRig(const PcLayout &layout)
+    : log(folderIn(tree, layout.programFolder) + QStringLiteral("Carrivane.Log"), clock)
+{
+    platform.programFolderPath = folderIn(tree, layout.programFolder);
+    if (!layout.fixedRoot.isEmpty())
+        platform.fixedRoot = folderIn(tree, layout.fixedRoot);
+    if (!layout.temp.isEmpty())
+        platform.temp = folderIn(tree, layout.temp);
+    const QString &dataFolder = layout.dataFolder;
+    if (!dataFolder.isEmpty()) {
+        const QString made = tree.mkdir(dataFolder);
+        if (layout.presetRun)
+            state.dataFolder = made;
+    }
+    if (!dataFolder.isEmpty() && layout.workFolders)
+        for (const char *f : {"Admin/WorshipLists", "InfoScreens", "Powerpoint", "Media", "Documents", "Info",
+                              "Images/InfoscreenImages", "Images/Scenery"})
+            tree.mkdir(dataFolder + u'/' + QLatin1String(f));
+    if (!layout.presetRun)
+        return;
     state.chosenDriveRoot = tree.mkdir(QStringLiteral("stick"));
     state.dropboxFolder = tree.mkdir(QStringLiteral("Dropbox"));
     state.memberName = QStringLiteral("Anna");
@@ -33,7 +59,7 @@ QString PcRig::backup(const QString &name) const
 
 QString PcRig::memberFolder(const QString &member) { return tree.mkdir(QStringLiteral("Dropbox/Carrivane/") + member); }
 
-QString PcRig::localIni() const { return tree.path(platform.programBaseName() + QStringLiteral(".INI")); }
+QString PcRig::localIni() const { return programFile(platform.programBaseName() + QStringLiteral(".INI")); }
 
 QStringList PcRig::logLines() const
 {

@@ -18,6 +18,36 @@
 
 namespace carrivane::test {
 
+// Where a test needs its PC laid out otherwise; the defaults are the usual PC. Folders are
+// below the tree.
+struct PcLayout {
+    // The data folder; none when empty.
+    QString dataFolder = QStringLiteral("home/LumedraData");
+    // False: the data folder is bare, without the work folders the presentation program makes.
+    bool workFolders = true;
+    // The program folder, with the INI and the log; the tree's root when empty.
+    QString programFolder{};
+    // False: the run state stays as a run starts it and no stick or Dropbox folder is made,
+    // so the program finds them itself.
+    bool presetRun = true;
+    // Where "C:\" maps, and the temporary folder; the platform's own when empty.
+    QString fixedRoot{};
+    QString temp{};
+};
+
+// The PC as the installed program finds it when it starts: its own program folder with the
+// INI and the log, the fixed places below home/ with a bare data folder where the
+// presentation program keeps it, the temporary folder, and nothing preset in the run.
+inline PcLayout installedPc()
+{
+    return {.dataFolder = QStringLiteral("home/LumedraData"),
+            .workFolders = false,
+            .programFolder = QStringLiteral("program"),
+            .presetRun = false,
+            .fixedRoot = QStringLiteral("home"),
+            .temp = QStringLiteral("tmp")};
+}
+
 struct PcRig {
     TempTree tree;
     FakePlatform platform;
@@ -28,6 +58,7 @@ struct PcRig {
 
     // `dataFolder` below the tree; the member is "Anna", the medium the stick, texts UK.
     explicit PcRig(const QString &dataFolder = QStringLiteral("home/LumedraData"));
+    explicit PcRig(const PcLayout &layout);
     PcRig(const PcRig &) = delete;
     PcRig &operator=(const PcRig &) = delete;
 
@@ -39,7 +70,8 @@ struct PcRig {
     // The shared folder in the Dropbox, and a member's folder in it (made when missing).
     QString sharedFolder() const { return state.sharedFolder(); }
     QString memberFolder(const QString &member);
-    // The local INI beside the program.
+    // A file in the program folder; the local INI beside the program.
+    QString programFile(const QString &name) const { return platform.programFolderPath + name; }
     QString localIni() const;
 
     // The log's lines after their time stamp.

@@ -160,8 +160,10 @@ private:
 
 } // namespace
 
-TForm1::TForm1(Services services, DialogHost &dialogs, std::shared_ptr<BibleDatabase> bibles, QWidget *parent)
-    : QMainWindow(parent), m_services(services), m_host(dialogs), m_bibles(std::move(bibles))
+TForm1::TForm1(Services services, DialogHost &dialogs, std::shared_ptr<BibleDatabase> bibles, RunState *state,
+               QWidget *parent)
+    : QMainWindow(parent), m_services(services), m_host(dialogs), m_bibles(std::move(bibles)),
+      m_state(state ? *state : m_ownState)
 {
     if (!m_bibles)
         m_bibles = std::make_shared<BibleReaderClient>(BibleReaderClient::installedReader());

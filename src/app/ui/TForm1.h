@@ -50,9 +50,10 @@ class TForm1 : public QMainWindow {
 public:
     // `dialogs` shows the modal dialogs, chooses files and folders and ends the run for every
     // controller of the window. `bibles` is what the new worship list reads its passages
-    // from: the installed reader when empty.
+    // from: the installed reader when empty. `state` is the run's state when the caller
+    // keeps it; the window's own otherwise.
     TForm1(Services services, DialogHost &dialogs, std::shared_ptr<BibleDatabase> bibles = {},
-           QWidget *parent = nullptr);
+           RunState *state = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     void setDialogs(const Dialogs &d);
@@ -177,7 +178,8 @@ private:
     Services m_services;
     DialogHost &m_host;
     std::shared_ptr<BibleDatabase> m_bibles;
-    RunState m_state;
+    RunState m_ownState;
+    RunState &m_state;
     Dialogs m_dialogs;
     bool m_closeWhenIdle = false; // a close waits for the running operation
     QWidget *m_guarded = nullptr; // the controls an operation switches off

@@ -12,6 +12,7 @@
 #include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PcRig.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
@@ -32,15 +33,9 @@ inline const QByteArray kUserSettings = "<?xml version=\"1.0\"?>\r\n<LumedraSett
                                         "  <Options><EditMainFontSize>12</EditMainFontSize></Options>\r\n"
                                         "</LumedraSettings>\r\n";
 
-// A PC laid out in a temporary folder: the program folder with its INI and log, the fixed
-// places below home/ (a generation-4 data folder in "C:\LumedraData"), a Dropbox folder
-// with the team's shared folder, and the temporary folder. Started on 18-12-2013.
-struct Rig {
-    TempTree tree;
-    FakePlatform platform;
-    ScriptedMessages messages;
-    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
-    std::unique_ptr<EventLog> log;
+// The whole program on the PC as installed (see installedPc), its database in the data folder
+// in "C:\LumedraData". Started on 18-12-2013. The window runs on the rig's run state.
+struct Rig : PcRig {
     ScriptedDialogs host;
     std::unique_ptr<TForm1> form;
     Dialogs dialogs;
@@ -50,21 +45,13 @@ struct Rig {
     std::function<void(QDialog *)> onModal;
     std::shared_ptr<BibleDatabase> bibles; // the installed reader when empty
 
-    Rig()
-    {
-        platform.programFolderPath = QDir(tree.mkdir(QStringLiteral("program"))).path() + u'/';
-        platform.fixedRoot = QDir(tree.mkdir(QStringLiteral("home"))).path() + u'/';
-        platform.temp = QDir(tree.mkdir(QStringLiteral("tmp"))).path() + u'/';
-        tree.write(QStringLiteral("home/LumedraData/Admin/Database/LumedraDb.mdb"), "db");
-        log = std::make_unique<EventLog>(programFile(QStringLiteral("Carrivane.Log")), clock);
-    }
+    Rig() : PcRig(installedPc()) { tree.write(QStringLiteral("home/LumedraData/Admin/Database/LumedraDb.mdb"), "db"); }
     ~Rig()
     {
         if (form)
             form->hide();
     }
 
-    QString programFile(const QString &name) const { return platform.programFolderPath + name; }
     QString dataFolder() const { return platform.fixedPlace(QStringLiteral("C:\\LumedraData")) + u'/'; }
     QString dropboxFolder() const { return tree.root() + QStringLiteral("Dropbox/"); }
 
@@ -101,7 +88,7 @@ struct Rig {
     void create()
     {
         QDir::setCurrent(platform.programFolderPath);
-        form = std::make_unique<TForm1>(Services{platform, messages, clock, *log}, host, bibles);
+        form = std::make_unique<TForm1>(Services{platform, messages, clock, log}, host, bibles, &state);
         host.answer = [this](QDialog *d) {
             if (onModal)
                 onModal(d);
