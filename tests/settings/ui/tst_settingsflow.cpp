@@ -7,6 +7,7 @@
 #include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PcRig.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
@@ -33,25 +34,16 @@ const QString kSettings = QStringLiteral("Settings");
 // The whole program on a PC laid out in a temporary folder (a data folder where the
 // presentation program keeps it, a running Dropbox client whose folder holds the team's
 // members), with the settings dialog really shown and answered by the test.
-struct Rig {
-    TempTree tree;
-    FakePlatform platform;
-    ScriptedMessages messages;
-    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
-    std::unique_ptr<EventLog> log;
+struct Rig : test::PcRig {
     test::ScriptedDialogs host;
     std::unique_ptr<TForm1> form;
     Dialogs dialogs;
     int shown = 0;
     std::function<void(TForm2 &)> answer; // what the user does in the settings dialog
 
-    explicit Rig(bool sharedDataStructure = true)
+    explicit Rig(bool sharedDataStructure = true) : PcRig(test::installedPc())
     {
-        platform.programFolderPath = QDir(tree.mkdir(QStringLiteral("program"))).path() + u'/';
-        platform.fixedRoot = QDir(tree.mkdir(QStringLiteral("home"))).path() + u'/';
-        platform.temp = QDir(tree.mkdir(QStringLiteral("tmp"))).path() + u'/';
         tree.write(QStringLiteral("home/LumedraData/Admin/Database/LumedraDb.mdb"), "db");
-        log = std::make_unique<EventLog>(platform.programFolderPath + QStringLiteral("Carrivane.Log"), clock);
         platform.runningProcesses << QStringLiteral("Dropbox.exe");
         // The client's own note of its folder: a newcomer's INI names none.
         platform.infoJsonPaths << tree.write(QStringLiteral("home/.dropbox/info.json"),
@@ -86,8 +78,9 @@ struct Rig {
         if (form)
             form->hide();
         form.reset();
+        state = RunState(); // each start is a new run
         QDir::setCurrent(platform.programFolderPath);
-        form = std::make_unique<TForm1>(Services{platform, messages, clock, *log}, host);
+        form = std::make_unique<TForm1>(Services{platform, messages, clock, log}, host, nullptr, &state);
         host.answer = [this](QDialog *d) {
             auto *settings = qobject_cast<TForm2 *>(d);
             if (!settings)
