@@ -5,6 +5,7 @@
 #include "platform/FileOps.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PcRig.h"
 #include "support/ScratchVolume.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
@@ -28,20 +29,18 @@ const QString kUpdateInfo = QStringLiteral("UpdateInfo");
 const QDateTime kSharedTime(QDate(2013, 12, 18), QTime(14, 37, 52));
 
 // A PC with its data folder ("data/"), the shared data structure ("shared/") and the local INI.
-struct Rig {
-    TempTree tree;
-    FakePlatform platform;
-    ScriptedMessages messages;
-    FixedClock clock{QDate(2013, 12, 18)};
-    EventLog log{tree.path(QStringLiteral("program/Carrivane.Log")), clock};
-    RunState state;
+struct Rig : test::PcRig {
     Services services{platform, messages, clock, log};
 
+    // A bare data folder: which folders exist there decides what is taken.
     Rig()
+        : PcRig(test::PcLayout{.dataFolder = QStringLiteral("data"),
+                               .workFolders = false,
+                               .programFolder = QStringLiteral("program"),
+                               .presetRun = false,
+                               .temp = QStringLiteral("tmp")})
     {
-        platform.programFolderPath = tree.mkdir(QStringLiteral("program")) + u'/';
-        platform.temp = tree.mkdir(QStringLiteral("tmp")) + u'/';
-        tree.mkdir(QStringLiteral("data"));
+        clock.set(QDateTime(QDate(2013, 12, 18), QTime(12, 0)));
         tree.mkdir(QStringLiteral("shared"));
         log.ensureExists();
         state.dropboxRunning = true;
