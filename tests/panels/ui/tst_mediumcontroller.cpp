@@ -6,6 +6,7 @@
 #include "panels/ui/ServiceDateController.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PcRig.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "widgets/CheckListBox.h"
@@ -29,13 +30,8 @@ const QDateTime kNow(QDate(2013, 12, 18), QTime(12, 0, 0));
 // The medium side and the file panels with just the controls their controllers drive,
 // over a data folder, two possible sticks and a Dropbox folder, all real folders; the
 // platform decides which sticks are plugged in.
-struct Fixture {
-    TempTree t;
-    FakePlatform platform;
-    ScriptedMessages messages;
-    FixedClock clock{kNow};
-    EventLog log{t.path("Carrivane.Log"), clock};
-    RunState state;
+struct Fixture : test::PcRig {
+    TempTree &t = tree; // the short name the cases use
     QWidget window;
     QLabel *Label2 = new QLabel(&window), *Label5 = new QLabel(&window), *Label9 = new QLabel(&window);
     CheckListBox *WorshipChecklistbox = box(), *InfoScreensCheckListBox = box(), *PowerpointCheckListBox = box(),
@@ -66,15 +62,13 @@ struct Fixture {
     QString stickE = t.mkdir("sticks/E");
     QString stickF = t.mkdir("sticks/F");
 
-    Fixture()
+    // A bare data folder; no stick chosen yet.
+    Fixture() : PcRig(test::PcLayout{.dataFolder = QStringLiteral("data"), .workFolders = false})
     {
+        clock.set(kNow);
         log.ensureExists();
-        RunState &s = state;
-        s.dataFolder = t.mkdir("data");
-        s.dropboxFolder = t.mkdir("Dropbox");
-        s.memberName = QStringLiteral("Anna");
-        s.texts = languageTable(QStringLiteral("NL"))->texts;
-        s.preferredMedium = 0;
+        state.chosenDriveRoot.clear();
+        state.texts = languageTable(QStringLiteral("NL"))->texts;
         Label2->resize(163, 16);
         Timer1->setInterval(1000);
         RestoreBackup->hide();
