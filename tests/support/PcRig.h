@@ -4,6 +4,8 @@
 // a Dropbox folder with the members' folders, the local INI beside the program, the run
 // state, and the outside world from FakePlatform with answers from ScriptedMessages. Real
 // folders in a temporary tree; only Qt and the platform port, so it builds for Windows too.
+// A PcLayout lays it out otherwise: a bare data folder, a program folder of its own, or the
+// PC as the installed program finds it for the tests that run the whole window.
 
 #include "core/EventLog.h"
 #include "core/RunState.h"
