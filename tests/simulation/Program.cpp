@@ -469,6 +469,10 @@ Program::LoadResult Program::load(Stick *stick, const QString &member)
                               + problem.reference);
         }
     }
+    if (m_p.projection) {
+        m_p.toldNotLoaded.unite(res.reported);
+        m_w.checkAdjusted(m_p);
+    }
     if (outcome == TransferLoad::Outcome::NotStarted) {
         m_w.check(m_p.messages.shown.size() > shown, QStringLiteral("every failure reported"),
                   QStringLiteral("the load on %1 did not start and said nothing").arg(m_p.name));

@@ -568,6 +568,30 @@ void World::checkInvariants()
                      .arg(c.owner, c.name));
 }
 
+QString World::foreignDataFolder(const Pc &at, const QString &path) const
+{
+    QByteArray text = readFile(path).toLower();
+    text.replace('\\', '/');
+    for (const auto &p : pcs)
+        if (p.get() != &at && text.contains(p->dataFolder.toLower().toUtf8()))
+            return p->name;
+    return {};
+}
+
+void World::checkAdjusted(Pc &at)
+{
+    for (const char *folder : {"Admin/WorshipLists/", "InfoScreens/"}) {
+        const QString place = paths::resolve(at.dataFolder + QLatin1String(folder));
+        for (const QString &name : QDir(place).entryList({QStringLiteral("*.ldw"), QStringLiteral("*.ldi")},
+                                                         QDir::Files | QDir::Hidden)) {
+            const QString other = foreignDataFolder(at, place + name);
+            check(other.isEmpty() || at.toldNotLoaded.contains(name.toLower()), QStringLiteral("every file whole"),
+                  QStringLiteral("%1 on %2 still names the data folder of %3, and nobody was told")
+                      .arg(name, at.name, other));
+        }
+    }
+}
+
 void World::adminEdit()
 {
     Pc &admin = pc(QStringLiteral("Joke-PC"));
