@@ -410,8 +410,9 @@ Program::LoadResult Program::load(Stick *stick, const QString &member)
     LoadResult res;
     RunState &st = m_p.state;
     useMedium(stick, member);
-    if (!st.cleanupRecent) {
-        // The question before the load; the answer is the user's.
+    // The question before the load; the answer is the user's. Killed in it, the program is
+    // started again and the load button pressed again, which asks again.
+    while (!st.cleanupRecent) {
         cleanup(m_w.chance(0.5) ? MsgAnswer::Yes : MsgAnswer::No);
         useMedium(stick, member); // chosen again, should the program have started anew
     }
@@ -465,6 +466,10 @@ Program::LoadResult Program::load(Stick *stick, const QString &member)
             res.reported.insert(paths::fileNameOf(problem.reference).toLower());
             if (problem.reason == SetProblem::Reason::Unreadable)
                 res.reported.insert(problem.document.toLower());
+            // A list loaded from a set without its INI keeps the storing PC's paths; the
+            // check names it as needing what lies outside the data folder.
+            if (problem.reason == SetProblem::Reason::Outside)
+                m_p.toldNotLoaded.insert(problem.document.toLower());
             m_p.log->WriteLog(QStringLiteral("Missing after the load: ") + problem.document + QStringLiteral(" needs ")
                               + problem.reference);
         }
