@@ -647,7 +647,8 @@ std::optional<QStringList> Program::generate(const WorshipListRequest &request, 
     setup.locale = st.language == QLatin1String("NL")   ? QLocale(QLocale::Dutch, QLocale::Netherlands)
                    : st.language == QLatin1String("DE") ? QLocale(QLocale::German, QLocale::Germany)
                                                         : QLocale(QLocale::English, QLocale::UnitedKingdom);
-    const BibleReaderClient bibles(QStringLiteral(CARRIVANE_BIBLE_READER));
+    // No time limit that a busy machine could reach: the world's course depends on the seed alone.
+    const BibleReaderClient bibles(QStringLiteral(CARRIVANE_BIBLE_READER), 600000);
     WorshipListResult r;
     if (!operate(QStringLiteral("new worship list"), nullptr, [&] {
             r = generateWorshipList(request, setup, bibles);
