@@ -86,8 +86,7 @@ void TestEventLog::failedWritesAreCountedNotThrown()
         t.mkdir("Carrivane.Log");
     } else if (situation == "protected") {
         t.write("Carrivane.Log", "old\r\n");
-        if (!t.writeProtect("Carrivane.Log"))
-            QSKIP("cannot write-protect a file here");
+        QVERIFY(t.writeProtect("Carrivane.Log"));
     } else {
         path = t.path("gone/Carrivane.Log");
     }
@@ -143,8 +142,7 @@ void TestEventLog::reducelogsizeKeepsTheLogWhenItCannotWrite()
     test::TempTree t;
     const QByteArray before = ansiEncode(joinLinesCrLf(runs(8)));
     t.write("Carrivane.Log", before);
-    if (!t.writeProtect(protect))
-        QSKIP("cannot write-protect here");
+    QVERIFY(t.writeProtect(protect));
     const FixedClock clock(QDate(2013, 12, 8));
     EventLog log(t.path("Carrivane.Log"), clock);
     QVERIFY(!log.Reducelogsize());
