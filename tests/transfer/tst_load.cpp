@@ -418,7 +418,8 @@ void TestLoad::fullDiskLosesNothing()
 
 void TestLoad::loadWithinOneVolumeRenames()
 {
-    // Dropbox on the disk of the data folder: nothing is copied, and the lists are still rewritten.
+    // Dropbox on the disk of the data folder: the film is renamed, not copied; the list is
+    // placed, rewritten and only then taken off the medium.
     LoadRig rig;
     const QByteArray film(3 << 20, 'n');
     rig.put("film.mp4", film);
