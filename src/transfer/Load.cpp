@@ -109,8 +109,7 @@ TransferLoad::Outcome TransferLoad::run(const MediumItems &panel)
     for (const auto &f : std::as_const(flushed.notFlushed))
         failed(paths::fileNameOf(f.target), f.error);
     for (const auto &f : std::as_const(flushed.sourcesLeft))
-        m_ctx.log.WriteLog(QStringLiteral("Loaded, but left on the medium: ") + paths::fileNameOf(f.target)
-                           + QStringLiteral(" (") + f.error + u')');
+        leftOnMedium(paths::fileNameOf(f.target), f.error);
 
     if (m_view) {
         m_view->refreshPanels();
@@ -149,8 +148,7 @@ void TransferLoad::MoveItem1(const QString &mediumRoot, const QString &name)
     };
     QString target;
     if (is({".ldw"})) {
-        if (moveTo(mediumRoot, name, QStringLiteral("Admin\\worshiplists\\"), &target))
-            adjustDocument(mediumRoot, target, true, false);
+        moveTo(mediumRoot, name, QStringLiteral("Admin\\worshiplists\\"), &target, Adjust::RootNameAndPaths);
         handled.append(name);
     }
     if (is({".ldi"})) {
@@ -158,8 +156,7 @@ void TransferLoad::MoveItem1(const QString &mediumRoot, const QString &name)
         // medium, where the next load finds it and places both; the other way round the
         // picture stayed behind where no load looks for it.
         placeImage(mediumRoot, name, ExtractImageNaam(transferFolder(mediumRoot) + name));
-        if (moveTo(mediumRoot, name, QStringLiteral("infoscreens\\"), &target))
-            adjustDocument(mediumRoot, target, true, false);
+        moveTo(mediumRoot, name, QStringLiteral("infoscreens\\"), &target, Adjust::RootNameAndPaths);
         handled.append(name);
     }
     if (is({".ppt", ".pptx"})) {
@@ -178,8 +175,7 @@ void TransferLoad::MoveItem1(const QString &mediumRoot, const QString &name)
             m_ctx.platform.shellOpen(files::info(target).absoluteFilePath());
     }
     if (is({".xml"})) {
-        if (moveTo(mediumRoot, name, QStringLiteral("documents\\"), &target))
-            adjustDocument(mediumRoot, target, false, false);
+        moveTo(mediumRoot, name, QStringLiteral("documents\\"), &target, Adjust::RootName);
         handled.append(name);
     }
     if (is({".mp4", ".mp3", ".wmv", ".wma"})) {
@@ -209,7 +205,8 @@ void TransferLoad::RemoveDuplicates(QStringList &list)
     list = out;
 }
 
-bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const QString &targetFolder, QString *target)
+bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const QString &targetFolder, QString *target,
+                          Adjust adjust)
 {
     const QString folder = paths::join(m_ctx.values.dataFolder, targetFolder);
     *target = folder + name;
@@ -222,16 +219,38 @@ bool TransferLoad::moveTo(const QString &mediumRoot, const QString &name, const 
     }
     if (!files::isDir(folder) && !files::makePath(folder))
         m_ctx.log.WriteLog(QStringLiteral("Could not create folder: ") + folder);
-    const auto r = copy(source, *target, true, name);
+    if (adjust == Adjust::None) {
+        const auto r = copy(source, *target, true, name);
+        if (!r.ok) {
+            failed(name, r.error);
+            return false;
+        }
+        m_moved.insert(name);
+        if (!r.error.isEmpty())
+            leftOnMedium(name, r.error);
+        return true;
+    }
+    // A document leaves the medium only once it is adjusted to this PC: a load that ends in
+    // between leaves the source, which the next load places again, instead of a document
+    // that still names the storing PC's folders and is on the medium no more.
+    files::FlushBatch *batch = m_batch && m_batch->holdsSources() ? m_batch : nullptr;
+    const auto r = copy(source, *target, false, name, batch);
     if (!r.ok) {
         failed(name, r.error);
         return false;
     }
     m_moved.insert(name);
-    if (!r.error.isEmpty())
-        m_ctx.log.WriteLog(QStringLiteral("Loaded, but left on the medium: ") + name + QStringLiteral(" (") + r.error
-                           + u')');
+    adjustDocument(mediumRoot, *target, adjust == Adjust::RootNameAndPaths, false);
+    if (r.held && batch && batch->holdMove(paths::resolve(*target), source))
+        return true; // deleted once the batch has forced the copy to the disk
+    if (!files::removeFile(source))
+        leftOnMedium(name, QStringLiteral("copied, but could not remove %1").arg(source));
     return true;
+}
+
+void TransferLoad::leftOnMedium(const QString &name, const QString &why)
+{
+    m_ctx.log.WriteLog(QStringLiteral("Loaded, but left on the medium: ") + name + QStringLiteral(" (") + why + u')');
 }
 
 void TransferLoad::placeImage(const QString &mediumRoot, const QString &infoscreen, const QString &value)
@@ -332,11 +351,16 @@ const IniFile &TransferLoad::setIni(const QString &mediumRoot)
 
 files::CopyResult TransferLoad::copy(const QString &from, const QString &to, bool move, const QString &label)
 {
+    return copy(from, to, move, label, m_batch);
+}
+
+files::CopyResult TransferLoad::copy(const QString &from, const QString &to, bool move, const QString &label,
+                                     files::FlushBatch *batch)
+{
     return copyInBackground(
         m_ctx.messages,
         [&](const files::CopyProgress &p) {
-            return move ? files::moveVerified(from, to, true, p, m_batch)
-                        : files::copyVerified(from, to, true, p, m_batch);
+            return move ? files::moveVerified(from, to, true, p, batch) : files::copyVerified(from, to, true, p, batch);
         },
         [&](qint64 done, qint64 total) {
             m_ctx.messages.progress(label, done, total);

@@ -48,13 +48,19 @@ public:
     const QStringList &failures() const { return m_failures; }
 
 private:
-    bool moveTo(const QString &mediumRoot, const QString &name, const QString &targetFolder, QString *target);
+    // What is done to a document once it is in place, before its source leaves the medium.
+    enum class Adjust { None, RootName, RootNameAndPaths };
+    bool moveTo(const QString &mediumRoot, const QString &name, const QString &targetFolder, QString *target,
+                Adjust adjust = Adjust::None);
+    void leftOnMedium(const QString &name, const QString &why);
     void placeImage(const QString &mediumRoot, const QString &infoscreen, const QString &value);
     // The document made fit for this PC; the background picture it names, when asked for.
     QString adjustDocument(const QString &mediumRoot, const QString &target, bool rewritePaths, bool findImage);
     void moveSetMedia(const QString &mediumRoot);
     const IniFile &setIni(const QString &mediumRoot);
     files::CopyResult copy(const QString &from, const QString &to, bool move, const QString &label);
+    files::CopyResult copy(const QString &from, const QString &to, bool move, const QString &label,
+                           files::FlushBatch *batch);
     bool enoughSpace(const QString &mediumRoot, const QStringList &ticked);
     void iniProblem(const IniFile &ini);
     void failed(const QString &name, const QString &why, const QString &reason = {});

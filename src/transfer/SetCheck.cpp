@@ -10,11 +10,13 @@
 
 #include <QDir>
 #include <QHash>
+#include <QMultiHash>
 #include <QSet>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace carrivane {
@@ -97,47 +99,65 @@ Target resolveReference(const QString &text, const QString &dataFolderWindows, b
 }
 
 // The data folder as Windows finds names in it: one directory read per folder, names
-// matched without regard to case (an exact match first).
+// matched without regard to case. Where the disk holds names that differ only in case
+// ("Admin" and "admin" side by side), every one is searched, the spelling asked for first.
 class FolderIndex {
 public:
     explicit FolderIndex(const QString &dataFolder) : m_root(paths::resolve(paths::withTrailingSeparator(dataFolder)))
     {
     }
 
-    bool hasFolder(const QStringList &parts) { return folder(parts) != nullptr; }
+    bool hasFolder(const QStringList &parts) { return !folders(parts).empty(); }
 
     // The file on disk, or empty.
     QString file(const QStringList &parts)
     {
-        const Folder *f = folder(parts.mid(0, parts.size() - 1));
-        if (!f)
-            return {};
-        const QString name = f->files.value(parts.back().toLower());
-        return name.isEmpty() ? QString() : f->path + name;
+        for (const Folder *f : folders(parts.mid(0, parts.size() - 1))) {
+            const QStringList names = spellings(f->files, parts.back());
+            if (!names.isEmpty())
+                return f->path + names.front();
+        }
+        return {};
     }
 
 private:
     struct Folder {
-        QString path;                  // with a trailing separator
-        QHash<QString, QString> files; // lower case -> as on disk
-        QHash<QString, QString> dirs;
+        QString path;                       // with a trailing separator
+        QMultiHash<QString, QString> files; // lower case -> as on disk
+        QMultiHash<QString, QString> dirs;
     };
 
-    const Folder *folder(const QStringList &parts)
+    // The names on disk for `name`, the exact spelling first.
+    static QStringList spellings(const QMultiHash<QString, QString> &names, const QString &name)
+    {
+        QStringList out = names.values(name.toLower());
+        std::sort(out.begin(), out.end());
+        std::stable_partition(out.begin(), out.end(), [&](const QString &n) { return n == name; });
+        return out;
+    }
+
+    const std::vector<const Folder *> &folders(const QStringList &parts)
     {
         const QString key = keyOf(parts);
         if (const auto it = m_folders.find(key); it != m_folders.end())
-            return it->second ? &*it->second : nullptr;
-        std::optional<Folder> found;
+            return it->second;
+        std::vector<const Folder *> found;
         if (parts.isEmpty()) {
-            found = list(m_root);
-        } else if (const Folder *parent = folder(parts.mid(0, parts.size() - 1))) {
-            const QString name = parent->dirs.value(parts.back().toLower());
-            if (!name.isEmpty())
-                found = list(parent->path + name + u'/');
+            if (auto f = list(m_root))
+                found.push_back(keep(std::move(*f)));
+        } else {
+            for (const Folder *parent : folders(parts.mid(0, parts.size() - 1)))
+                for (const QString &name : spellings(parent->dirs, parts.back()))
+                    if (auto f = list(parent->path + name + u'/'))
+                        found.push_back(keep(std::move(*f)));
         }
-        const auto it = m_folders.insert_or_assign(key, std::move(found)).first;
-        return it->second ? &*it->second : nullptr;
+        return m_folders.insert_or_assign(key, std::move(found)).first->second;
+    }
+
+    const Folder *keep(Folder &&f)
+    {
+        m_listed.push_back(std::make_unique<Folder>(std::move(f)));
+        return m_listed.back().get();
     }
 
     static std::optional<Folder> list(const QString &path)
@@ -147,21 +167,16 @@ private:
             return std::nullopt;
         Folder f;
         f.path = paths::withTrailingSeparator(path);
-        const auto add = [](QHash<QString, QString> &into, const QStringList &names) {
-            for (const QString &n : names) {
-                const QString lower = n.toLower();
-                // An exact match wins over another entry that differs only in case.
-                if (!into.contains(lower) || n == lower)
-                    into.insert(lower, n);
-            }
-        };
-        add(f.files, dir.entryList(QDir::Files | QDir::Hidden | QDir::System));
-        add(f.dirs, dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        for (const QString &n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            f.files.insert(n.toLower(), n);
+        for (const QString &n : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            f.dirs.insert(n.toLower(), n);
         return f;
     }
 
     QString m_root;
-    std::map<QString, std::optional<Folder>> m_folders; // node-based: parents stay put while children are added
+    std::vector<std::unique_ptr<Folder>> m_listed;
+    std::map<QString, std::vector<const Folder *>> m_folders;
 };
 
 struct Reference {

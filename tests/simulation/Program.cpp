@@ -410,8 +410,9 @@ Program::LoadResult Program::load(Stick *stick, const QString &member)
     LoadResult res;
     RunState &st = m_p.state;
     useMedium(stick, member);
-    if (!st.cleanupRecent) {
-        // The question before the load; the answer is the user's.
+    // The question before the load; the answer is the user's. Killed in it, the program is
+    // started again and the load button pressed again, which asks again.
+    while (!st.cleanupRecent) {
         cleanup(m_w.chance(0.5) ? MsgAnswer::Yes : MsgAnswer::No);
         useMedium(stick, member); // chosen again, should the program have started anew
     }
@@ -465,9 +466,17 @@ Program::LoadResult Program::load(Stick *stick, const QString &member)
             res.reported.insert(paths::fileNameOf(problem.reference).toLower());
             if (problem.reason == SetProblem::Reason::Unreadable)
                 res.reported.insert(problem.document.toLower());
+            // A list loaded from a set without its INI keeps the storing PC's paths; the
+            // check names it as needing what lies outside the data folder.
+            if (problem.reason == SetProblem::Reason::Outside)
+                m_p.toldNotLoaded.insert(problem.document.toLower());
             m_p.log->WriteLog(QStringLiteral("Missing after the load: ") + problem.document + QStringLiteral(" needs ")
                               + problem.reference);
         }
+    }
+    if (m_p.projection) {
+        m_p.toldNotLoaded.unite(res.reported);
+        m_w.checkAdjusted(m_p);
     }
     if (outcome == TransferLoad::Outcome::NotStarted) {
         m_w.check(m_p.messages.shown.size() > shown, QStringLiteral("every failure reported"),
@@ -638,7 +647,8 @@ std::optional<QStringList> Program::generate(const WorshipListRequest &request, 
     setup.locale = st.language == QLatin1String("NL")   ? QLocale(QLocale::Dutch, QLocale::Netherlands)
                    : st.language == QLatin1String("DE") ? QLocale(QLocale::German, QLocale::Germany)
                                                         : QLocale(QLocale::English, QLocale::UnitedKingdom);
-    const BibleReaderClient bibles(QStringLiteral(CARRIVANE_BIBLE_READER));
+    // No time limit that a busy machine could reach: the world's course depends on the seed alone.
+    const BibleReaderClient bibles(QStringLiteral(CARRIVANE_BIBLE_READER), 600000);
     WorshipListResult r;
     if (!operate(QStringLiteral("new worship list"), nullptr, [&] {
             r = generateWorshipList(request, setup, bibles);

@@ -51,12 +51,25 @@ QByteArray sharedSettingsXml(int fontSize)
            + QByteArray::number(fontSize) + "</EditMainFontSize>\r\n  </Options>\r\n</LumedraSettings>\r\n";
 }
 
+// A new file each time: a change is seen by its stamp even when it keeps its size and comes
+// within one tick of the clock.
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+// A file the administrator gives out carries the time of her PC, not of the machine the world
+// runs on: the self-update compares these stamps, and the world's course must not depend on
+// how fast it runs.
+void stamp(const QString &path, const QDateTime &time)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.setFileTime(time, QFileDevice::FileModificationTime))
+        qFatal("cannot stamp %s", qPrintable(path));
 }
 
 QByteArray readFile(const QString &path)
@@ -234,8 +247,10 @@ void World::installPresentationProgram(Pc &p)
 
 void World::writeAdminFile(const QString &relative, const QByteArray &bytes)
 {
-    const QString path = pc(QStringLiteral("Joke-PC")).dropboxFolder + relative;
+    const Pc &admin = pc(QStringLiteral("Joke-PC"));
+    const QString path = admin.dropboxFolder + relative;
     writeFile(path, bytes);
+    stamp(path, admin.clock.now());
     ledger.made(QStringLiteral("admin"), QFileInfo(path).fileName(), bytes);
 }
 
@@ -300,11 +315,13 @@ void World::build(const QDate &start)
     if (!test::writeBibleList(bibleList,
                               {{QStringLiteral("Test Bijbel"), QStringLiteral("NBV.mdb"), QStringLiteral("NBV")}}))
         qFatal("cannot write the Bible list");
+    stamp(bibleList, admin.clock.now());
     ledger.made(QStringLiteral("admin"), QStringLiteral("LdBiblesList.mdb"), readFile(bibleList));
     const QString bible = admin.dropboxFolder + kStructure + QStringLiteral("HolyBibles/NBV.mdb");
     QDir().mkpath(QFileInfo(bible).path());
     if (!test::writeBible(bible, test::smallBibleBooks()))
         qFatal("cannot write the Bible");
+    stamp(bible, admin.clock.now());
     ledger.made(QStringLiteral("admin"), QStringLiteral("NBV.mdb"), readFile(bible));
     dropbox.settle(admin.name, clock.now().date());
     for (auto &p : pcs)
@@ -568,6 +585,30 @@ void World::checkInvariants()
                      .arg(c.owner, c.name));
 }
 
+QString World::foreignDataFolder(const Pc &at, const QString &path) const
+{
+    QByteArray text = readFile(path).toLower();
+    text.replace('\\', '/');
+    for (const auto &p : pcs)
+        if (p.get() != &at && text.contains(p->dataFolder.toLower().toUtf8()))
+            return p->name;
+    return {};
+}
+
+void World::checkAdjusted(Pc &at)
+{
+    for (const char *folder : {"Admin/WorshipLists/", "InfoScreens/"}) {
+        const QString place = paths::resolve(at.dataFolder + QLatin1String(folder));
+        for (const QString &name :
+             QDir(place).entryList({QStringLiteral("*.ldw"), QStringLiteral("*.ldi")}, QDir::Files | QDir::Hidden)) {
+            const QString other = foreignDataFolder(at, place + name);
+            check(other.isEmpty() || at.toldNotLoaded.contains(name.toLower()), QStringLiteral("every file whole"),
+                  QStringLiteral("%1 on %2 still names the data folder of %3, and nobody was told")
+                      .arg(name, at.name, other));
+        }
+    }
+}
+
 void World::adminEdit()
 {
     Pc &admin = pc(QStringLiteral("Joke-PC"));
@@ -587,8 +628,10 @@ void World::adminEdit()
         QList<test::FixtureBook> books = test::smallBibleBooks();
         books[0].versesPerChapter.append(10 + pick(30));
         const QString bible = admin.dropboxFolder + kStructure + QStringLiteral("HolyBibles/NBV.mdb");
+        QFile::remove(bible);
         if (!test::writeBible(bible, books))
             qFatal("cannot write the Bible");
+        stamp(bible, admin.clock.now());
         ledger.made(QStringLiteral("admin"), QStringLiteral("NBV.mdb"), readFile(bible));
         break;
     }

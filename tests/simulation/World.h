@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -83,6 +84,7 @@ struct Pc {
     bool online = false;      // on, with its Dropbox client connected
     bool slowDropbox = false; // a line that carries one file a pass
     QList<Stick *> plugged;
+    QSet<QString> toldNotLoaded; // names a load here listed as not (fully) done, lower case
 
     // The program's run, while it runs.
     std::unique_ptr<EventLog> log;
@@ -198,6 +200,13 @@ public:
 
     void plug(Stick &s, Pc &p);
     void unplug(Stick &s);
+
+    // The PC whose data folder the document at `path` on `at` still names, or empty: a
+    // load that ends between placing a document and rewriting its paths leaves them so.
+    QString foreignDataFolder(const Pc &at, const QString &path) const;
+    // After a load on a projection PC: no list or infoscreen there names another PC's data
+    // folder, unless a load on it said so.
+    void checkAdjusted(Pc &at);
 
     // The administrator (at her own PC) changes one of the team's shared files.
     void adminEdit();

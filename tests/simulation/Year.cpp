@@ -52,6 +52,9 @@ QByteArray Year::randomBytes(qsizetype n, const QByteArray &head)
 void Year::madeFile(Member &m, const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
+    // A new file, as a program saving through a temporary file makes it: the world sees
+    // the change by its stamp even when it comes within one tick of the clock.
+    QFile::remove(path);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         qFatal("cannot make %s", qPrintable(path));

@@ -88,9 +88,9 @@ int main(int argc, char **argv)
     world.verbose = verbose;
     world.faultRate = faultRate;
     world.plainWhy = plainWhy;
-    // Some Monday of the coming year, so that every time stamp the disk gives lies in the
-    // world's past.
-    QDate start = QDate::currentDate().addDays(1 + int(seed % 52) * 7);
+    // A Monday of 2040 drawn from the seed alone, so that a seed plays the same year on any
+    // day, and every time stamp the disk gives lies in the world's past.
+    QDate start = QDate(2040, 1, 2).addDays(int(seed % 52) * 7);
     while (start.dayOfWeek() != Qt::Monday)
         start = start.addDays(1);
     world.build(start);

@@ -95,8 +95,8 @@ private Q_SLOTS:
     void unreadableTransferIniIsLogged();
     void settingsChangedDuringTheLoadMoveNothing();
     void pulledStickNamesEveryFileNotLoaded();
-    void killedLoadLeavesNoPictureBehind_data();
-    void killedLoadLeavesNoPictureBehind();
+    void killedLoadLeavesNothingHalfDone_data();
+    void killedLoadLeavesNothingHalfDone();
 };
 
 void TestLoad::routesByExtension_data()
@@ -418,7 +418,8 @@ void TestLoad::fullDiskLosesNothing()
 
 void TestLoad::loadWithinOneVolumeRenames()
 {
-    // Dropbox on the disk of the data folder: nothing is copied, and the lists are still rewritten.
+    // Dropbox on the disk of the data folder: the film is renamed, not copied; the list is
+    // placed, rewritten and only then taken off the medium.
     LoadRig rig;
     const QByteArray film(3 << 20, 'n');
     rig.put("film.mp4", film);
@@ -701,39 +702,51 @@ struct StopAt final : files::testing::FaultInjector {
 };
 } // namespace
 
-void TestLoad::killedLoadLeavesNoPictureBehind_data()
+void TestLoad::killedLoadLeavesNothingHalfDone_data()
 {
     QTest::addColumn<bool>("renames");
     QTest::newRow("from a stick") << false;
     QTest::newRow("from the Dropbox on the data folder's disk") << true;
 }
 
-void TestLoad::killedLoadLeavesNoPictureBehind()
+// Killed at each change in turn, started again, and the medium loaded once more: no picture
+// stays behind on the medium, and no list or infoscreen keeps the storing PC's folders.
+void TestLoad::killedLoadLeavesNothingHalfDone()
 {
     QFETCH(bool, renames);
-    // Killed at each change in turn, started again, and the medium loaded once more.
     for (int stopAt = 1;; ++stopAt) {
         LoadRig rig;
         rig.putIni("[DataDir]\r\nDataDir=D:\\Data\\\r\n[a.jpg]\r\na.jpg=Images\\InfoscreenImages\\a.jpg\r\n");
         rig.put("Welkom.ldi", withImage(".\\Images\\InfoscreenImages\\a.jpg"));
         rig.put("a.jpg", "JPEG");
+        rig.put("Dienst.ldw", worshipList("D:\\Data\\"));
+        const QStringList set{"Dienst.ldw", "Welkom.ldi"};
         files::testing::setRenameWithinVolume(renames);
         StopAt faults(stopAt);
         bool killed = false;
         {
             files::testing::InjectFaults inject(&faults);
             TransferLoad load(rig.ctx());
-            load.run(rig.panel({"Welkom.ldi"}));
+            load.run(rig.panel(set));
             killed = files::testing::stopped();
         }
-        const bool left = QFileInfo::exists(rig.transfer("Welkom.ldi"));
+        QStringList left;
+        for (const QString &name : set)
+            if (QFileInfo::exists(rig.transfer(name)))
+                left << name;
         TransferLoad again(rig.ctx());
-        again.run(rig.panel(left ? QStringList{"Welkom.ldi"} : QStringList()));
+        again.run(rig.panel(left));
         files::testing::setRenameWithinVolume(false);
         const QString at = QStringLiteral("killed at change %1").arg(stopAt);
-        QVERIFY2(QFileInfo::exists(rig.data("InfoScreens/Welkom.ldi")), qPrintable(at));
         QVERIFY2(readFile(rig.data("Images/InfoscreenImages/a.jpg")) == "JPEG", qPrintable(at));
         QVERIFY2(!QFileInfo::exists(rig.transfer("a.jpg")), qPrintable(at));
+        const QByteArray here = paths::windowsForm(rig.state.dataFolder).toUtf8();
+        for (const char *placed : {"InfoScreens/Welkom.ldi", "Admin/WorshipLists/Dienst.ldw"}) {
+            const QByteArray bytes = readFile(rig.data(placed));
+            const QString what = at + QStringLiteral(": ") + QLatin1String(placed);
+            QVERIFY2(bytes.contains(here) && !bytes.contains("D:\\Data\\"), qPrintable(what));
+            QVERIFY2(xmlProblem(bytes).isEmpty(), qPrintable(what));
+        }
         if (!killed)
             break;
     }

@@ -239,6 +239,20 @@ void TestSetCheck::check_data()
                        "<Item><ItemID>I1</It"}
         << QStringList() << QStringList{"Dienst.ldw"} << QStringList{"Dienst.ldw cannot be read"} << false
         << QStringList() << 1;
+    // The settings of the presentation program live in "admin\\settings", beside "Admin": on
+    // a disk that tells case apart, both folders are searched.
+    QTest::newRow("before a store: Admin beside admin")
+        << QStringList{list + both, welkom, kruis, "admin/settings/ChurchPC-koster.xml=file",
+                       "admin/WorshipLists/Oud.ldw=file"}
+        << QStringList{"W:*Dienst.ldw", "I:*Welkom.ldi"} << QStringList()
+        << QStringList{"Dienst.ldw needs Collecte.ldi (not found on this PC)"} << true << QStringList() << 2;
+    QTest::newRow("after a load: a list cut in half, Admin beside admin")
+        << QStringList{"admin/settings/ChurchPC-koster.xml=file",
+                       "Admin/WorshipLists/Dienst.ldw=raw:<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Lumidra>\r\n"
+                       "<ListItem>\r\n<ListHeader><SystemID>0a1b2c3d4e5f</SystemID></ListHeader>\r\n"
+                       "<Item><ItemID>I1</ItemID>"}
+        << QStringList() << QStringList{"Dienst.ldw"} << QStringList{"Dienst.ldw cannot be read"} << false
+        << QStringList() << 1;
 }
 
 void TestSetCheck::check()
