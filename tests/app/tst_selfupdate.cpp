@@ -8,6 +8,7 @@
 #include "support/ScratchVolume.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
+#include "support/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -408,8 +409,7 @@ private slots:
         const QString key = IniFile::keyFor(source + "Templates/" + name);
         QCOMPARE(IniFile(rig.ini()).readString(kUpdateInfo, key), stampText());
         // One line for it, as a plain Windows-1252 reader sees the file.
-        const QStringList lines =
-            QString(QStringDecoder("windows-1252")(rig.tree.read("program/Carrivane.INI"))).split("\r\n");
+        const QStringList lines = test::decodeWindows1252(rig.tree.read("program/Carrivane.INI")).split("\r\n");
         QCOMPARE(lines.filter(u'=' + stampText()), QStringList{key + u'=' + stampText()});
 
         rig.tree.write(folder + "/Templates/" + name, "second");
@@ -451,7 +451,7 @@ private slots:
         QCOMPARE(QFileInfo(rig.tree.path("data/Media/Big.mp4")).size(), qint64(3 << 20));
 
         const QByteArray bytes = rig.tree.read(QStringLiteral("program/Carrivane.INI"));
-        const QStringList lines = QString(QStringDecoder("windows-1252")(bytes)).split("\r\n");
+        const QStringList lines = test::decodeWindows1252(bytes).split("\r\n");
         QVERIFY(lines.contains("Taal=NL"));
         QVERIFY(lines.contains("LDPC=0"));
         QVERIFY(lines.contains("ID=anna"));

@@ -62,7 +62,7 @@ struct Rig {
     }
 
     QString programFile(const QString &name) const { return platform.programFolderPath + name; }
-    QString dataFolder() const { return platform.fixedPlace(QStringLiteral("C:\\LumedraData")) + u'/'; }
+    QString dataFolder() const { return platform.fixedPlace(QStringLiteral("C:\\LumedraData")) + QDir::separator(); }
     QString dropboxFolder() const { return tree.root() + QStringLiteral("Dropbox/"); }
 
     // With Dropbox running, the INI names the Dropbox folder unless the test names one.
