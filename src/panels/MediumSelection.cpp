@@ -151,7 +151,8 @@ DrivePick pickDrive(const QStringList &driveList, int index, const LanguageTexts
 QString driveShownEntry(const QString &entry, const QString &volumeLabel)
 {
     const QString root = driveRootOf(entry);
-    if (root.isEmpty() || hasDriveLetter(root))
+    // A drive letter names itself; a volume mounted into a folder is named like a mount point.
+    if (root.isEmpty() || (hasDriveLetter(root) && root.size() <= 3))
         return entry;
     if (!volumeLabel.trimmed().isEmpty())
         return volumeLabel + u' ';

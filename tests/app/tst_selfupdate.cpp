@@ -5,6 +5,7 @@
 #include "platform/FileOps.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/ScratchVolume.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
@@ -51,7 +52,10 @@ struct Rig {
     QString ini() const { return tree.path(QStringLiteral("program/Carrivane.INI")); }
     QString source() const { return tree.path(QStringLiteral("shared")) + u'/'; }
     QString destination() const { return tree.path(QStringLiteral("data")) + u'/'; }
-    QString key(const QString &relative) const { return tree.path(QStringLiteral("shared/") + relative); }
+    QString key(const QString &relative) const
+    {
+        return QDir::toNativeSeparators(tree.path(QStringLiteral("shared/") + relative));
+    }
     // A shared file with its last-write time.
     void share(const QString &relative, const QByteArray &bytes = "shared", const QDateTime &at = kSharedTime)
     {
@@ -191,8 +195,11 @@ private slots:
         QTest::newRow("database in other case on the projection PC")
             << "lumedradb.MDB" << true << false << "No update of the bibledatabase performed";
         QTest::newRow("database on a home PC") << "LumedraDb.mdb" << false << true << "Updated: LumedraDb.mdb";
+#ifdef Q_OS_LINUX
+        // Linux only: Windows reads a "\\" in a name as folders.
         QTest::newRow("name with a backslash")
             << "x\\..\\..\\Escaped.ldt" << false << false << "Update skipped, unusable name: ";
+#endif
     }
     void namesTreatedApart()
     {
@@ -218,7 +225,9 @@ private slots:
             QVERIFY2(rig.logText().contains(logLine), qPrintable(rig.logText()));
     }
 
-    // A link in the shared tree could point anywhere on this PC.
+#ifdef Q_OS_LINUX
+    // A link in the shared tree could point anywhere on this PC. Linux only: Windows makes
+    // no symbolic link for a plain user (QFile::link makes a shortcut, an ordinary file).
     void linksAreNotFollowed()
     {
         Rig rig;
@@ -234,6 +243,7 @@ private slots:
         QCOMPARE(rig.state.examinedFiles, 0);
         QVERIFY(rig.logText().contains("Update skipped, link not followed: "));
     }
+#endif
 
     void nothingWithoutDropbox()
     {
@@ -321,11 +331,11 @@ private slots:
 
         // The copy checked is the copy run; the shared one is never started.
         const QString copy = rig.platform.temp + "Carrivane update/CarrivaneInstall.exe";
-        QCOMPARE(rig.platform.started, ends ? QStringList{copy} : QStringList{});
+        QCOMPARE_PATHS(rig.platform.started, ends ? QStringList{copy} : QStringList{});
         QCOMPARE(rig.platform.opened, action == u"opened" ? QStringList{rig.key("Setup/")} : QStringList{});
         QCOMPARE(log.contains("Opened the folder of CarrivaneInstall: " + rig.key("Setup/")), action == u"opened");
         if (signatures)
-            QCOMPARE(rig.platform.signatureChecks, QStringList{copy});
+            QCOMPARE_PATHS(rig.platform.signatureChecks, QStringList{copy});
         QCOMPARE(rig.stored(key), ends ? stampText() : QStringLiteral("<none>"));
         QCOMPARE(log.contains("Program closing due to restart (part of the auto-update process) of Carrivane"), ends);
         QCOMPARE(rig.state.firstUpdateLevelRan, !ends);

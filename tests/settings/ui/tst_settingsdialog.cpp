@@ -6,6 +6,7 @@
 #include "settings/ui/SettingsController.h"
 #include "settings/ui/TForm2.h"
 #include "support/FakePlatform.h"
+#include "support/PathCompare.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
@@ -311,7 +312,7 @@ private slots:
         QCOMPARE(f.state.memberName, QStringLiteral("Ben"));
         QCOMPARE(f.state.preferredMedium, 1);
         QCOMPARE(f.mainMedium, QList<int>{1});
-        QCOMPARE(QDir::cleanPath(f.state.mediumRoot()), f.t.path(QStringLiteral("Dropbox/Carrivane/Ben")));
+        QCOMPARE_PATHS(QDir::cleanPath(f.state.mediumRoot()), f.t.path(QStringLiteral("Dropbox/Carrivane/Ben")));
 
         // An operator who picks nobody goes on as the member stored.
         f.state.memberName = QStringLiteral("Anna");
@@ -539,7 +540,8 @@ private slots:
         QCOMPARE(f.form.result(), int(QDialog::Accepted));
         QCOMPARE(f.allFolders(), before);
         QCOMPARE(f.messages.texts(), QStringList{"Oeps! dropbox folder voor de gebruiker is niet aangemaakt"});
-        QVERIFY(f.logTexts().contains(QStringLiteral("Dropbox folder not found, not created: ") + typo + u'/'));
+        QVERIFY(test::asFileSystemSees(f.logTexts())
+                    .contains(test::asFileSystemSees(QStringLiteral("Dropbox folder not found, not created: ") + typo + u'/')));
         QCOMPARE(f.ini(QStringLiteral("Dropboxfolder")), typo);
     }
 
@@ -560,11 +562,11 @@ private slots:
         };
         f.form.SpeedButton1->click();
         const QString data2 = f.t.path(QStringLiteral("Data2/"));
-        QCOMPARE(f.form.LDFolderSelect->text(), data2);
-        QCOMPARE(f.state.dataFolder, data2);
-        QCOMPARE(f.ini(QStringLiteral("DataDir")), data2);
+        QCOMPARE_PATHS(f.form.LDFolderSelect->text(), data2);
+        QCOMPARE_PATHS(f.state.dataFolder, data2);
+        QCOMPARE_PATHS(f.ini(QStringLiteral("DataDir")), data2);
         f.form.SpeedButton1->click(); // cancelled: the folder stays
-        QCOMPARE(f.state.dataFolder, data2);
+        QCOMPARE_PATHS(f.state.dataFolder, data2);
         QCOMPARE(f.logTexts().count(QStringLiteral("LDFolder selected: ") + data2), 2);
 
         f.form.SpeedButton2->click();
