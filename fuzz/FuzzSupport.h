@@ -110,3 +110,11 @@ inline QString scratchFile(const QString &name, QByteArrayView bytes)
 }
 
 } // namespace carrivane::fuzz
+
+// The start of a target that needs Qt and nothing more before its first input.
+#define FUZZ_STARTS_QT_ONLY()                                                                                          \
+    extern "C" int LLVMFuzzerInitialize(int *, char ***)                                                               \
+    {                                                                                                                  \
+        carrivane::fuzz::startQt();                                                                                    \
+        return 0;                                                                                                      \
+    }

@@ -48,11 +48,7 @@ std::optional<int> number(const std::string &s)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startQt();
-    return 0;
-}
+FUZZ_STARTS_QT_ONLY()
 
 // Input: the question (l: list, b: books, v: last verse), then what the reader does and
 // writes (see reader_standin.cpp).

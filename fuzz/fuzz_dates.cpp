@@ -10,11 +10,7 @@
 
 using namespace carrivane;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startQt();
-    return 0;
-}
+FUZZ_STARTS_QT_ONLY()
 
 // Input: the text of a folder name or an INI value.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -36,11 +36,7 @@ QString readable(const QString &text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startQt();
-    return 0;
-}
+FUZZ_STARTS_QT_ONLY()
 
 // Input: a line with the text to set (empty: none), then the document.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -72,11 +72,7 @@ void socketReply(QByteArrayView cuts, QByteArrayView reply)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startQt();
-    return 0;
-}
+FUZZ_STARTS_QT_ONLY()
 
 // Input: "P" and a pipe reply; or "S", a line of read sizes and a socket reply.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

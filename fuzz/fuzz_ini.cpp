@@ -49,11 +49,7 @@ bool breaksLine(const QString &s) { return s.contains(u'\r') || s.contains(u'\n'
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startQt();
-    return 0;
-}
+FUZZ_STARTS_QT_ONLY()
 
 // Input: a line of operations (w: write the key as given, k: write the key keyFor makes of
 // it, r: remove the key), then a section, a key and a value line for each, then the file.

@@ -31,11 +31,7 @@ QString digitsOf(const QString &s)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startQt();
-    return 0;
-}
+FUZZ_STARTS_QT_ONLY()
 
 // Input: lines with the passage, the Bible's file name, the book number, the book's name,
 // the Bible's name and the last verse the database gives ("error", "none" or a number).

@@ -107,11 +107,7 @@ bool isValue(const Node &v) { return v.children.isEmpty(); }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startQt();
-    return 0;
-}
+FUZZ_STARTS_QT_ONLY()
 
 // Input: the shared file, the bytes 00 01 02, the user file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

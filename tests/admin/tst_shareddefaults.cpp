@@ -177,8 +177,7 @@ private slots:
     {
         TempTree tree;
         const QString path = tree.write(QStringLiteral("team/CarrivaneDefaults.ini"), "[Settings]\r\nPass=x\r\n");
-        if (!tree.writeProtect(QStringLiteral("team")))
-            QSKIP("cannot write-protect a folder here");
+        QVERIFY(tree.writeProtect(QStringLiteral("team")));
         QString error;
         QVERIFY(!writeAdminDefaults(path, AdminDefaults{QStringLiteral("a.xml"), {}, {}, {}, {}}, &error));
         QVERIFY(error.contains(path));

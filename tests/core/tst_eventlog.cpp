@@ -1,12 +1,9 @@
 #include "core/EventLog.h"
 #include "platform/AnsiCodec.h"
-#include "platform/FileOps.h"
 #include "support/FixedClock.h"
 #include "support/TempTree.h"
 
 #include <QtTest>
-
-#include <cerrno>
 
 using namespace carrivane;
 
@@ -72,13 +69,6 @@ void TestEventLog::opensAndClosesTheFileForEveryLine()
     QCOMPARE(t.read("Old.Log"), QByteArray("08-12-2013 23:59:59 first\r\n"));
 }
 
-namespace {
-// The medium's write protection: every change fails as the system reports it.
-struct RefuseWrites final : files::testing::FaultInjector {
-    files::testing::Fault before(files::Change, const QString &) override { return files::testing::Fault::fail(EROFS); }
-};
-} // namespace
-
 void TestEventLog::failedWritesAreCountedNotThrown_data()
 {
     QTest::addColumn<QString>("situation");
@@ -95,15 +85,13 @@ void TestEventLog::failedWritesAreCountedNotThrown()
     if (situation == "folder") {
         t.mkdir("Carrivane.Log");
     } else if (situation == "protected") {
-        // Through the fault seam: Wine lets root write a read-only file.
         t.write("Carrivane.Log", "old\r\n");
+        QVERIFY(t.writeProtect("Carrivane.Log"));
     } else {
         path = t.path("gone/Carrivane.Log");
     }
     const FixedClock clock(QDate(2013, 12, 8));
     EventLog log(path, clock);
-    RefuseWrites refuse;
-    files::testing::InjectFaults inject(situation == "protected" ? &refuse : nullptr);
     QVERIFY(!log.WriteLog("Store started"));
     QVERIFY(!log.WriteLog("Store ended"));
     QCOMPARE(log.failedWrites(), 2);
@@ -154,8 +142,7 @@ void TestEventLog::reducelogsizeKeepsTheLogWhenItCannotWrite()
     test::TempTree t;
     const QByteArray before = ansiEncode(joinLinesCrLf(runs(8)));
     t.write("Carrivane.Log", before);
-    if (!t.writeProtect(protect))
-        QSKIP("cannot write-protect here");
+    QVERIFY(t.writeProtect(protect));
     const FixedClock clock(QDate(2013, 12, 8));
     EventLog log(t.path("Carrivane.Log"), clock);
     QVERIFY(!log.Reducelogsize());

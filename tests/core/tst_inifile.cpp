@@ -268,8 +268,8 @@ void TestIniFile::unusableFiles()
         t.write("Carrivane.INI", "[Settings]\r\nID=Anna\r\n");
     else
         path = t.path("gone/Carrivane.INI");
-    if (kind == "protected" && !t.writeProtect("Carrivane.INI"))
-        QSKIP("cannot write-protect a file here");
+    if (kind == "protected")
+        QVERIFY(t.writeProtect("Carrivane.INI"));
     const QByteArray before = t.read("Carrivane.INI");
 
     IniFile ini(path);

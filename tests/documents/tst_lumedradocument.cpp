@@ -420,8 +420,7 @@ void TestLumedraDocument::failedSaveLeavesTheFile()
 
     const QByteArray old = "old content";
     t.write(QStringLiteral("locked.ldi"), old);
-    if (!t.writeProtect(QStringLiteral("locked.ldi")))
-        QSKIP("cannot write-protect a file here");
+    QVERIFY(t.writeProtect(QStringLiteral("locked.ldi")));
     QVERIFY(!doc.save(t.path(QStringLiteral("locked.ldi"))).ok);
     QCOMPARE(t.read(QStringLiteral("locked.ldi")), old);
 }

@@ -263,8 +263,7 @@ void TestFileOps::failedCopyLeavesNoTarget()
     files::CopyProgress progress;
 
     if (failure == "write-protected folder") {
-        if (!t.writeProtect("dst"))
-            QSKIP("cannot write-protect a folder here");
+        QVERIFY(t.writeProtect("dst"));
     } else if (failure == "folder is a file") {
         to = t.write("blocker") + "/Song.mp4";
     } else if (failure == "folder missing") {
@@ -363,8 +362,8 @@ void TestFileOps::writeAtomically()
     QString target = t.path("Carrivane.INI");
     if (situation != "new")
         t.write("Carrivane.INI", "old\r\n");
-    if (situation == "protected" && !t.writeProtect("Carrivane.INI"))
-        QSKIP("cannot write-protect a file here");
+    if (situation == "protected")
+        QVERIFY(t.writeProtect("Carrivane.INI"));
     if (situation == "no folder")
         target = t.path("gone/Carrivane.INI");
 

@@ -1,48 +1,92 @@
 #include "support/TempTree.h"
 
+#include "platform/FileOps.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
+#include <cerrno>
+#include <optional>
 
 namespace carrivane::test {
 
 TempTree::TempTree() : m_dir(QDir::tempPath() + QStringLiteral("/carrivane-test-XXXXXX")) {}
 
-#ifdef Q_OS_WIN
-// Windows keeps a read-only file from being written; there is no further flag to set.
-static bool setImmutable(const QString &, bool) { return true; }
-#else
-static bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+namespace {
+// Write protection as the file operations meet it: every change to a protected file, or to
+// anything inside a protected folder, fails as a read-only file or medium fails it. Root is
+// not stopped by permissions, and Wine lets root write read-only files, so the mode bits
+// alone would prove nothing there; every write of the program asks this seam first.
+class Protection final : public files::testing::FaultInjector {
+public:
+    static Protection &instance()
+    {
+        static Protection p;
+        return p;
     }
-    ::close(fd);
-    return ok;
-}
+
+    void add(const QString &path)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_paths.append(normal(path));
+        if (!m_installed)
+            m_installed.emplace(this);
+    }
+
+    void remove(const QString &path)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_paths.removeOne(normal(path));
+        if (m_paths.isEmpty())
+            m_installed.reset();
+    }
+
+    files::testing::Fault before(files::Change, const QString &path) override
+    {
+        const QString p = normal(path);
+        QMutexLocker lock(&m_mutex);
+        for (const QString &protectedPath : std::as_const(m_paths)) {
+            if (p.compare(protectedPath, caseSensitivity()) == 0
+                || p.startsWith(protectedPath + QLatin1Char('/'), caseSensitivity()))
+                return files::testing::Fault::fail(EACCES);
+        }
+        return files::testing::Fault::pass();
+    }
+
+private:
+    static Qt::CaseSensitivity caseSensitivity()
+    {
+#ifdef Q_OS_WIN
+        return Qt::CaseInsensitive;
+#else
+        return Qt::CaseSensitive;
 #endif
+    }
+    static QString normal(const QString &path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
+
+    QMutex m_mutex;
+    QStringList m_paths;
+    std::optional<files::testing::InjectFaults> m_installed;
+};
+
+void setReadOnly(const QString &path, bool on)
+{
+    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
+                           | QFileDevice::WriteOther;
+    QFile::setPermissions(path, on ? QFile::permissions(path) & ~writeBits
+                                   : QFile::permissions(path) | QFileDevice::WriteOwner);
+}
+} // namespace
 
 TempTree::~TempTree()
 {
-    // Otherwise the temporary folder could not be removed.
     for (const QString &p : std::as_const(m_protected)) {
-        setImmutable(p, false);
-        QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::WriteOwner);
+        Protection::instance().remove(p);
+        setReadOnly(p, false); // else the temporary folder could not be removed
     }
 }
 
@@ -51,21 +95,10 @@ bool TempTree::writeProtect(const QString &relative)
     const QString p = path(relative);
     if (!QFileInfo::exists(p))
         return false;
-#ifdef Q_OS_WIN
-    // A folder's read-only mark does not stop writes into it on Windows.
-    if (QFileInfo(p).isDir())
-        return false;
-#endif
     m_protected.append(p);
-    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
-                           | QFileDevice::WriteOther;
-    if (!QFile::setPermissions(p, QFile::permissions(p) & ~writeBits))
-        return false;
-#ifdef Q_OS_WIN
+    setReadOnly(p, true);
+    Protection::instance().add(p);
     return true;
-#else
-    return ::geteuid() != 0 || setImmutable(p, true);
-#endif
 }
 
 void TempTree::unprotect(const QString &relative)
@@ -73,8 +106,8 @@ void TempTree::unprotect(const QString &relative)
     const QString p = path(relative);
     if (m_protected.removeAll(p) == 0)
         return;
-    setImmutable(p, false);
-    QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::WriteOwner);
+    Protection::instance().remove(p);
+    setReadOnly(p, false);
 }
 
 QString TempTree::root() const { return paths::withTrailingSeparator(m_dir.path()); }

@@ -29,9 +29,9 @@ public:
     // Names of the files directly in a folder, sorted.
     QStringList files(const QString &relative) const;
 
-    // Makes a file or folder write-protected for this process: no write permission, and
-    // for root (whom permissions do not stop) the immutable flag. False when that cannot
-    // be done here; a test then skips. Undone when the tree goes away.
+    // Makes a file or folder write-protected: its read-only mark is set, and every change the
+    // program's file operations make to it (or inside it) fails as on a read-only medium, for
+    // root and under Wine too. False only when it does not exist. Undone when the tree goes.
     bool writeProtect(const QString &relative);
     // Undoes writeProtect before the tree goes away, for a fixture that goes on.
     void unprotect(const QString &relative);

@@ -550,8 +550,8 @@ void TestWorshipListGeneration::refusalLeavesEarlierList()
     QFETCH(QString, says);
     QVERIFY(run(request(2, {true, true, false})).ok);
     const QString listName = QStringLiteral("data/Admin/worshiplists/1e Kerstdag ") + kStamp + ".ldw";
-    if (failure == u"protected" && !m_tree.writeProtect(listName))
-        QSKIP("files cannot be write-protected here");
+    if (failure == u"protected")
+        QVERIFY(m_tree.writeProtect(listName));
     const auto before = written();
     QCOMPARE(before.size(), 4);
 

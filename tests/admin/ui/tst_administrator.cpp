@@ -270,8 +270,7 @@ private slots:
     {
         Rig rig;
         rig.typed = QStringLiteral("Quortavine");
-        if (!rig.tree.writeProtect(QStringLiteral("Dropbox/Carrivane")))
-            QSKIP("cannot write-protect a folder here");
+        QVERIFY(rig.tree.writeProtect(QStringLiteral("Dropbox/Carrivane")));
         rig.controller->open();
         QCOMPARE(rig.messages.shown.size(), 1);
         QVERIFY(rig.messages.shown.first().kind == MsgKind::Error);

@@ -337,8 +337,7 @@ private slots:
         Fixture f;
         f.state.memberName = QStringLiteral("Dirk");
         f.state.projectionPC = false;
-        if (!f.t.writeProtect(QStringLiteral("Dropbox/Carrivane")))
-            QSKIP("cannot write-protect a folder here");
+        QVERIFY(f.t.writeProtect(QStringLiteral("Dropbox/Carrivane")));
         f.form.show();
         f.form.BitBtn1->click();
         QCOMPARE(f.messages.texts(), QStringList{"Oeps! dropbox folder voor de gebruiker is niet aangemaakt"});
