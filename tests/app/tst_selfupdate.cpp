@@ -169,7 +169,8 @@ private slots:
         QCOMPARE(rig.state.updatedFiles, QStringList{"Default.ldt"});
         QCOMPARE(rig.state.examinedFiles, 3);
         QCOMPARE(rig.stored(QStringLiteral("NewFolder/Extra.ldt")), QStringLiteral("<none>"));
-        QVERIFY(rig.logText().contains("Update failed: " + rig.destination() + "NewFolder/Extra.ldt"));
+        QVERIFY(test::asFileSystemSees(rig.logText())
+                    .contains(test::asFileSystemSees("Update failed: " + rig.destination() + "NewFolder/Extra.ldt")));
         const IniFile ini(rig.ini());
         QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("ID")), QStringLiteral("anna"));
         QCOMPARE(ini.sectionKeys(kUpdateInfo).size(), 2);
@@ -332,8 +333,10 @@ private slots:
         // The copy checked is the copy run; the shared one is never started.
         const QString copy = rig.platform.temp + "Carrivane update/CarrivaneInstall.exe";
         QCOMPARE_PATHS(rig.platform.started, ends ? QStringList{copy} : QStringList{});
-        QCOMPARE(rig.platform.opened, action == u"opened" ? QStringList{rig.key("Setup/")} : QStringList{});
-        QCOMPARE(log.contains("Opened the folder of CarrivaneInstall: " + rig.key("Setup/")), action == u"opened");
+        QCOMPARE_PATHS(rig.platform.opened, action == u"opened" ? QStringList{rig.key("Setup/")} : QStringList{});
+        QCOMPARE(test::asFileSystemSees(log).contains(
+                     test::asFileSystemSees("Opened the folder of CarrivaneInstall: " + rig.key("Setup/"))),
+                 action == u"opened");
         if (signatures)
             QCOMPARE_PATHS(rig.platform.signatureChecks, QStringList{copy});
         QCOMPARE(rig.stored(key), ends ? stampText() : QStringLiteral("<none>"));
@@ -416,7 +419,7 @@ private slots:
         QVERIFY(start());
         QCOMPARE(rig.state.updatedFiles, QStringList{name});
         QCOMPARE(rig.tree.read("data/Templates/" + name), QByteArray("first"));
-        const QString key = IniFile::keyFor(source + "Templates/" + name);
+        const QString key = IniFile::keyFor(QDir::toNativeSeparators(source + "Templates/" + name));
         QCOMPARE(IniFile(rig.ini()).readString(kUpdateInfo, key), stampText());
         // One line for it, as a plain Windows-1252 reader sees the file.
         const QStringList lines = test::decodeWindows1252(rig.tree.read("program/Carrivane.INI")).split("\r\n");
@@ -469,6 +472,8 @@ private slots:
         QVERIFY(lines.contains(rig.key("Templates/Default.ldt") + u'=' + stampText()));
     }
 
+#ifdef Q_OS_LINUX
+    // Linux only: links (Wine shows a link as what it points to).
     // A folder of the data folder that is a link is not written through, as the transfers
     // refuse it; the files beside it are updated.
     void destinationFolderThatIsALink()
@@ -492,6 +497,7 @@ private slots:
         QVERIFY(log.contains("Update skipped, destination folder is a link: " + rig.destination() + "Templates"));
         QVERIFY(log.contains("Update skipped, destination folder is a link: " + rig.destination() + "Admin/Templates"));
     }
+#endif
 
     // Without a shared data-structure location of its own the walk would copy the member's
     // whole Dropbox into the data folder: it does not run, and says so.

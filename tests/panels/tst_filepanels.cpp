@@ -3,6 +3,7 @@
 #include "core/RunState.h"
 #include "platform/FileOps.h"
 #include "support/FakePlatform.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -474,8 +475,8 @@ private Q_SLOTS:
     {
         TempTree t;
         t.write("Media/Clip.MP4");
-        QCOMPARE(panelItemPath(t.root(), QStringLiteral("media\\"), QStringLiteral("clip.mp4")),
-                 t.path("Media/Clip.MP4"));
+        QCOMPARE_PATHS(panelItemPath(t.root(), QStringLiteral("media\\"), QStringLiteral("clip.mp4")),
+                       t.path("Media/Clip.MP4"));
         QVERIFY(panelItemPath(t.root(), QStringLiteral("media\\"), QStringLiteral("../x")).isEmpty());
         QVERIFY(panelItemPath(QString(), QStringLiteral("media\\"), QStringLiteral("clip.mp4")).isEmpty());
     }

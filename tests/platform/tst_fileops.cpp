@@ -527,7 +527,11 @@ void TestFileOps::longNamesFitTheTemporaryName_data()
     QTest::newRow("240 bytes") << QString(236, u'a') + ".mp3";
     QTest::newRow("255 bytes") << QString(251, u'b') + ".mp3";
     // 2 bytes per letter: a cut through a letter would make an unreadable name.
+#ifdef Q_OS_LINUX
+    // Not under Wine: Wine keeps a Windows name as UTF-8 on the Linux file system, where this
+    // name's temporary form passes 255 bytes; Windows counts 255 UTF-16 units.
     QTest::newRow("255 bytes, accented") << QString(123, QChar(0xE9)) + "xxxxx.mp3";
+#endif
 }
 
 void TestFileOps::longNamesFitTheTemporaryName()

@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(otherMemberCount(expected, QStringLiteral("ANNA")), 3);
         QCOMPARE(otherMemberCount(expected, QStringLiteral("Dirk")), 4);
         QCOMPARE_PATHS(QDir::cleanPath(memberTransferFolder(dropbox + u'/', QStringLiteral("Anna"))),
-                 tree.path(QStringLiteral("Dropbox/Carrivane/Anna/Carrivane")));
+                       tree.path(QStringLiteral("Dropbox/Carrivane/Anna/Carrivane")));
     }
 };
 

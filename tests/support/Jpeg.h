@@ -11,6 +11,6 @@ inline bool qtDecodesJpeg() { return QImageReader::supportedImageFormats().conta
 
 } // namespace carrivane::test
 
-#define SKIP_WITHOUT_JPEG()                                                                               \
-    if (!carrivane::test::qtDecodesJpeg())                                                                \
+#define SKIP_WITHOUT_JPEG()                                                                                            \
+    if (!carrivane::test::qtDecodesJpeg())                                                                             \
     QSKIP("this Qt has no JPEG plug-in (the Qt for Windows here is built without one)")

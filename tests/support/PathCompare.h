@@ -38,5 +38,5 @@ inline QStringList asFileSystemSees(const QStringList &texts)
 } // namespace carrivane::test
 
 // QCOMPARE for paths: the same file for the file system.
-#define QCOMPARE_PATHS(actual, expected)                                                                   \
+#define QCOMPARE_PATHS(actual, expected)                                                                               \
     QCOMPARE(carrivane::test::asFileSystemSees(actual), carrivane::test::asFileSystemSees(expected))

@@ -145,7 +145,7 @@ void TestLoad::routesByExtension()
     QCOMPARE(rig.messages.texts(), QStringList{"Lumidra wil automatically started!"});
     const bool showFile = name.endsWith(".smx", Qt::CaseInsensitive) || name.endsWith(".smz", Qt::CaseInsensitive);
     QCOMPARE_PATHS(rig.platform.opened,
-             showFile ? QStringList{QFileInfo(rig.data(target)).absoluteFilePath()} : QStringList{});
+                   showFile ? QStringList{QFileInfo(rig.data(target)).absoluteFilePath()} : QStringList{});
     QCOMPARE(rig.view.restoreShown, 1);
     QVERIFY(rig.logLines().contains("Loaded data into the church PC from " + rig.root()));
 }

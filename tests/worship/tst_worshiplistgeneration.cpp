@@ -780,7 +780,8 @@ void TestWorshipListGeneration::generatedNames()
     const QString data = QStringLiteral("/home/anna/LumedraData/");
     const auto whit = generatedFileNames(data, QStringLiteral("NL"), QDate(2011, 6, 12), QStringLiteral("09:00  uur"),
                                          holidayTable(2011));
-    QCOMPARE_PATHS(whit.worshipList, data + QStringLiteral("Admin/worshiplists/1e Pinksterdag 2011-06-12  09_00  uur.ldw"));
+    QCOMPARE_PATHS(whit.worshipList,
+                   data + QStringLiteral("Admin/worshiplists/1e Pinksterdag 2011-06-12  09_00  uur.ldw"));
     QCOMPARE_PATHS(whit.songList, data + QStringLiteral("infoscreens/1e Pinksterdag 2011-06-12  09_00  uur.ldi"));
     QCOMPARE_PATHS(whit.songListId, data + QStringLiteral("InfoScreens/2011-06-12  09_00  uur.ldi"));
 

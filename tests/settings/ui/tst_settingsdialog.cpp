@@ -6,8 +6,8 @@
 #include "settings/ui/SettingsController.h"
 #include "settings/ui/TForm2.h"
 #include "support/FakePlatform.h"
-#include "support/PathCompare.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "widgets/RadioGroup.h"
@@ -540,7 +540,8 @@ private slots:
         QCOMPARE(f.allFolders(), before);
         QCOMPARE(f.messages.texts(), QStringList{"Oeps! dropbox folder voor de gebruiker is niet aangemaakt"});
         QVERIFY(test::asFileSystemSees(f.logTexts())
-                    .contains(test::asFileSystemSees(QStringLiteral("Dropbox folder not found, not created: ") + typo + u'/')));
+                    .contains(test::asFileSystemSees(QStringLiteral("Dropbox folder not found, not created: ") + typo
+                                                     + u'/')));
         QCOMPARE(f.ini(QStringLiteral("Dropboxfolder")), typo);
     }
 
@@ -566,7 +567,9 @@ private slots:
         QCOMPARE_PATHS(f.ini(QStringLiteral("DataDir")), data2);
         f.form.SpeedButton1->click(); // cancelled: the folder stays
         QCOMPARE_PATHS(f.state.dataFolder, data2);
-        QCOMPARE(f.logTexts().count(QStringLiteral("LDFolder selected: ") + data2), 2);
+        QCOMPARE(test::asFileSystemSees(f.logTexts())
+                     .count(test::asFileSystemSees(QStringLiteral("LDFolder selected: ") + data2)),
+                 2);
 
         f.form.SpeedButton2->click();
         QCOMPARE(f.form.DropboxFolderSelect->text(), f.t.path(QStringLiteral("Other/")));

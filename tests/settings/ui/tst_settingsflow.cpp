@@ -5,8 +5,8 @@
 #include "core/IniFile.h"
 #include "settings/ui/TForm2.h"
 #include "support/FakePlatform.h"
-#include "support/PathCompare.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "widgets/RadioGroup.h"
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(stationAtShow, QList<int>(shows, 1)); // the first: a first start's default
         QCOMPARE_PATHS(dataFolderAtShow.first(), rig.dataFolder());
         // Where nothing is known the field shows the Dropbox folder, which Close does not store.
-        QCOMPARE(dataStructureAtShow.first(), shown == u"-" ? dropbox : below(shown));
+        QCOMPARE_PATHS(dataStructureAtShow.first(), shown == u"-" ? dropbox : below(shown));
         const QString location = below(stored);
         if (shows == 2)
             QCOMPARE(dataStructureAtShow.last(), location);
