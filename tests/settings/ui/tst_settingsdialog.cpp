@@ -572,11 +572,11 @@ private slots:
                  2);
 
         f.form.SpeedButton2->click();
-        QCOMPARE(f.form.DropboxFolderSelect->text(), f.t.path(QStringLiteral("Other/")));
-        QCOMPARE(f.ini(QStringLiteral("Dropboxfolder")), f.t.path(QStringLiteral("Other/")));
+        QCOMPARE_PATHS(f.form.DropboxFolderSelect->text(), f.t.path(QStringLiteral("Other/")));
+        QCOMPARE_PATHS(f.ini(QStringLiteral("Dropboxfolder")), f.t.path(QStringLiteral("Other/")));
         QCOMPARE(f.names(), QStringList{"Zoe"});
-        QCOMPARE(starts,
-                 (QStringList{f.t.path(QStringLiteral("LumedraData/")), data2, f.t.path(QStringLiteral("Dropbox/"))}));
+        QCOMPARE_PATHS(starts, (QStringList{f.t.path(QStringLiteral("LumedraData/")), data2,
+                                            f.t.path(QStringLiteral("Dropbox/"))}));
     }
 
     // Typing in the Dropbox field lists that folder's members, but the program keeps its

@@ -206,11 +206,11 @@ private slots:
         QCOMPARE_PATHS(dataStructureAtShow.first(), shown == u"-" ? dropbox : below(shown));
         const QString location = below(stored);
         if (shows == 2)
-            QCOMPARE(dataStructureAtShow.last(), location);
+            QCOMPARE_PATHS(dataStructureAtShow.last(), location);
         TForm1 &f = *rig.form;
         QCOMPARE(f.state().projectionPC, station == 1);
         QCOMPARE(f.state().memberName, QStringLiteral("Dirk"));
-        QCOMPARE(f.state().dataStructureLocation, location);
+        QCOMPARE_PATHS(f.state().dataStructureLocation, location);
         QCOMPARE(rig.ini(QStringLiteral("LDPC")), QString::number(station));
         QCOMPARE_PATHS(rig.ini(QStringLiteral("LDDataStructureLocation")), location);
         const QByteArray log = rig.tree.read(QStringLiteral("program/Carrivane.Log"));
