@@ -63,11 +63,15 @@ int main(int argc, char **argv)
 
     constexpr int rounds = 5;
     qint64 walkMs = 0, findMs = 0;
+    QStringList updated;
+    int examined = 0;
     for (int r = 0; r < rounds; ++r) {
-        state.examinedFiles = 0;
         QElapsedTimer t;
         t.start();
-        SelfUpdate(services, state, ini).Update(data, shared);
+        SelfUpdate update(services, state, ini);
+        update.Update(data, shared);
+        updated += update.updatedFiles();
+        examined = update.examinedFiles();
         walkMs += t.elapsed();
         t.restart();
         QProcess find;
@@ -76,10 +80,9 @@ int main(int argc, char **argv)
         (void)find.readAllStandardOutput();
         findMs += t.elapsed();
     }
-    if (!state.updatedFiles.isEmpty())
+    if (!updated.isEmpty())
         return 2;
-    std::printf("shared tree of %d files in %d folders, %d examined, none changed\n", files, folders,
-                state.examinedFiles);
+    std::printf("shared tree of %d files in %d folders, %d examined, none changed\n", files, folders, examined);
     std::printf("first start:  %7lld ms (every stamp written to the INI)\n", firstMs);
     std::printf("update walk:  %7.1f ms per start\n", double(walkMs) / rounds);
     std::printf("find -type f: %7.1f ms per run\n", double(findMs) / rounds);

@@ -15,6 +15,7 @@
 #include "core/EventLog.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAbstractButton>
@@ -121,9 +122,8 @@ int runProgram(int &argc, char **argv, const QString &folder, const QString &spe
     FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
     EventLog log(platform.programFolderPath + QStringLiteral("Carrivane.Log"), clock);
     QDir::setCurrent(platform.programFolderPath);
-    TForm1 form(Services{platform, messages, clock, log});
-    form.showModal = [](QDialog *) { return int(QDialog::Accepted); };
-    form.haltProcess = [](int) {};
+    test::ScriptedDialogs dialogs;
+    TForm1 form(Services{platform, messages, clock, log}, dialogs);
     form.FormCreate();
     createDialogs(&form);
     form.show();

@@ -6,13 +6,11 @@
 #include "core/EventLog.h"
 #include "platform/Clock.h"
 #include "platform/SystemPlatform.h"
+#include "widgets/QtDialogHost.h"
 #include "widgets/QtMessageService.h"
 
 #include <QApplication>
 #include <QTimer>
-
-#include <cstdio>
-#include <cstdlib>
 
 using namespace carrivane;
 
@@ -48,13 +46,8 @@ int main(int argc, char **argv)
     splash->repaint();
     QCoreApplication::processEvents();
 
-    auto *form1 = new TForm1(Services{platform, messages, clock, log});
-    // The immediate exits end the process where it stands; every log line is already on
-    // disk and settings are only ever written whole.
-    form1->haltProcess = [](int code) {
-        std::fflush(nullptr);
-        std::_Exit(code);
-    };
+    QtDialogHost dialogs;
+    auto *form1 = new TForm1(Services{platform, messages, clock, log}, dialogs);
     form1->setSplash(splash);
     form1->state().screenMonkeyVersion = splash->screenMonkeyVersion();
     form1->FormCreate();

@@ -141,7 +141,7 @@ bool SelfUpdate::walk(const QString &destination, const QString &source)
             log.WriteLog(
                 QStringLiteral("No update of the bibledatabase performed; This is the LD main and projection pc!"));
         } else {
-            ++m_state.examinedFiles;
+            ++m_examinedFiles;
             UpdateFile(destination, source, dosDateTime(fi.lastModified()), name);
         }
     }
@@ -206,7 +206,7 @@ void SelfUpdate::UpdateFile(const QString &destination, const QString &source, q
     if (copied.ok) {
         recordStamp(key, stamp);
         m_services.log.WriteLog(QStringLiteral("Updated: ") + name);
-        m_state.updatedFiles.append(name);
+        m_updatedFiles.append(name);
     } else {
         // The stamp stays, so the next start tries again.
         m_services.log.WriteLog(QStringLiteral("Update failed: ") + target + QStringLiteral(": ") + copied.error);
@@ -222,13 +222,13 @@ bool SelfUpdate::offerInstaller(const QString &source, const QString &name, qint
     const QString key = IniFile::keyFor(QDir::toNativeSeparators(installer));
     log.WriteLog(QStringLiteral("UpdateInfo = ") + m_ini.readString(kUpdateInfo, key, QStringLiteral("0")));
     log.WriteLog(QStringLiteral("SR.Time = ") + QString::number(stamp));
-    log.WriteLog(m_state.firstUpdateLevelRan ? QStringLiteral("FirstUpdateLevelRan = true")
-                                             : QStringLiteral("FirstUpdateLevelRan = False"));
+    log.WriteLog(m_firstUpdateLevelRan ? QStringLiteral("FirstUpdateLevelRan = true")
+                                       : QStringLiteral("FirstUpdateLevelRan = False"));
     const bool newer = storedStamp(key) < stamp;
-    if (newer && !m_state.firstUpdateLevelRan && takeInstaller(installer, key, stamp))
+    if (newer && !m_firstUpdateLevelRan && takeInstaller(installer, key, stamp))
         return false;
     // A declined installer keeps its old stamp and is offered again at the next start.
-    m_state.firstUpdateLevelRan = true;
+    m_firstUpdateLevelRan = true;
     return true;
 }
 
@@ -269,7 +269,7 @@ bool SelfUpdate::takeInstaller(const QString &installer, const QString &key, qin
         beforeQuestion();
     if (m_services.messages.show(MsgKind::Confirmation, text, MsgButtons::YesNo, byDefault) != MsgAnswer::Yes)
         return false;
-    ++m_state.examinedFiles;
+    ++m_examinedFiles;
     if (!canCheck) {
         // Nothing is installed by opening a folder: the stamp stays, the run goes on, and the
         // installer is offered again at the next start.

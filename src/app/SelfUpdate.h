@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +37,12 @@ public:
     // Called before the installer question (the splash would hide it).
     std::function<void()> beforeQuestion;
 
+    // What the walk did: the files it took (names only), how many it looked at, and whether
+    // its first level (where the installer lies) was done.
+    const QStringList &updatedFiles() const { return m_updatedFiles; }
+    int examinedFiles() const { return m_examinedFiles; }
+    bool firstUpdateLevelRan() const { return m_firstUpdateLevelRan; }
+
 private:
     bool sharedSource(const QString &source) const;
     bool walk(const QString &destination, const QString &source);
@@ -50,6 +57,9 @@ private:
     Services m_services;
     RunState &m_state;
     IniFile m_ini;
+    QStringList m_updatedFiles;
+    int m_examinedFiles = 0;
+    bool m_firstUpdateLevelRan = false;
 };
 
 } // namespace carrivane

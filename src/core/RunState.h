@@ -34,9 +34,6 @@ struct RunState {
     QString screenMonkeyVersion; // "Version: a.b.c.d" or "Not installed."
     QString startFolder;
     bool startingUp = true; // until the end of FormShow
-    // A store, load, restore, cleanup or import runs (window events run meanwhile): a
-    // second one must not start on the same folders.
-    bool transferBusy = false;
 
     // Shared defaults (read from the shared defaults file)
     QString defaultTemplate;
@@ -52,10 +49,6 @@ struct RunState {
     QStringList driveList;    // "X: " entries (on Linux: mount root and one blank)
     QString chosenDriveRoot;  // root of the chosen removable drive, with separator
     QStringList handledNames; // files placed in the data folder by the load
-    QStringList searchResults;
-    QStringList updatedFiles;
-    int examinedFiles = 0;
-    bool firstUpdateLevelRan = false;
 
     // Medium root as the transfers use it: the chosen drive, or the member's folder in
     // the shared folder. Empty when no drive is chosen.

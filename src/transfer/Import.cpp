@@ -48,7 +48,6 @@ bool MemberImport::copyFromMember(const QString &otherMember, Mode mode)
         m_ctx.log.WriteLog(QStringLiteral("Import refused: not a member folder name: ") + otherMember);
         return false;
     }
-    TransferBusy busy(m_ctx.state.transferBusy); // the copy runs window events
     const QString ownRoot = paths::join(st.sharedFolder(), st.memberName + u'\\');
     const QString source = paths::join(st.sharedFolder(), otherMember + QStringLiteral("\\Carrivane\\"));
     // A member folder that is a link would copy whatever it points at into the shared folder,
@@ -86,8 +85,6 @@ bool MemberImport::copyFromMember(const QString &otherMember, Mode mode)
 
 MemberImport::Wait MemberImport::waitForDropbox()
 {
-    // Window events run while it waits: Move pressed meanwhile must not start a load.
-    TransferBusy busy(m_ctx.state.transferBusy);
     const QString folder = m_ctx.values.memberFolder();
     const QDateTime deadline = m_ctx.clock.now().addSecs(timeoutSecs);
     bool shown = false;

@@ -66,25 +66,6 @@ QString transferIni(const Platform &platform, const QString &mediumRoot);
 QString linkBelow(const QString &base, const QString &path);
 } // namespace transferpaths
 
-// Marks a transfer as running for its lifetime; entered() is false when one already ran,
-// and then nothing is marked or cleared.
-class TransferBusy {
-public:
-    explicit TransferBusy(bool &flag) : m_flag(flag), m_entered(!flag) { m_flag = true; }
-    ~TransferBusy()
-    {
-        if (m_entered)
-            m_flag = false;
-    }
-    TransferBusy(const TransferBusy &) = delete;
-    TransferBusy &operator=(const TransferBusy &) = delete;
-    bool entered() const { return m_entered; }
-
-private:
-    bool &m_flag;
-    bool m_entered;
-};
-
 // A size for the user: whole KB below a MB, else whole MB (rounded up when it is what is
 // needed, down when it is what is free, so that the two never look equal when they are not).
 QString sizeText(qint64 bytes, bool roundUp);

@@ -7,6 +7,7 @@
 
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PcRig.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "support/XmlCheck.h"
@@ -320,20 +321,15 @@ private slots:
 class TestSettingsSync : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        TempTree tree;
-        FakePlatform platform;
-        ScriptedMessages messages;
-        FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
-        EventLog log{tree.path(QStringLiteral("Carrivane.Log")), clock};
-        RunState state;
+    struct Rig : test::PcRig {
         QStringList statuses;
         QStringList users;
         int pauses = 0;
         int messagesBeforeHide = -1;
 
-        Rig()
+        Rig() : PcRig(QStringLiteral("LumedraData"))
         {
+            state = RunState{}; // the cases set up the run state they need
             platform.computer = QStringLiteral("PC1");
             platform.user = QStringLiteral("anna");
             state.dropboxRunning = true;

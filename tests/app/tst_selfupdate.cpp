@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -72,12 +73,13 @@ struct Rig {
     }
     bool run()
     {
-        SelfUpdate update(services, state, ini());
-        update.showProgress = [this](const QString &t) { progress.append(t); };
-        return update.Update(destination(), source());
+        last = std::make_unique<SelfUpdate>(services, state, ini());
+        last->showProgress = [this](const QString &t) { progress.append(t); };
+        return last->Update(destination(), source());
     }
     QString logText() const { return QString::fromLatin1(tree.read(QStringLiteral("program/Carrivane.Log"))); }
     QStringList progress;
+    std::unique_ptr<SelfUpdate> last; // the last start's update
 };
 
 QString stampText(const QDateTime &t = kSharedTime) { return QString::number(dosDateTime(t)); }
@@ -140,10 +142,10 @@ private slots:
         QVERIFY(rig.run());
         const QByteArray expected = copied ? "shared" : (present ? "local" : QByteArray());
         QCOMPARE(rig.tree.read(QStringLiteral("data/Admin/Templates/Default.ldt")), expected);
-        QCOMPARE(rig.state.updatedFiles, copied ? QStringList{"Default.ldt"} : QStringList{});
+        QCOMPARE(rig.last->updatedFiles(), copied ? QStringList{"Default.ldt"} : QStringList{});
         QCOMPARE(rig.stored(QStringLiteral("Admin/Templates/Default.ldt")),
                  storedAfter == u"<stamp>" ? stampText() : storedAfter);
-        QCOMPARE(rig.state.examinedFiles, 1);
+        QCOMPARE(rig.last->examinedFiles(), 1);
         QCOMPARE(rig.logText().contains("Updated: Default.ldt"), copied);
         QCOMPARE(rig.progress, copied ? QStringList{"Updating: Default.ldt"} : QStringList{});
     }
@@ -166,8 +168,8 @@ private slots:
         QCOMPARE(rig.tree.read(QStringLiteral("data/admin/Database/Bibles.mdb")), QByteArray("local"));
         QVERIFY(!rig.tree.exists(QStringLiteral("data/NewFolder")));
         QVERIFY(!rig.tree.exists(QStringLiteral("data/desktop.ini")));
-        QCOMPARE(rig.state.updatedFiles, QStringList{"Default.ldt"});
-        QCOMPARE(rig.state.examinedFiles, 3);
+        QCOMPARE(rig.last->updatedFiles(), QStringList{"Default.ldt"});
+        QCOMPARE(rig.last->examinedFiles(), 3);
         QCOMPARE(rig.stored(QStringLiteral("NewFolder/Extra.ldt")), QStringLiteral("<none>"));
         QVERIFY(test::asFileSystemSees(rig.logText())
                     .contains(test::asFileSystemSees("Update failed: " + rig.destination() + "NewFolder/Extra.ldt")));
@@ -177,9 +179,8 @@ private slots:
 
         // The folder made by hand: the next start takes the file.
         rig.tree.mkdir(QStringLiteral("data/NewFolder"));
-        rig.state.updatedFiles.clear();
         QVERIFY(rig.run());
-        QCOMPARE(rig.state.updatedFiles, QStringList{"Extra.ldt"});
+        QCOMPARE(rig.last->updatedFiles(), QStringList{"Extra.ldt"});
     }
 
     void namesTreatedApart_data()
@@ -218,7 +219,7 @@ private slots:
 
         QVERIFY(rig.run());
         QCOMPARE(rig.tree.files(QStringLiteral("data/Admin/Database")), copied ? QStringList{name} : QStringList{});
-        QCOMPARE(rig.state.updatedFiles, copied ? QStringList{name} : QStringList{});
+        QCOMPARE(rig.last->updatedFiles(), copied ? QStringList{name} : QStringList{});
         QCOMPARE(rig.stored(QStringLiteral("Admin/Database/") + name) != u"<none>", copied);
         QCOMPARE(QDir(rig.tree.root()).entryList(QDir::Files), QStringList{});
         QCOMPARE(QDir(rig.tree.path("data")).entryList(QDir::Files), QStringList{});
@@ -241,7 +242,7 @@ private slots:
         QVERIFY(rig.run());
         QCOMPARE(rig.tree.files(QStringLiteral("data/Admin")), QStringList{});
         QCOMPARE(rig.tree.files(QStringLiteral("data/Admin/Linked")), QStringList{});
-        QCOMPARE(rig.state.examinedFiles, 0);
+        QCOMPARE(rig.last->examinedFiles(), 0);
         QVERIFY(rig.logText().contains("Update skipped, link not followed: "));
     }
 #endif
@@ -270,7 +271,7 @@ private slots:
 
         for (int start = 1; start <= 2; ++start) {
             QVERIFY(update.Update(volume.root(), rig.source()));
-            QCOMPARE(rig.state.updatedFiles, QStringList{});
+            QCOMPARE(update.updatedFiles(), QStringList{});
             QCOMPARE(rig.stored(QStringLiteral("Media/Big.mp4")), QStringLiteral("<none>"));
             QCOMPARE(QDir(volume.root() + "Media").entryList(QDir::Files | QDir::Hidden), QStringList{});
             QCOMPARE(rig.logText().count("Update failed: " + volume.root() + "Media/Big.mp4"), start);
@@ -341,8 +342,8 @@ private slots:
             QCOMPARE_PATHS(rig.platform.signatureChecks, QStringList{copy});
         QCOMPARE(rig.stored(key), ends ? stampText() : QStringLiteral("<none>"));
         QCOMPARE(log.contains("Program closing due to restart (part of the auto-update process) of Carrivane"), ends);
-        QCOMPARE(rig.state.firstUpdateLevelRan, !ends);
-        QCOMPARE(rig.state.examinedFiles, action.isEmpty() ? 0 : 1);
+        QCOMPARE(rig.last->firstUpdateLevelRan(), !ends);
+        QCOMPARE(rig.last->examinedFiles(), action.isEmpty() ? 0 : 1);
     }
 
     // Declined, it is asked again at the next start; two installers bring one question.
@@ -358,16 +359,14 @@ private slots:
         QVERIFY(rig.run());
         QCOMPARE(rig.messages.shown.size(), 1);
         QVERIFY(rig.logText().contains("FirstUpdateLevelRan = true"));
-        QCOMPARE(rig.state.updatedFiles, QStringList{"Default.ldt"});
+        QCOMPARE(rig.last->updatedFiles(), QStringList{"Default.ldt"});
 
-        rig.state.firstUpdateLevelRan = false;
         QVERIFY(rig.run());
         QCOMPARE(rig.messages.shown.size(), 2);
 
         // Taken once, the same installer is not offered again.
         rig.store(QStringLiteral("A/CarrivaneInstall.exe"), stampText());
         rig.store(QStringLiteral("B/CarrivaneInstall.exe"), stampText());
-        rig.state.firstUpdateLevelRan = false;
         QVERIFY(rig.run());
         QCOMPARE(rig.messages.shown.size(), 2);
     }
@@ -411,13 +410,12 @@ private slots:
         rig.tree.touch(folder + "/Templates/" + name, kSharedTime);
         rig.tree.mkdir(QStringLiteral("data/Templates"));
         const auto start = [&] {
-            rig.state.updatedFiles.clear();
-            SelfUpdate update(rig.services, rig.state, rig.ini());
-            return update.Update(rig.destination(), source);
+            rig.last = std::make_unique<SelfUpdate>(rig.services, rig.state, rig.ini());
+            return rig.last->Update(rig.destination(), source);
         };
 
         QVERIFY(start());
-        QCOMPARE(rig.state.updatedFiles, QStringList{name});
+        QCOMPARE(rig.last->updatedFiles(), QStringList{name});
         QCOMPARE(rig.tree.read("data/Templates/" + name), QByteArray("first"));
         const QString key = IniFile::keyFor(QDir::toNativeSeparators(source + "Templates/" + name));
         QCOMPARE(IniFile(rig.ini()).readString(kUpdateInfo, key), stampText());
@@ -428,11 +426,11 @@ private slots:
         rig.tree.write(folder + "/Templates/" + name, "second");
         rig.tree.touch(folder + "/Templates/" + name, kSharedTime.addDays(7));
         QVERIFY(start());
-        QCOMPARE(rig.state.updatedFiles, QStringList{name});
+        QCOMPARE(rig.last->updatedFiles(), QStringList{name});
         QCOMPARE(rig.tree.read("data/Templates/" + name), QByteArray("second"));
 
         QVERIFY(start());
-        QCOMPARE(rig.state.updatedFiles, QStringList{});
+        QCOMPARE(rig.last->updatedFiles(), QStringList{});
         const QString log = rig.logText();
         QCOMPARE(log.count("Updated: "), 2);
         QVERIFY2(!log.contains("not kept") && !log.contains("not saved") && !log.contains("skipped"), qPrintable(log));
@@ -458,7 +456,7 @@ private slots:
         const bool ran = rig.run();
         files::testing::setChunkHook(nullptr);
         QVERIFY(ran);
-        QCOMPARE(rig.state.updatedFiles.size(), 2);
+        QCOMPARE(rig.last->updatedFiles().size(), 2);
         // Two event runs per file are the walk's own; the rest ran while a copy went on.
         QVERIFY2(rig.messages.eventRuns >= 4 + 10, qPrintable(QString::number(rig.messages.eventRuns)));
         QCOMPARE(QFileInfo(rig.tree.path("data/Media/Big.mp4")).size(), qint64(3 << 20));
@@ -491,7 +489,7 @@ private slots:
         QVERIFY(rig.run());
         QCOMPARE(rig.tree.files(QStringLiteral("elsewhere")), QStringList{});
         QCOMPARE(rig.tree.files(QStringLiteral("elsewhere/Templates")), QStringList{});
-        QCOMPARE(rig.state.updatedFiles, QStringList{"m.mp4"});
+        QCOMPARE(rig.last->updatedFiles(), QStringList{"m.mp4"});
         QCOMPARE(rig.stored(QStringLiteral("Templates/t.ldt")), QStringLiteral("<none>"));
         const QString log = rig.logText();
         QVERIFY(log.contains("Update skipped, destination folder is a link: " + rig.destination() + "Templates"));
@@ -525,7 +523,7 @@ private slots:
         SelfUpdate update(rig.services, rig.state, rig.ini());
         QVERIFY(update.Update(rig.destination(), source));
         QCOMPARE(rig.tree.files(QStringLiteral("data")), QStringList{});
-        QCOMPARE(rig.state.updatedFiles, walks ? QStringList{"t.ldt"} : QStringList{});
+        QCOMPARE(update.updatedFiles(), walks ? QStringList{"t.ldt"} : QStringList{});
         QCOMPARE(rig.logText().contains("No data structure location apart from the Dropbox folder: No updateprocess"),
                  !walks);
         QCOMPARE(IniFile(rig.ini()).sectionKeys(kUpdateInfo).size(), walks ? 1 : 0);

@@ -50,7 +50,6 @@ private Q_SLOTS:
     void memberFolderLinkIsNotFollowed_data();
     void memberFolderLinkIsNotFollowed();
 #endif
-    void waitMarksTheTransferBusy();
 };
 
 void TestImport::otherMembers()
@@ -259,21 +258,6 @@ void TestImport::memberFolderLinkIsNotFollowed()
     QVERIFY(rig.logLines().last().startsWith("Import refused: a link in the shared folder: "));
 }
 #endif
-
-void TestImport::waitMarksTheTransferBusy()
-{
-    ImportRig rig;
-    QList<int> answers{4, 3};
-    rig.platform.dropboxHandler = [&](const QString &) { return DropboxQueryResult{true, answers.takeFirst(), {}}; };
-    MemberImport import(rig.ctx());
-    QList<bool> busyWhileWaiting;
-    import.pause = [&] { busyWhileWaiting << rig.state.transferBusy; // what Move pressed now would see
-    rig.clock.advanceSecs(1);
-};
-QCOMPARE(import.waitForDropbox(), MemberImport::Wait::UpToDate);
-QCOMPARE(busyWhileWaiting, QList<bool>{true});
-QVERIFY(!rig.state.transferBusy); // free again for the load that follows
-}
 
 QTEST_GUILESS_MAIN(TestImport)
 #include "tst_import.moc"

@@ -10,27 +10,19 @@
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
+#include "widgets/DialogHost.h"
 
-#include <QFileDialog>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace carrivane {
 
-namespace {
-
-QString openFileName(QWidget *parent, const QString &filter, const QString &folder)
-{
-    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
-}
-
-} // namespace
-
-AdministratorController::AdministratorController(const Services &services, RunState &state, QString localIniPath,
-                                                 TPasswordDlg *password, TAdministratorSettings *settings,
-                                                 QObject *parent)
-    : QObject(parent), m_services(services), m_state(state), m_localIniPath(std::move(localIniPath)),
-      m_password(password), m_settings(settings)
+AdministratorController::AdministratorController(const Services &services, DialogHost &dialogs, RunState &state,
+                                                 QString localIniPath, TPasswordDlg *password,
+                                                 TAdministratorSettings *settings, QObject *parent)
+    : QObject(parent), m_services(services), m_dialogs(dialogs), m_state(state),
+      m_localIniPath(std::move(localIniPath)), m_password(password), m_settings(settings)
 {
     const auto picker = [this](QPushButton *button, QLineEdit *edit, const QString &filter) {
         connect(button, &QPushButton::clicked, this, [this, edit, filter] { pick(edit, filter); });
@@ -43,8 +35,6 @@ AdministratorController::AdministratorController(const Services &services, RunSt
     picker(m_settings->SpeedButton4, m_settings->DefaultLDIReadingSelect, QStringLiteral("Lumidra InfoScreen (*.ldi)"));
     picker(m_settings->SpeedButton3, m_settings->DefaultLDWSelect, QStringLiteral("Lumidra WorshipList (*.ldw)"));
 }
-
-int AdministratorController::modal(QDialog *dialog) { return showModal ? showModal(dialog) : dialog->exec(); }
 
 QString AdministratorController::defaultsPath() const
 {
@@ -74,13 +64,13 @@ void AdministratorController::open()
     // The entry is cleared every time: a pass phrase left in the dialog would let the next
     // person at this PC in with a press on OK.
     m_password->Password->clear();
-    const int result = modal(m_password);
+    const int result = m_dialogs.showModal(m_password);
     const QString typed = m_password->Password->text();
     m_password->Password->clear();
     if (result != QDialog::Accepted || !passPhraseMatches(readPassPhrase(path), typed))
         return;
     FormShow();
-    modal(m_settings);
+    m_dialogs.showModal(m_settings);
     FormClose();
 }
 
@@ -117,7 +107,7 @@ void AdministratorController::FormClose()
 void AdministratorController::pick(QLineEdit *edit, const QString &filter)
 {
     const QString folder = paths::join(m_state.dropboxFolder, QStringLiteral("Carrivane"));
-    const QString chosen = pickFile ? pickFile(filter, folder) : openFileName(m_settings, filter, folder);
+    const QString chosen = m_dialogs.chooseFile(m_settings, QString(), folder, filter);
     if (!chosen.isEmpty())
         edit->setText(paths::fileNameOf(chosen));
 }

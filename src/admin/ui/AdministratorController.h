@@ -5,13 +5,11 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
-class QDialog;
 class QLineEdit;
 
 namespace carrivane {
 
+class DialogHost;
 class TAdministratorSettings;
 class TPasswordDlg;
 struct RunState;
@@ -21,14 +19,9 @@ struct RunState;
 class AdministratorController : public QObject {
     Q_OBJECT
 public:
-    AdministratorController(const Services &services, RunState &state, QString localIniPath, TPasswordDlg *password,
-                            TAdministratorSettings *settings, QObject *parent = nullptr);
-
-    // Shows a dialog modally and returns its result.
-    std::function<int(QDialog *)> showModal;
-    // Asks for an existing file (filter as a file dialog takes it, starting folder); the
-    // path chosen, or empty.
-    std::function<QString(const QString &filter, const QString &folder)> pickFile;
+    // `dialogs` shows the two dialogs and the file choosers.
+    AdministratorController(const Services &services, DialogHost &dialogs, RunState &state, QString localIniPath,
+                            TPasswordDlg *password, TAdministratorSettings *settings, QObject *parent = nullptr);
 
 public slots:
     // The settings dialog's "System Admin Options" button.
@@ -39,9 +32,9 @@ private:
     void FormClose();
     void pick(QLineEdit *edit, const QString &filter);
     QString defaultsPath() const;
-    int modal(QDialog *dialog);
 
     Services m_services;
+    DialogHost &m_dialogs;
     RunState &m_state;
     QString m_localIniPath;
     TPasswordDlg *m_password;

@@ -35,7 +35,6 @@ void ClosingSequence::FormClose(int pcSelection, int mediumSelection)
 
     st.driveList.clear();
     st.handledNames.clear();
-    st.searchResults.clear();
 
     log.WriteLog(QStringLiteral("Program Closed"));
     log.Reducelogsize();

@@ -1,9 +1,10 @@
 #include "app/ui/TForm1.h"
 
+#include "admin/ui/AdministratorController.h"
 #include "app/ui/ClosingSequence.h"
 #include "app/ui/LanguageRelabelling.h"
 #include "app/ui/StandardIcons.h"
-#include "app/ui/StartupController.h"
+#include "app/ui/StartupSequence.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TSplashscreen.h"
 #include "dropbox/ui/DropboxLedController.h"
@@ -12,11 +13,13 @@
 #include "panels/ui/PanelsController.h"
 #include "panels/ui/ServiceDateController.h"
 #include "platform/Platform.h"
+#include "settings/ui/SettingsController.h"
 #include "settings/ui/TForm2.h"
 #include "transfer/ui/OpenDocumentsController.h"
 #include "transfer/ui/TForm7.h"
 #include "transfer/ui/TransferController.h"
 #include "widgets/CheckListBox.h"
+#include "widgets/DialogHost.h"
 #include "widgets/ListBox.h"
 #include "widgets/OperationMode.h"
 #include "widgets/RadioGroup.h"
@@ -38,6 +41,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace carrivane {
@@ -96,16 +100,73 @@ QTimer *timer(QObject *parent, const char *name, int interval, bool enabled)
     return t;
 }
 
+// The start-up's view of the window: the controls it sets up, and the medium side and the
+// languages it starts.
+class WindowAtStart final : public StartupWindow {
+public:
+    struct Parts {
+        QMainWindow *window;
+        RadioGroup *pcSelection, *mediumSelection, *medium; // RadioGroup1, RadioGroup2, RadioGroup3
+        QWidgetList dropboxOnly;                            // TILed1, TILed2, StartNewWSL
+        QWidget *importButton;                              // ImportFromOtherUser
+        QAction *importAction;                              // Importfromteammember1
+        CheckListBox *mediumBox;                            // CheckListBox2
+        MediumController *mediumSide;
+        LanguageRelabelling *languages;
+    };
+    explicit WindowAtStart(Parts parts) : m_p(std::move(parts)) {}
+
+    void hideDropboxParts() override
+    {
+        m_p.medium->hide();
+        m_p.medium->setItemIndex(0);
+        for (QWidget *w : std::as_const(m_p.dropboxOnly))
+            w->hide();
+        showImport(false);
+    }
+    int pcChoiceCount() const override { return int(m_p.pcSelection->items().size()); }
+    int mediumChoiceCount() const override { return int(m_p.mediumSelection->items().size()); }
+    void setSelections(int pc, int medium, bool click) override
+    {
+        if (click) {
+            m_p.pcSelection->click(pc);
+            m_p.mediumSelection->click(medium);
+        } else {
+            m_p.pcSelection->setItemIndex(pc);
+            m_p.mediumSelection->setItemIndex(medium);
+        }
+    }
+    void switchLanguage(const QString &code) override { m_p.languages->TaalSelect(code); }
+    int medium() const override { return m_p.medium->itemIndex(); }
+    void setMedium(int medium) override { m_p.medium->setItemIndex(medium); }
+    void chooseMedium(int medium) override { m_p.medium->click(medium); }
+    void listMedium() override { m_p.mediumSide->RadioGroup3Click(); }
+    void listDrives() override { m_p.mediumSide->DriveList(); }
+    void fitMediumPanel() override
+    {
+        CheckListBox *box = m_p.mediumBox;
+        box->resize(box->width(), std::max(0, m_p.mediumSelection->y() - 8 - box->y()));
+    }
+    void showImport(bool shown) override
+    {
+        m_p.importButton->setVisible(shown);
+        m_p.importAction->setVisible(shown);
+    }
+    void appendToTitle(const QString &text) override { m_p.window->setWindowTitle(m_p.window->windowTitle() + text); }
+
+private:
+    Parts m_p;
+};
+
 } // namespace
 
-TForm1::TForm1(Services services, std::shared_ptr<BibleDatabase> bibles, QWidget *parent)
-    : QMainWindow(parent), m_services(services), m_bibles(std::move(bibles))
+TForm1::TForm1(Services services, DialogHost &dialogs, std::shared_ptr<BibleDatabase> bibles, QWidget *parent)
+    : QMainWindow(parent), m_services(services), m_host(dialogs), m_bibles(std::move(bibles))
 {
     if (!m_bibles)
         m_bibles = std::make_shared<BibleReaderClient>(BibleReaderClient::installedReader());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Carrivane"));
-    showModal = [](QDialog *d) { return d->exec(); };
     buildControls();
     createControllers();
     connectHandlers();
@@ -347,38 +408,44 @@ void TForm1::createControllers()
                           SpeedButton3, Timer1,        ZondagListbox, Label9,       {}};
     medium.dropboxOnly = {ZondagListbox, Label9, SpeedButton5, SpeedButton6, SpeedButton12, OpenDoc1, TILed1, TILed2};
     m_medium = new MediumController(medium, m_services, m_state, *m_panels, this);
-    m_medium->showSettings = [this] {
+    connect(m_medium, &MediumController::settingsRequested, this, [this] {
         if (m_dialogs.settings)
             modal(m_dialogs.settings);
-    };
-    m_dropboxLeds = new DropboxLedController(
-        TILed1, TILed2, m_services, m_state, [this] { return m_serviceDates->shownFolder(); }, this);
+    });
+    m_dropboxLeds = new DropboxLedController(TILed1, TILed2, m_services, m_state, *m_serviceDates, this);
     m_transfers = new TransferController({pcBoxes, CheckListBox2, ProgressBar1, ProgressBar2, RestoreBackup, Panel5,
                                           Label12, CloseLDTimer},
                                          m_services, m_state, *m_operations, this);
     connect(m_transfers, &TransferController::listingsChanged, m_panels, &PanelsController::RefreshFileInfo);
     connect(m_transfers, &TransferController::cleanedUp, m_medium, &MediumController::SpeedButton3Click);
     connect(m_transfers, &TransferController::importRequested, this, [this] {
-        if (m_dialogs.importMember)
-            modal(m_dialogs.importMember);
+        if (!m_dialogs.importMember)
+            return;
+        // The caption is the menu item's, as the loaded language words it.
+        m_dialogs.importMember->setWindowTitle(Importfromteammember1->text());
+        modal(m_dialogs.importMember);
     });
-    m_openDocs = new OpenDocumentsController(
-        {ZondagListbox, StartNewWSL, NewWSLTimer}, m_services, m_state, *m_operations,
-        [this] { return m_serviceDates->shownFolder(); }, this);
+    m_openDocs = new OpenDocumentsController({ZondagListbox, StartNewWSL, NewWSLTimer}, m_services, m_state,
+                                             *m_operations, *m_serviceDates, this);
     connect(m_openDocs, &OpenDocumentsController::listingsChanged, m_panels, &PanelsController::RefreshFileInfo);
     connect(m_openDocs, &OpenDocumentsController::cleanedUp, m_medium, &MediumController::SpeedButton3Click);
     m_languages = new LanguageRelabelling(m_state, this);
     m_languages->addWindow(QStringLiteral("Form1"), centralWidget(), MainMenu1->actions());
     connect(m_languages, &LanguageRelabelling::relabelled, m_serviceDates, &ServiceDateController::retitle);
-    m_startup = new StartupController({this, RadioGroup1, RadioGroup2, RadioGroup3, TILed1, TILed2, StartNewWSL,
-                                       ImportFromOtherUser, Importfromteammember1, CheckListBox2, Memo1},
-                                      m_services, m_state, *m_medium, *m_languages, this);
-    m_startup->showModal = [this](QDialog *d) { return modal(d); };
-    m_startup->haltProcess = [this](int code) {
-        if (haltProcess)
-            haltProcess(code);
-    };
+    m_startWindow = std::make_unique<WindowAtStart>(WindowAtStart::Parts{this,
+                                                                         RadioGroup1,
+                                                                         RadioGroup2,
+                                                                         RadioGroup3,
+                                                                         {TILed1, TILed2, StartNewWSL},
+                                                                         ImportFromOtherUser,
+                                                                         Importfromteammember1,
+                                                                         CheckListBox2,
+                                                                         m_medium,
+                                                                         m_languages});
+    m_startup = new StartupSequence(*m_startWindow, m_services, m_host, m_state, this);
 }
+
+int TForm1::modal(QDialog *dialog) { return m_host.showModal(dialog); }
 
 void TForm1::setDialogs(const Dialogs &d)
 {
@@ -387,13 +454,31 @@ void TForm1::setDialogs(const Dialogs &d)
     m_languages->addWindow(QStringLiteral("Form2"), d.settings);
     m_languages->addWindow(QStringLiteral("Form3"), d.newWorshipList);
     m_languages->addWindow(QStringLiteral("Form7"), d.importMember);
+    connectDialogs();
+}
+
+// The dialogs' controllers tell the window what changed; the window answers here.
+void TForm1::connectDialogs()
+{
+    const Dialogs &d = m_dialogs;
     if (TForm2 *settings = d.settings) {
+        auto *c = new SettingsController(*settings, m_services, m_host, m_state, iniPath(), settings);
+        connect(c, &SettingsController::languageChosen, this, &TForm1::switchLanguageKeepingChoices);
+        connect(c, &SettingsController::importAvailable, this,
+                [this](bool available) { m_startWindow->showImport(available); });
+        connect(c, &SettingsController::preferredMediumChosen, RadioGroup3, &RadioGroup::setItemIndex);
+        c->FormCreate();
         connect(m_languages, &LanguageRelabelling::relabelled, settings,
                 [this, settings] { settings->setNameTexts(m_state.texts.selectName, m_state.texts.addName); });
+        if (d.password && d.administrator) {
+            auto *admin = new AdministratorController(m_services, m_host, m_state, iniPath(), d.password,
+                                                      d.administrator, this);
+            admin->setObjectName(QStringLiteral("AdministratorController"));
+            connect(settings, &TForm2::administratorSettingsRequested, admin, &AdministratorController::open);
+        }
     }
     // Not named "import": the formatter takes that for a module import.
     if (TForm7 *importDialog = d.importMember) {
-        importDialog->caption = [this] { return Importfromteammember1->text(); };
         // The imported set is shown on the own Dropbox medium, then loaded.
         connect(importDialog, &TForm7::importedSetCopied, this, [this] {
             RadioGroup3->setItemIndex(1);
@@ -403,16 +488,24 @@ void TForm1::setDialogs(const Dialogs &d)
         connect(importDialog, &TForm7::importedSetReady, m_transfers, &TransferController::loadImportedSet);
     }
     if (d.newWorshipList && !m_newWorshipList) {
-        auto *c = new NewWorshipListController(d.newWorshipList, m_services, m_state, *m_operations, m_bibles, this);
-        c->showModal = [this](QDialog *dialog) { return modal(dialog); };
-        c->iniPath = [this] { return iniPath(); };
-        c->dateLabel = [this] { return Label9->text(); };
-        c->selectedServiceFolder = [this] { return m_serviceDates->selectedServiceFolder(); };
-        c->askCleanup = [this] { return AskCleanupBeforeLoad(); };
-        c->refreshPanels = [this] { DriveList(); };
-        c->stopBlinking = [this] { NewWSLTimer->stop(); };
-        m_newWorshipList = c;
+        m_newWorshipList = new NewWorshipListController(d.newWorshipList, m_services, m_host, m_state, *m_operations,
+                                                        *m_serviceDates, iniPath(), m_bibles, this);
+        connect(m_newWorshipList, &NewWorshipListController::started, NewWSLTimer, &QTimer::stop);
+        connect(m_newWorshipList, &NewWorshipListController::cleanupDue, this, &TForm1::AskCleanupBeforeLoad);
+        connect(m_newWorshipList, &NewWorshipListController::listMade, this, &TForm1::DriveList);
     }
+}
+
+// The settings dialog's language: a reload refills the groups, whose choices stay.
+void TForm1::switchLanguageKeepingChoices(const QString &code)
+{
+    const std::array<RadioGroup *, 3> groups{RadioGroup1, RadioGroup2, RadioGroup3};
+    std::array<int, 3> chosen{};
+    for (size_t i = 0; i < groups.size(); ++i)
+        chosen[i] = groups[i]->itemIndex();
+    TaalSelect(code);
+    for (size_t i = 0; i < groups.size(); ++i)
+        groups[i]->setItemIndex(chosen[i]);
 }
 
 void TForm1::StartNewWSLClick()

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -25,6 +24,7 @@ namespace carrivane {
 
 class BibleDatabase;
 class CheckListBox;
+class DialogHost;
 class DropboxLedController;
 class LanguageRelabelling;
 class ListBox;
@@ -35,7 +35,8 @@ class OperationMode;
 class PanelsController;
 class RadioGroup;
 class ServiceDateController;
-class StartupController;
+class StartupSequence;
+class StartupWindow;
 class TransferController;
 class TSplashscreen;
 class TTILed;
@@ -47,9 +48,11 @@ class TTILed;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // `bibles` is what the new worship list reads its passages from: the installed reader
-    // when empty.
-    explicit TForm1(Services services, std::shared_ptr<BibleDatabase> bibles = {}, QWidget *parent = nullptr);
+    // `dialogs` shows the modal dialogs, chooses files and folders and ends the run for every
+    // controller of the window. `bibles` is what the new worship list reads its passages
+    // from: the installed reader when empty.
+    TForm1(Services services, DialogHost &dialogs, std::shared_ptr<BibleDatabase> bibles = {},
+           QWidget *parent = nullptr);
     ~TForm1() override;
 
     void setDialogs(const Dialogs &d);
@@ -59,13 +62,10 @@ public:
     // The INI beside the program.
     QString iniPath() const;
 
-    // Shows a dialog modally and returns its result; tests replace it to answer without a screen.
-    std::function<int(QDialog *)> showModal;
-    // Ends the process at once, without the closing steps; tests replace it.
-    std::function<void(int exitCode)> haltProcess;
+    DialogHost &dialogHost() { return m_host; }
     bool halted() const;
 
-    StartupController &startup() { return *m_startup; }
+    StartupSequence &startup() { return *m_startup; }
     MediumController &medium() { return *m_medium; }
     PanelsController &panels() { return *m_panels; }
     ServiceDateController &serviceDates() { return *m_serviceDates; }
@@ -80,27 +80,6 @@ public:
     // Fixed layout of the client area (see docs/main-window-layout.md).
     static constexpr int kClientWidth = 809;
     static constexpr int kClientHeight = 694;
-
-    // --- controls (objectName = member name) ---
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11;
-    QLabel *Label12; // what the last store did
-    CheckListBox *WorshipChecklistbox, *InfoScreensCheckListBox, *PowerpointCheckListBox, *InfoCheckListBox,
-        *MediaCheckListBox, *ExportCheckListBox, *CheckListBox2;
-    std::array<QRadioButton *, 12> driveButtons{}; // RadioButton1 .. RadioButton12
-    RadioGroup *RadioGroup1, *RadioGroup2, *RadioGroup3;
-    QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *RestoreBackup, *StartNewWSL, *OpenDoc1, *SpeedButton5,
-        *SpeedButton6;
-    QPushButton *SpeedButton4, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton11,
-        *SpeedButton12, *SpeedButton13; // Explorer buttons
-    QPushButton *DelLDDirs, *ImportFromOtherUser, *BitBtn1;
-    ListBox *ZondagListbox;
-    QProgressBar *ProgressBar1, *ProgressBar2;
-    TTILed *TILed1, *TILed2;
-    QFrame *Panel4, *Panel5;
-    QPlainTextEdit *Memo1, *Memo2, *Liturgielijst;
-    QMenu *MainMenu1;
-    QAction *Options1, *Importfromteammember1, *CleanupLDdirs1, *About2;
-    QTimer *Timer1, *NewWSLTimer, *CheckropboxSatusTimer, *CloseLDTimer;
 
 public Q_SLOTS:
     // start-up and close (app)
@@ -167,12 +146,36 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The controls, each with its member name as objectName (tests find them by it).
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11;
+    QLabel *Label12; // what the last store did
+    CheckListBox *WorshipChecklistbox, *InfoScreensCheckListBox, *PowerpointCheckListBox, *InfoCheckListBox,
+        *MediaCheckListBox, *ExportCheckListBox, *CheckListBox2;
+    std::array<QRadioButton *, 12> driveButtons{}; // RadioButton1 .. RadioButton12
+    RadioGroup *RadioGroup1, *RadioGroup2, *RadioGroup3;
+    QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *RestoreBackup, *StartNewWSL, *OpenDoc1, *SpeedButton5,
+        *SpeedButton6;
+    QPushButton *SpeedButton4, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton11,
+        *SpeedButton12, *SpeedButton13; // Explorer buttons
+    QPushButton *DelLDDirs, *ImportFromOtherUser, *BitBtn1;
+    ListBox *ZondagListbox;
+    QProgressBar *ProgressBar1, *ProgressBar2;
+    TTILed *TILed1, *TILed2;
+    QFrame *Panel4, *Panel5;
+    QPlainTextEdit *Memo1, *Memo2, *Liturgielijst;
+    QMenu *MainMenu1;
+    QAction *Options1, *Importfromteammember1, *CleanupLDdirs1, *About2;
+    QTimer *Timer1, *NewWSLTimer, *CheckropboxSatusTimer, *CloseLDTimer;
+
     void buildControls();
     void createControllers();
     void connectHandlers();
-    int modal(QDialog *dialog) { return showModal(dialog); }
+    void connectDialogs();
+    void switchLanguageKeepingChoices(const QString &code);
+    int modal(QDialog *dialog);
 
     Services m_services;
+    DialogHost &m_host;
     std::shared_ptr<BibleDatabase> m_bibles;
     RunState m_state;
     Dialogs m_dialogs;
@@ -187,7 +190,8 @@ private:
     TransferController *m_transfers = nullptr;
     OpenDocumentsController *m_openDocs = nullptr;
     LanguageRelabelling *m_languages = nullptr;
-    StartupController *m_startup = nullptr;
+    std::unique_ptr<StartupWindow> m_startWindow;
+    StartupSequence *m_startup = nullptr;
     NewWorshipListController *m_newWorshipList = nullptr;
 };
 

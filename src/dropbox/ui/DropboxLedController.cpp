@@ -3,13 +3,14 @@
 #include "core/EventLog.h"
 #include "core/RunState.h"
 #include "dropbox/ui/TTILed.h"
+#include "widgets/ShownServiceDate.h"
 
 namespace carrivane {
 
 DropboxLedController::DropboxLedController(TTILed *memberLed, TTILed *shownLed, const Services &services,
-                                           RunState &state, std::function<QString()> shownFolder, QObject *parent)
+                                           RunState &state, const ShownServiceDate &serviceDate, QObject *parent)
     : QObject(parent), m_memberLed(memberLed), m_shownLed(shownLed), m_services(services), m_state(state),
-      m_shownFolder(std::move(shownFolder))
+      m_serviceDate(serviceDate)
 {
 }
 
@@ -20,7 +21,7 @@ void DropboxLedController::CheckDropboxSatusTimerTimer()
         connect(m_poller, &DropboxStatusPoller::updated, this, &DropboxLedController::show);
     }
     m_poller->tick({m_state.internet, m_state.dropboxRunning, m_state.dropboxFolder, m_state.memberName,
-                    m_shownFolder ? m_shownFolder() : QString()});
+                    m_serviceDate.shownFolder()});
 }
 
 void DropboxLedController::show(const DropboxLedsUpdate &update)

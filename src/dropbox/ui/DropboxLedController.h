@@ -5,10 +5,9 @@
 
 #include <QObject>
 
-#include <functional>
-
 namespace carrivane {
 
+class ShownServiceDate;
 class TTILed;
 struct RunState;
 
@@ -17,9 +16,9 @@ struct RunState;
 class DropboxLedController : public QObject {
     Q_OBJECT
 public:
-    // `shownFolder` gives the folder the service-date browser shows.
+    // `serviceDate` gives the folder the service-date browser shows.
     DropboxLedController(TTILed *memberLed, TTILed *shownLed, const Services &services, RunState &state,
-                         std::function<QString()> shownFolder, QObject *parent = nullptr);
+                         const ShownServiceDate &serviceDate, QObject *parent = nullptr);
 
     void CheckDropboxSatusTimerTimer();
     // A tick's question is still out.
@@ -32,7 +31,7 @@ private:
     TTILed *m_shownLed;
     Services m_services;
     RunState &m_state;
-    std::function<QString()> m_shownFolder;
+    const ShownServiceDate &m_serviceDate;
     DropboxStatusPoller *m_poller = nullptr; // made at the first tick
 };
 

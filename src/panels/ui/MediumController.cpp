@@ -238,8 +238,7 @@ void MediumController::Options1Click()
     const int pcSelection = m_c.pcSelection->itemIndex();
     const int mediumSelection = m_c.mediumSelection->itemIndex();
     const int medium = m_c.medium->itemIndex();
-    if (showSettings)
-        showSettings();
+    Q_EMIT settingsRequested();
     m_c.pcSelection->setItemIndex(pcSelection);
     m_c.mediumSelection->setItemIndex(mediumSelection);
     m_c.medium->setItemIndex(medium);

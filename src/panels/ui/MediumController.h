@@ -6,7 +6,6 @@
 #include <QWidgetList>
 
 #include <array>
-#include <functional>
 
 class QAbstractButton;
 class QLabel;
@@ -56,8 +55,10 @@ public:
     void SpeedButton3Click();
     // The settings dialog from the menu; the window keeps its own choices.
     void Options1Click();
-    // Shows the settings dialog modally (the window hands it in).
-    std::function<void()> showSettings;
+
+Q_SIGNALS:
+    // The settings dialog is wanted now, modally: the medium is listed anew when it returns.
+    void settingsRequested();
 
 private:
     void setDriveCaption(QWidget *target, const QString &caption, const QString &entry, int width);

@@ -58,4 +58,6 @@ void ServiceDateController::SpeedButton6Click() { ZoekZondag(1, m_currentDateFol
 
 void ServiceDateController::retitle() { m_c.title->setText(m_state.texts.dateHeading + m_currentDateFolder); }
 
+QString ServiceDateController::dateLabel() const { return m_c.title->text(); }
+
 } // namespace carrivane

@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "panels/ServiceDateBrowser.h"
+#include "widgets/ShownServiceDate.h"
 
 #include <QObject>
 
@@ -22,7 +23,7 @@ struct ServiceDateControls {
 };
 
 // Walks the service dates of the shared Dropbox folder in the list beside the medium.
-class ServiceDateController : public QObject {
+class ServiceDateController : public QObject, public ShownServiceDate {
     Q_OBJECT
 public:
     ServiceDateController(const ServiceDateControls &controls, const Services &services, RunState &state,
@@ -35,8 +36,9 @@ public:
     void SpeedButton6Click();
 
     QString currentDateFolder() const { return m_currentDateFolder; }
-    QString shownFolder() const { return m_shownFolder; }
-    QString selectedServiceFolder() const { return m_selectedServiceFolder; }
+    QString shownFolder() const override { return m_shownFolder; }
+    QString selectedServiceFolder() const override { return m_selectedServiceFolder; }
+    QString dateLabel() const override;
     // The title as the loaded language words it.
     void retitle();
 

@@ -13,6 +13,7 @@
 #include "settings/SettingsIni.h"
 #include "settings/SettingsTexts.h"
 #include "settings/ui/TForm2.h"
+#include "widgets/DialogHost.h"
 #include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
@@ -33,9 +34,10 @@ QString nativeFolder(const QString &folder) { return paths::withTrailingSeparato
 
 } // namespace
 
-SettingsController::SettingsController(TForm2 &form, const Services &services, RunState &state, QString iniPath,
-                                       QObject *parent)
-    : QObject(parent), m_form(form), m_services(services), m_state(state), m_iniPath(std::move(iniPath))
+SettingsController::SettingsController(TForm2 &form, const Services &services, DialogHost &dialogs, RunState &state,
+                                       QString iniPath, QObject *parent)
+    : QObject(parent), m_form(form), m_services(services), m_dialogs(dialogs), m_state(state),
+      m_iniPath(std::move(iniPath))
 {
     connectHandlers();
 }
@@ -262,20 +264,16 @@ void SettingsController::LanguageSelectChange() { loadLanguageKeepingChoices(lan
 // Loading a language refills every radio group and leaves it without a choice.
 void SettingsController::loadLanguageKeepingChoices(const QString &code)
 {
-    QList<RadioGroup *> groups = mainWindowGroups;
-    groups << m_form.RadioGroup1 << m_form.RadioGroup3;
-    QList<int> chosen;
-    for (const RadioGroup *g : std::as_const(groups))
-        chosen << g->itemIndex();
-    if (switchLanguage)
-        switchLanguage(code);
-    for (qsizetype i = 0; i < groups.size(); ++i)
-        groups[i]->setItemIndex(chosen[i]);
+    const int station = m_form.RadioGroup1->itemIndex();
+    const int medium = m_form.RadioGroup3->itemIndex();
+    Q_EMIT languageChosen(code);
+    m_form.RadioGroup1->setItemIndex(station);
+    m_form.RadioGroup3->setItemIndex(medium);
 }
 
 void SettingsController::SpeedButton1Click()
 {
-    const QString chosen = chooseFolder ? chooseFolder(QString(), m_state.dataFolder) : QString();
+    const QString chosen = m_dialogs.chooseFolder(&m_form, QString(), m_state.dataFolder);
     if (!chosen.isEmpty()) {
         m_state.dataFolder = nativeFolder(chosen);
         IniFile ini(m_iniPath);
@@ -288,7 +286,7 @@ void SettingsController::SpeedButton1Click()
 
 void SettingsController::SpeedButton2Click()
 {
-    const QString chosen = chooseFolder ? chooseFolder(QString(), m_state.dropboxFolder) : QString();
+    const QString chosen = m_dialogs.chooseFolder(&m_form, QString(), m_state.dropboxFolder);
     if (!chosen.isEmpty()) {
         m_state.dropboxFolder = nativeFolder(chosen);
         m_state.dropboxFolderDefined = dropboxFolderDefined(m_state.dropboxFolder);
@@ -308,7 +306,8 @@ void SettingsController::SpeedButton2Click()
 void SettingsController::SpeedButton3Click()
 {
     const QString folder = paths::join(m_state.dataFolder, QStringLiteral("Admin\\Templates\\WorshipListsTemplates"));
-    const QString chosen = chooseFile ? chooseFile(QString(), folder) : QString();
+    const QString chosen = m_dialogs.chooseFile(&m_form, QString(), folder,
+                                                QStringLiteral("Lumidra Template (*.ldt);;All files (*)"));
     if (chosen.isEmpty())
         return;
     m_state.defaultTemplate = QDir::toNativeSeparators(chosen);
@@ -319,10 +318,8 @@ void SettingsController::LDDataBaseLocationLocatorClick()
 {
     const QString start = files::isDir(m_state.dataStructureLocation) ? m_state.dataStructureLocation
                                                                       : m_state.dropboxFolder;
-    const QString chosen =
-        chooseFolder
-            ? chooseFolder(QStringLiteral("Select the directory with the Lumidra Datastructure on the Dropbox"), start)
-            : QString();
+    const QString chosen = m_dialogs.chooseFolder(
+        &m_form, QStringLiteral("Select the directory with the Lumidra Datastructure on the Dropbox"), start);
     if (!chosen.isEmpty())
         m_form.LDDataStructureLocationLocator->setText(nativeFolder(chosen));
 }
@@ -339,8 +336,8 @@ void SettingsController::BitBtn1Click()
             leaveAddNameMode();
         }
     }
-    if (m_state.dropboxRunning && showImport)
-        showImport(otherMemberCount(memberNames(f.DropboxFolderSelect->text()), m_state.memberName) >= 2);
+    if (m_state.dropboxRunning)
+        Q_EMIT importAvailable(otherMemberCount(memberNames(f.DropboxFolderSelect->text()), m_state.memberName) >= 2);
     if (!checkFolders())
         return;
     if (m_state.dropboxRunning) {
@@ -410,8 +407,7 @@ void SettingsController::applyToRunningProgram(const DialogSettings &chosen)
     st.dataFolder = paths::withTrailingSeparator(f.LDFolderSelect->text());
     loadLanguageKeepingChoices(languageField());
     f.BitBtn2->setEnabled(true);
-    if (setMainMedium)
-        setMainMedium(st.preferredMedium);
+    Q_EMIT preferredMediumChosen(st.preferredMedium);
     st.dataStructureLocation = chosen.dataStructureLocation;
     st.projectionPC = chosen.projectionPC;
     // On the projection PC an operator who picks no name goes on as the member stored.
@@ -447,8 +443,7 @@ void SettingsController::BitBtn2Click()
     m_services.messages.show(MsgKind::Warning,
                              QStringLiteral("No valid Lumidra Data folder configured. \rProgram wil exit now"),
                              MsgButtons::OK, MsgAnswer::OK);
-    if (haltProcess)
-        haltProcess(1);
+    m_dialogs.halt(1);
     m_form.done(QDialog::Rejected);
 }
 

@@ -2,44 +2,36 @@
 
 #include "core/Services.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 namespace carrivane {
 
-class RadioGroup;
+class DialogHost;
 class TForm2;
 struct DialogSettings;
 struct RunState;
 
 // What the settings dialog does: it shows the run's settings, lists the team's members from
 // the shared folder, lets a member add their name, and on Close writes the local INI and
-// updates the running program. The main window is reached only through the hooks below.
+// updates the running program. It tells the main window what changed through its signals.
 class SettingsController : public QObject {
     Q_OBJECT
 public:
-    SettingsController(TForm2 &form, const Services &services, RunState &state, QString iniPath,
+    // `dialogs` chooses folders and files and ends the run when no data folder is set.
+    SettingsController(TForm2 &form, const Services &services, DialogHost &dialogs, RunState &state, QString iniPath,
                        QObject *parent = nullptr);
 
-    // Loads the language into every window ("NL", "UK", "DE"); this refills radio groups.
-    std::function<void(const QString &code)> switchLanguage;
-    // The main window's groups whose choice a language switch must keep.
-    QList<RadioGroup *> mainWindowGroups;
-    // Shows or hides the main window's import button and menu item.
-    std::function<void(bool visible)> showImport;
-    // Sets the main window's medium choice without listing the medium.
-    std::function<void(int medium)> setMainMedium;
-    // A folder chooser: the chosen folder, or empty when the user cancelled.
-    std::function<QString(const QString &title, const QString &startFolder)> chooseFolder;
-    // A file chooser opened in `folder`: the chosen file, or empty.
-    std::function<QString(const QString &title, const QString &folder)> chooseFile;
-    // Ends the process at once, without the closing steps.
-    std::function<void(int exitCode)> haltProcess;
-
     bool addingName() const { return m_addingName; }
+
+Q_SIGNALS:
+    // A language was chosen: every window loads it ("NL", "UK", "DE"), keeping the choices
+    // of its radio groups.
+    void languageChosen(const QString &code);
+    // The import from another member is possible (two other members) or not.
+    void importAvailable(bool available);
+    // The medium the run prefers: the main window shows it without listing it.
+    void preferredMediumChosen(int medium);
 
 public Q_SLOTS:
     void FormCreate();
@@ -74,6 +66,7 @@ private:
 
     TForm2 &m_form;
     Services m_services;
+    DialogHost &m_dialogs;
     RunState &m_state;
     QString m_iniPath;
     bool m_addingName = false;

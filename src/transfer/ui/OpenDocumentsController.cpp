@@ -4,6 +4,7 @@
 #include "transfer/OpenDocuments.h"
 #include "transfer/TransferContext.h"
 #include "widgets/OperationMode.h"
+#include "widgets/ShownServiceDate.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -15,9 +16,9 @@ namespace carrivane {
 
 OpenDocumentsController::OpenDocumentsController(const OpenDocumentsControls &controls, const Services &services,
                                                  RunState &state, OperationMode &operations,
-                                                 std::function<QString()> shownFolder, QObject *parent)
+                                                 const ShownServiceDate &serviceDate, QObject *parent)
     : QObject(parent), m_c(controls), m_services(services), m_state(state), m_operations(operations),
-      m_shownFolder(std::move(shownFolder))
+      m_serviceDate(serviceDate)
 {
     m_c.blink->setInterval(500);
     // Pressing the button ends the invitation, whatever the button then does.
@@ -31,7 +32,7 @@ void OpenDocumentsController::openDocuments()
         return;
     // Read before the questions: the cleanup's refresh takes the browser back to the date
     // folder, and the command is for the service folder shown when the button was pressed.
-    const QString folder = m_shownFolder();
+    const QString folder = m_serviceDate.shownFolder();
     QStringList entries;
     for (int i = 0; i < m_c.list->count(); ++i)
         entries.append(m_c.list->item(i)->text());

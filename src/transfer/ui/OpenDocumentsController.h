@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QAbstractButton;
 class QListWidget;
 class QTimer;
@@ -14,6 +12,7 @@ class QTimer;
 namespace carrivane {
 
 class OperationMode;
+class ShownServiceDate;
 struct RunState;
 
 // The controls the open-documents command reads and drives.
@@ -30,7 +29,7 @@ class OpenDocumentsController : public QObject {
 public:
     // `shownFolder` gives the folder the list shows.
     OpenDocumentsController(const OpenDocumentsControls &controls, const Services &services, RunState &state,
-                            OperationMode &operations, std::function<QString()> shownFolder, QObject *parent = nullptr);
+                            OperationMode &operations, const ShownServiceDate &serviceDate, QObject *parent = nullptr);
 
     void openDocuments();
     // One blink of the new worship list button.
@@ -47,7 +46,7 @@ private:
     Services m_services;
     RunState &m_state;
     OperationMode &m_operations;
-    std::function<QString()> m_shownFolder;
+    const ShownServiceDate &m_serviceDate;
 };
 
 } // namespace carrivane

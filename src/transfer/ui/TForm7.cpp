@@ -54,8 +54,6 @@ void TForm7::showEvent(QShowEvent *event)
 
 void TForm7::FormShow()
 {
-    if (caption)
-        setWindowTitle(caption());
     NaamCombo->clear();
     NaamCombo->addItems(MemberImport::otherMemberNames(m_state));
     NaamCombo->setCurrentIndex(-1);

@@ -29,8 +29,6 @@ public:
 
     // Replaces the one-second pause of the wait for the Dropbox (tests move their clock).
     std::function<void()> waitPause;
-    // The caption, as the window's menu item reads in the loaded language.
-    std::function<QString()> caption;
 
 Q_SIGNALS:
     // The set was copied into the own member folder: show the own Dropbox medium.

@@ -11,8 +11,10 @@
 #include "platform/MessageService.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "widgets/DialogHost.h"
 #include "widgets/OperationMode.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/ShownServiceDate.h"
 #include "worship/ByLanguage.h"
 #include "worship/DefaultBackgrounds.h"
 #include "worship/WorshipListGeneration.h"
@@ -51,13 +53,13 @@ constexpr StatusTexts kGerman{"Die Bibelliste wird gelesen…", "Die Bücher die
 
 } // namespace
 
-NewWorshipListController::NewWorshipListController(TForm3 *form, const Services &services, RunState &state,
-                                                   OperationMode &operations, std::shared_ptr<BibleDatabase> bibles,
-                                                   QObject *parent)
-    : QObject(parent), m_form(form), m_services(services), m_state(state), m_operations(operations),
-      m_bibles(std::move(bibles))
+NewWorshipListController::NewWorshipListController(TForm3 *form, const Services &services, DialogHost &dialogs,
+                                                   RunState &state, OperationMode &operations,
+                                                   const ShownServiceDate &serviceDate, QString iniPath,
+                                                   std::shared_ptr<BibleDatabase> bibles, QObject *parent)
+    : QObject(parent), m_form(form), m_services(services), m_dialogs(dialogs), m_state(state), m_operations(operations),
+      m_serviceDate(serviceDate), m_iniPath(std::move(iniPath)), m_bibles(std::move(bibles))
 {
-    showModal = [](QDialog *d) { return d->exec(); };
     connect(form, &TForm3::shown, this, &NewWorshipListController::FormShow);
     connect(form, &TForm3::closed, this, &NewWorshipListController::FormClose);
     connect(form->ExtendedFeatures, &QCheckBox::clicked, this, &NewWorshipListController::ExtendedFeaturesClick);
@@ -143,9 +145,8 @@ void NewWorshipListController::refuse(const QString &text)
 
 void NewWorshipListController::StartNewWSLClick()
 {
-    if (stopBlinking)
-        stopBlinking();
-    if (m_operations.running() || !m_form || showModal(m_form) != QDialog::Accepted)
+    Q_EMIT started();
+    if (m_operations.running() || !m_form || m_dialogs.showModal(m_form) != QDialog::Accepted)
         return;
     // The cleanup question and the making of the list are one operation of the window.
     const OperationMode::Scope running = m_operations.begin(OperationMode::Kind::WorshipList);
@@ -153,8 +154,8 @@ void NewWorshipListController::StartNewWSLClick()
         return;
     EventLog &log = m_services.log;
     log.WriteLog(QStringLiteral("Started creating new LumidraItems (worshiplist)"));
-    if (!m_state.cleanupRecent && askCleanup)
-        askCleanup();
+    if (!m_state.cleanupRecent)
+        Q_EMIT cleanupDue();
 
     TForm3 &f = *m_form;
     const int slot = f.RadioGroup1->itemIndex();
@@ -215,8 +216,7 @@ void NewWorshipListController::StartNewWSLClick()
     for (const QString &file : std::as_const(result.written))
         log.WriteLog(QStringLiteral("Created ") + file);
 
-    if (refreshPanels)
-        refreshPanels();
+    Q_EMIT listMade();
     const LanguageTexts &t = m_state.texts;
     QString message = t.worshipListPrepared(result.serviceTime);
     if (!result.songListFile.isEmpty())
@@ -234,7 +234,7 @@ void NewWorshipListController::FormShow()
     const LanguageTexts &t = m_state.texts;
 
     // The service date, and its folder among the coming services.
-    QString date = dateLabel ? dateLabel() : QString();
+    QString date = m_serviceDate.dateLabel();
     if (!t.dateHeading.isEmpty() && date.startsWith(t.dateHeading))
         date.remove(0, t.dateHeading.size());
     f.DateEdit->setText(date);
@@ -246,7 +246,7 @@ void NewWorshipListController::FormShow()
     }
 
     // Time slots: three defaults the first time.
-    IniFile ini(iniPath ? iniPath() : QString());
+    IniFile ini(m_iniPath);
     int slotCount = ini.readInteger(kSettings, QStringLiteral("TimeSlots"), 0);
     if (slotCount <= 0) {
         ini.beginBatch();
@@ -262,13 +262,11 @@ void NewWorshipListController::FormShow()
     for (int i = 1; i <= slotCount; ++i)
         items << ini.readString(kSettings, QStringLiteral("Time%1").arg(i));
     f.RadioGroup1->setItems(items);
-    if (selectedServiceFolder) {
-        const QString service = selectedServiceFolder();
-        const QString names[] = {t.firstServiceFolder, t.secondServiceFolder, t.thirdServiceFolder};
-        for (int i = 0; i < 3; ++i)
-            if (!service.isEmpty() && !names[i].isEmpty() && paths::sameName(service, names[i]) && i < slotCount)
-                f.RadioGroup1->setItemIndex(i);
-    }
+    const QString service = m_serviceDate.selectedServiceFolder();
+    const QString names[] = {t.firstServiceFolder, t.secondServiceFolder, t.thirdServiceFolder};
+    for (int i = 0; i < 3; ++i)
+        if (!service.isEmpty() && !names[i].isEmpty() && paths::sameName(service, names[i]) && i < slotCount)
+            f.RadioGroup1->setItemIndex(i);
 
     // The Bible version shows at once; the list and its books follow from the reader.
     f.BijbelversieCombo->setEditText(ini.readString(kSettings, QStringLiteral("DefaultBible"), QStringLiteral("NBV")));
@@ -559,7 +557,7 @@ void NewWorshipListController::FormClose()
 {
     if (!m_form)
         return;
-    IniFile ini(iniPath ? iniPath() : QString());
+    IniFile ini(m_iniPath);
     if (!ini.writeString(kSettings, QStringLiteral("DefaultBible"), m_form->BijbelversieCombo->currentText()))
         m_services.log.WriteLog(QStringLiteral("DefaultBible not written: ") + ini.lastError());
 }

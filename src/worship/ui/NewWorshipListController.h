@@ -11,12 +11,13 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
 class QThread;
 
 namespace carrivane {
 
+class DialogHost;
 class OperationMode;
+class ShownServiceDate;
 struct RunState;
 class TForm3;
 
@@ -25,19 +26,12 @@ class TForm3;
 class NewWorshipListController : public QObject {
     Q_OBJECT
 public:
-    NewWorshipListController(TForm3 *form, const Services &services, RunState &state, OperationMode &operations,
+    // `dialogs` shows the dialog; `serviceDate` is the date the window shows, whose list is
+    // made; `iniPath` the local INI with the time slots and the Bible last used.
+    NewWorshipListController(TForm3 *form, const Services &services, DialogHost &dialogs, RunState &state,
+                             OperationMode &operations, const ShownServiceDate &serviceDate, QString iniPath,
                              std::shared_ptr<BibleDatabase> bibles, QObject *parent = nullptr);
     ~NewWorshipListController() override;
-
-    // What the main window lends: its INI, its date label, the chosen service folder, the
-    // cleanup question, the panel refresh and the end of the button's blinking.
-    std::function<int(QDialog *)> showModal;
-    std::function<QString()> iniPath;
-    std::function<QString()> dateLabel;
-    std::function<QString()> selectedServiceFolder;
-    std::function<bool()> askCleanup;
-    std::function<void()> refreshPanels;
-    std::function<void()> stopBlinking;
 
     void StartNewWSLClick();
 
@@ -61,6 +55,12 @@ public:
 
 Q_SIGNALS:
     void readerIdle();
+    // The button was used: it has been seen, its blinking ends.
+    void started();
+    // A list is about to be made without a recent cleanup: the cleanup question is due.
+    void cleanupDue();
+    // A list was made: the panels list the new files.
+    void listMade();
 
 private:
     template <typename R>
@@ -77,8 +77,11 @@ private:
 
     QPointer<TForm3> m_form;
     Services m_services;
+    DialogHost &m_dialogs;
     RunState &m_state;
     OperationMode &m_operations;
+    const ShownServiceDate &m_serviceDate;
+    QString m_iniPath;
     std::shared_ptr<BibleDatabase> m_bibles;
     QList<BibleVersion> m_versions;
     std::optional<BibleReadError> m_listError; // why the Bible list could not be read

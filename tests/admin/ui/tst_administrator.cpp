@@ -11,6 +11,8 @@
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/PathCompare.h"
+#include "support/PcRig.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 
@@ -28,13 +30,8 @@ const QString kSettings = QStringLiteral("Settings");
 
 // A member's PC with the team's shared defaults file (the template, pass phrase
 // "Quortavine") and the two dialogs; modal dialogs are answered by the test.
-struct Rig {
-    TempTree tree;
-    FakePlatform platform;
-    ScriptedMessages messages;
-    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
-    EventLog log{tree.path(QStringLiteral("program/Carrivane.Log")), clock};
-    RunState state;
+struct Rig : test::PcRig {
+    test::ScriptedDialogs dialogs;
     TPasswordDlg password;
     TAdministratorSettings settings;
     std::unique_ptr<AdministratorController> controller;
@@ -42,21 +39,20 @@ struct Rig {
     bool acceptPassword = true; // OK rather than Cancel
     int settingsResult = QDialog::Accepted;
     std::function<void()> inSettings; // the user's work in the administrator dialog
-    QStringList modals;
+    QStringList &modals = dialogs.modals;
     QStringList passwordOnShow; // the pass phrase field as the dialog opened
 
     Rig()
     {
-        tree.mkdir(QStringLiteral("program"));
-        tree.write(QStringLiteral("program/Carrivane.INI"), "[Settings]\r\nID=Anna\r\n");
+        state = RunState{}; // the cases set up the run state they need
+        tree.write(localIniName(), "[Settings]\r\nID=Anna\r\n");
         state.dropboxFolder = QDir(tree.mkdir(QStringLiteral("Dropbox"))).path() + u'/';
         tree.mkdir(QStringLiteral("Dropbox/Carrivane"));
         if (!writeSharedDefaults(defaultsPath(), sharedDefaultsLines(IniFile(localIni()))))
             qFatal("shared defaults not written");
-        controller = std::make_unique<AdministratorController>(Services{platform, messages, clock, log}, state,
+        controller = std::make_unique<AdministratorController>(Services{platform, messages, clock, log}, dialogs, state,
                                                                localIni(), &password, &settings);
-        controller->showModal = [this](QDialog *d) {
-            modals << d->objectName();
+        dialogs.answer = [this](QDialog *d) {
             if (d == &password) {
                 passwordOnShow << password.Password->text();
                 QTest::keyClicks(password.Password, typed);
@@ -68,7 +64,7 @@ struct Rig {
         };
     }
 
-    QString localIni() const { return tree.path(QStringLiteral("program/Carrivane.INI")); }
+    QString localIniName() const { return platform.programBaseName() + QStringLiteral(".INI"); }
     QString defaultsPath() const { return tree.path(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")); }
     QByteArray defaultsBytes() const { return tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")); }
     void setPass(const QByteArray &line)
@@ -77,7 +73,7 @@ struct Rig {
         bytes.replace("\r\nPass=Quortavine\r\n", line.isNull() ? QByteArray("\r\n") : "\r\n" + line + "\r\n");
         tree.write(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini"), bytes);
     }
-    QString logText() const { return ansiDecode(tree.read(QStringLiteral("program/Carrivane.Log"))); }
+    QString logText() const { return ansiDecode(tree.read(QStringLiteral("Carrivane.Log"))); }
 };
 
 } // namespace
@@ -120,7 +116,7 @@ private slots:
         QFETCH(bool, accept);
         QFETCH(QStringList, modals);
         Rig rig;
-        rig.tree.write(QStringLiteral("program/Carrivane.INI"), "[Settings]\r\nID=Anna\r\n" + developper);
+        rig.tree.write(rig.localIniName(), "[Settings]\r\nID=Anna\r\n" + developper);
         rig.setPass(passLine);
         rig.typed = typed;
         rig.acceptPassword = accept;
@@ -214,7 +210,7 @@ private slots:
         Rig rig;
         QStringList asked;
         QString answer = QStringLiteral("/elsewhere/folder/Picked.file");
-        rig.controller->pickFile = [&](const QString &f, const QString &folder) {
+        rig.dialogs.fileAnswer = [&](const QString &folder, const QString &f) {
             asked << f << folder;
             return answer;
         };

@@ -4,13 +4,15 @@
 // starts it, with every dialog; what it shows modally and how it halts are recorded.
 
 #include "app/ui/AppDialogs.h"
-#include "app/ui/StartupController.h"
+#include "app/ui/StartupSequence.h"
 #include "app/ui/TForm1.h"
 #include "core/EventLog.h"
 #include "core/IniFile.h"
 #include "platform/AnsiCodec.h"
+#include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "worship/BibleDatabase.h"
@@ -39,10 +41,11 @@ struct Rig {
     ScriptedMessages messages;
     FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
     std::unique_ptr<EventLog> log;
+    ScriptedDialogs host;
     std::unique_ptr<TForm1> form;
     Dialogs dialogs;
-    QStringList modals; // objectNames of the dialogs shown modally, in order
-    QList<int> halts;
+    QStringList &modals = host.modals; // objectNames of the dialogs shown modally, in order
+    QList<int> &halts = host.halts;
     bool dropboxRunning = false;
     std::function<void(QDialog *)> onModal;
     std::shared_ptr<BibleDatabase> bibles; // the installed reader when empty
@@ -98,14 +101,12 @@ struct Rig {
     void create()
     {
         QDir::setCurrent(platform.programFolderPath);
-        form = std::make_unique<TForm1>(Services{platform, messages, clock, *log}, bibles);
-        form->showModal = [this](QDialog *d) {
-            modals << d->objectName();
+        form = std::make_unique<TForm1>(Services{platform, messages, clock, *log}, host, bibles);
+        host.answer = [this](QDialog *d) {
             if (onModal)
                 onModal(d);
             return int(QDialog::Accepted);
         };
-        form->haltProcess = [this](int code) { halts << code; };
         form->startup().presentationPollMs = 5;
         form->startup().settingsPauseMs = 0;
         form->FormCreate();

@@ -4,6 +4,7 @@
 
 #include "app/ui/WindowRig.h"
 
+#include "transfer/ui/TForm7.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/OperationMode.h"
 #include "widgets/RadioGroup.h"
@@ -119,7 +120,7 @@ private slots:
         };
         f.SpeedButton2Click();
         rig.messages.onProcessEvents = nullptr;
-        f.CloseLDTimer->stop();
+        control<QTimer>(f, "CloseLDTimer")->stop();
 
         QVERIFY(seen >= 1);
         QVERIFY(!rig.modals.contains(QStringLiteral("Form2")));
@@ -194,7 +195,7 @@ private slots:
         };
         press.at(first)();
         rig.messages.onProcessEvents = nullptr;
-        f.CloseLDTimer->stop();
+        control<QTimer>(f, "CloseLDTimer")->stop();
 
         QVERIFY(tried >= 1);
         QVERIFY(!f.operations().running());
@@ -208,6 +209,56 @@ private slots:
             QVERIFY2(button(f, name)->isEnabled(), name);
         for (const char *name : {"Options1", "Importfromteammember1", "CleanupLDdirs1"})
             QVERIFY2(menuItem(f, name)->isEnabled(), name);
+    }
+
+    // The import waits for the Dropbox with window events running: Move pressed then is
+    // refused, since the whole import is the running operation; the load of the imported
+    // set follows it, once.
+    void moveDuringTheImportWaitIsRefused()
+    {
+        Rig rig;
+        rig.withDropbox();
+        rig.tree.write(QStringLiteral("Dropbox/Carrivane/Ben/Carrivane/Ben.pptx"), "Ben's slides");
+        rig.writeIni("ID=Anna\r\nLDPC=0\r\npreferredMedia=1\r\n");
+        rig.start();
+        TForm1 &f = *rig.form;
+        f.state().cleanupRecent = true;
+        TForm7 *dialog = rig.dialogs.importMember;
+        // Ben's set is in whole; Anna's own folder syncs the copy for a while.
+        int syncing = 2;
+        rig.platform.dropboxHandler = [&](const QString &path) {
+            return DropboxQueryResult{true, !path.contains(QStringLiteral("Ben")) && syncing-- > 0 ? 4 : 3, {}};
+        };
+        QList<std::optional<OperationMode::Kind>> runningAtMove;
+        dialog->waitPause = [&] {
+            runningAtMove << f.operations().current();
+            const qsizetype shown = rig.messages.shown.size();
+            f.SpeedButton2Click();
+            QCOMPARE(rig.messages.shown.size(), shown);
+            rig.clock.advanceSecs(1);
+        };
+        rig.onModal = [&](QDialog *d) {
+            if (d != dialog)
+                return;
+            dialog->FormShow();
+            dialog->NaamCombo->setCurrentIndex(dialog->NaamCombo->findText(QStringLiteral("Ben")));
+            dialog->RadioGroup1->setItemIndex(1); // merge
+            dialog->BitBtn1Click();
+        };
+        f.Importfromteammember1Click();
+        control<QTimer>(f, "CloseLDTimer")->stop();
+
+        QVERIFY(!runningAtMove.isEmpty());
+        for (const std::optional<OperationMode::Kind> &k : std::as_const(runningAtMove))
+            QVERIFY(k == OperationMode::Kind::Import);
+        QVERIFY(!f.operations().running());
+        const QStringList log = rig.logTexts();
+        const qsizetype copied = log.indexOf(QStringLiteral("Dropbox LDT content copied from Ben to Anna"));
+        QVERIFY(copied > 0);
+        const QString loaded = QStringLiteral("Loaded data into the church PC from ") + rig.dropboxFolder()
+                               + QStringLiteral("Carrivane/Anna/");
+        QCOMPARE(log.count(loaded), 1);
+        QVERIFY(log.indexOf(loaded) > copied);
     }
 
     // A close while a new worship list is made waits for it: a reader that hangs is ended,

@@ -4,7 +4,7 @@
 #include "admin/ui/TAdministratorSettings.h"
 #include "admin/ui/TPasswordDlg.h"
 #include "app/ui/AppDialogs.h"
-#include "app/ui/StartupController.h"
+#include "app/ui/StartupSequence.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TForm1.h"
 #include "app/ui/TForm4.h"
@@ -99,15 +99,16 @@ private slots:
         rig.writeIni("ID=Anna\r\nLDPC=0\r\npreferredMedia=1\r\n");
         rig.start();
         TForm1 &f = *rig.form;
-        QVERIFY(!f.RadioGroup3->isVisible());
-        QCOMPARE(f.RadioGroup3->itemIndex(), 0);
+        QVERIFY(!control<RadioGroup>(f, "RadioGroup3")->isVisible());
+        QCOMPARE(control<RadioGroup>(f, "RadioGroup3")->itemIndex(), 0);
         QCOMPARE(f.state().preferredMedium, 0);
-        QVERIFY(!f.TILed1->isVisible());
-        QVERIFY(!f.TILed2->isVisible());
-        QVERIFY(!f.StartNewWSL->isVisible());
-        QVERIFY(!f.ImportFromOtherUser->isVisible());
-        QVERIFY(!f.Importfromteammember1->isVisible());
-        QVERIFY(f.CheckListBox2->geometry().bottom() < f.RadioGroup2->y());
+        QVERIFY(!control<TTILed>(f, "TILed1")->isVisible());
+        QVERIFY(!control<TTILed>(f, "TILed2")->isVisible());
+        QVERIFY(!control<QPushButton>(f, "StartNewWSL")->isVisible());
+        QVERIFY(!control<QPushButton>(f, "ImportFromOtherUser")->isVisible());
+        QVERIFY(!control<QAction>(f, "Importfromteammember1")->isVisible());
+        QVERIFY(control<CheckListBox>(f, "CheckListBox2")->geometry().bottom()
+                < control<RadioGroup>(f, "RadioGroup2")->y());
         QCOMPARE(rig.messages.shown.size(), 1);
         const ScriptedMessages::Shown &m = rig.messages.shown.first();
         QCOMPARE(m.text, QStringLiteral("A running instance of Dropbox is not found on this PC.\r"
@@ -124,14 +125,15 @@ private slots:
         rig.writeIni("ID=Anna\r\nLDPC=0\r\npreferredMedia=1\r\n");
         rig.start();
         TForm1 &f = *rig.form;
-        QVERIFY(f.RadioGroup3->isVisible());
-        QCOMPARE(f.RadioGroup3->itemIndex(), 1);
-        QVERIFY(f.StartNewWSL->isVisible());
+        QVERIFY(control<RadioGroup>(f, "RadioGroup3")->isVisible());
+        QCOMPARE(control<RadioGroup>(f, "RadioGroup3")->itemIndex(), 1);
+        QVERIFY(control<QPushButton>(f, "StartNewWSL")->isVisible());
         // Ben and Clara besides Anna: there is someone to import from.
-        QVERIFY(f.ImportFromOtherUser->isVisible());
-        QVERIFY(f.Importfromteammember1->isVisible());
+        QVERIFY(control<QPushButton>(f, "ImportFromOtherUser")->isVisible());
+        QVERIFY(control<QAction>(f, "Importfromteammember1")->isVisible());
         QVERIFY(rig.messages.shown.isEmpty());
-        QVERIFY(f.CheckListBox2->geometry().bottom() < f.RadioGroup2->y());
+        QVERIFY(control<CheckListBox>(f, "CheckListBox2")->geometry().bottom()
+                < control<RadioGroup>(f, "RadioGroup2")->y());
         QCOMPARE(f.state().defaultTemplate, QStringLiteral("Team.ldt"));
         QCOMPARE(f.windowTitle(), QStringLiteral("Carrivane  -  Church  -   Anna"));
     }
@@ -161,8 +163,8 @@ private slots:
         QDir(rig.tree.path(QStringLiteral("Dropbox/Carrivane/Clara"))).removeRecursively();
         rig.writeIni("ID=anna\r\nLDPC=0\r\n"); // the member's own folder in another case
         rig.start();
-        QVERIFY(!rig.form->ImportFromOtherUser->isVisible());
-        QVERIFY(!rig.form->Importfromteammember1->isVisible());
+        QVERIFY(!control<QPushButton>(*rig.form, "ImportFromOtherUser")->isVisible());
+        QVERIFY(!control<QAction>(*rig.form, "Importfromteammember1")->isVisible());
     }
 
     void interfaceLanguage_data()
@@ -199,9 +201,9 @@ private slots:
         rig.writeIni("ID=Anna\r\nLDPC=0\r\nTaal=" + taal + "\r\n");
         rig.start();
         TForm1 &f = *rig.form;
-        QCOMPARE(f.Label3->text(), label3);
-        QCOMPARE(f.RadioGroup1->items(), items);
-        QCOMPARE(f.Options1->text(), options);
+        QCOMPARE(control<QLabel>(f, "Label3")->text(), label3);
+        QCOMPARE(control<RadioGroup>(f, "RadioGroup1")->items(), items);
+        QCOMPARE(control<QAction>(f, "Options1")->text(), options);
         QCOMPARE(f.state().texts.serviceDatesFolder, datesFolder);
         QCOMPARE(rig.logTexts().contains(QStringLiteral("Interface language is ") + QString::fromLatin1(taal)), logged);
         f.close();
@@ -224,13 +226,14 @@ private slots:
                  QStringLiteral("Maak nieuw psalmbord aan."));
         QCOMPARE(rig.dialogs.importMember->findChild<RadioGroup *>(QStringLiteral("RadioGroup1"))->title(),
                  QString::fromUtf8("Hoe moet de lijst geïmporterd worden?"));
-        QCOMPARE(f.StartNewWSL->text(), QStringLiteral("Nieuwe\nliturgielijst\naanmaken"));
-        QCOMPARE(f.MediaCheckListBox->toolTip(), QStringLiteral("Rechtklikken opent het bestand."));
-        QCOMPARE(f.Label9->text(), QStringLiteral("Bestanden voor: "));
+        QCOMPARE(control<QPushButton>(f, "StartNewWSL")->text(), QStringLiteral("Nieuwe\nliturgielijst\naanmaken"));
+        QCOMPARE(control<CheckListBox>(f, "MediaCheckListBox")->toolTip(),
+                 QStringLiteral("Rechtklikken opent het bestand."));
+        QCOMPARE(control<QLabel>(f, "Label9")->text(), QStringLiteral("Bestanden voor: "));
         // Label10 and Label11 keep their Dutch heading in every language.
         f.TaalSelect(QStringLiteral("DE"));
-        QCOMPARE(f.Label10->text(), QStringLiteral("MultiMedia bestanden"));
-        QCOMPARE(f.Label11->text(), QStringLiteral("Info bestanden"));
+        QCOMPARE(control<QLabel>(f, "Label10")->text(), QStringLiteral("MultiMedia bestanden"));
+        QCOMPARE(control<QLabel>(f, "Label11")->text(), QStringLiteral("Info bestanden"));
         QCOMPARE(f.state().texts.hourWord, QStringLiteral("Uhr"));
         QCOMPARE(f.state().language, QStringLiteral("DE"));
     }
@@ -244,10 +247,10 @@ private slots:
                      "DefaultCheckListboxTransportMedium=1\r\n");
         rig.start();
         TForm1 &f = *rig.form;
-        QCOMPARE(f.RadioGroup1->itemIndex(), 2);
-        QCOMPARE(f.RadioGroup2->itemIndex(), 1);
-        QCOMPARE(f.RadioGroup3->itemIndex(), 1);
-        QCOMPARE(f.RadioGroup3->items(), (QStringList{"USB stick", "Dropbox"}));
+        QCOMPARE(control<RadioGroup>(f, "RadioGroup1")->itemIndex(), 2);
+        QCOMPARE(control<RadioGroup>(f, "RadioGroup2")->itemIndex(), 1);
+        QCOMPARE(control<RadioGroup>(f, "RadioGroup3")->itemIndex(), 1);
+        QCOMPARE(control<RadioGroup>(f, "RadioGroup3")->items(), (QStringList{"USB stick", "Dropbox"}));
         f.close();
         QCOMPARE(rig.ini(QStringLiteral("DefaultCheckListboxLDData")), QStringLiteral("2"));
         QCOMPARE(rig.ini(QStringLiteral("DefaultCheckListboxTransportMedium")), QStringLiteral("1"));
@@ -526,9 +529,9 @@ private slots:
         if (installed)
             exe = rig.tree.write(QStringLiteral("home/Program Files/Lumedra/Lumedra.exe"), "MZ");
         rig.start();
-        rig.form->CloseLDTimer->start();
+        control<QTimer>(*rig.form, "CloseLDTimer")->start();
         rig.form->CloseLDTimerTimer();
-        QVERIFY(!rig.form->CloseLDTimer->isActive());
+        QVERIFY(!control<QTimer>(*rig.form, "CloseLDTimer")->isActive());
         QCOMPARE(rig.platform.started.size(), installed ? 1 : 0);
         if (installed)
             QCOMPARE(QDir::cleanPath(rig.platform.started.first()), QDir::cleanPath(exe));
@@ -637,7 +640,7 @@ private slots:
             rig.tree.write(QStringLiteral("home/LumedraData/Powerpoint/") + QLatin1String(name), "slides");
         rig.writeIni("ID=Anna\r\nLDPC=0\r\nDefaultCheckListboxLDData=0\r\n");
         rig.start();
-        QCOMPARE(rig.form->PowerpointCheckListBox->checkedCount(), 3);
+        QCOMPARE(control<CheckListBox>(*rig.form, "PowerpointCheckListBox")->checkedCount(), 3);
 
         int closesDuringStore = 0;
         bool closedEarly = false;
@@ -649,7 +652,7 @@ private slots:
             closedEarly = closedEarly || !rig.form->isVisible()
                           || rig.logTexts().contains(QStringLiteral("Program Closed"));
         };
-        rig.form->SpeedButton1->click();
+        control<QPushButton>(*rig.form, "SpeedButton1")->click();
         QVERIFY(closesDuringStore >= 1);
         QVERIFY(!closedEarly);
         QTRY_VERIFY(!rig.form->isVisible());
@@ -938,33 +941,35 @@ private slots:
                                  "Label12"})
             QVERIFY2(f.centralWidget()->findChild<QWidget *>(QLatin1String(name)), name);
         for (int i = 0; i < 12; ++i) {
-            QVERIFY(f.driveButtons[i]);
-            QCOMPARE(f.driveButtons[i]->objectName(), QStringLiteral("RadioButton%1").arg(i + 1));
-            QVERIFY(!f.driveButtons[i]->isVisible());
+            const QByteArray name = "RadioButton" + QByteArray::number(i + 1);
+            auto *drive = f.centralWidget()->findChild<QRadioButton *>(QLatin1String(name));
+            QVERIFY2(drive, name.constData());
+            QVERIFY(!drive->isVisible());
         }
-        QVERIFY(!f.SpeedButton1->isEnabled());
-        QVERIFY(!f.SpeedButton2->isEnabled());
-        QVERIFY(!f.StartNewWSL->isEnabled());
-        QVERIFY(f.OpenDoc1->isEnabled());
-        QVERIFY(!f.SpeedButton3->isVisible());
-        QVERIFY(!f.RestoreBackup->isVisible());
-        QVERIFY(!f.ProgressBar1->isVisible());
-        QVERIFY(!f.ProgressBar2->isVisible());
-        QVERIFY(!f.Memo1->isVisible());
-        QCOMPARE(f.TILed1->size(), QSize(20, 20));
-        QVERIFY(!f.TILed1->ledOn());
-        QVERIFY(f.TILed1->ledColor() == TLedColor::Green);
-        QCOMPARE(f.BitBtn1->text(), QStringLiteral("&Afsluiten"));
-        QCOMPARE(f.SpeedButton5->toolTip(), QStringLiteral("BAck"));
-        QCOMPARE(f.DelLDDirs->toolTip(), QStringLiteral("Empty all 6 Lumidra folders above"));
-        QCOMPARE(f.RadioGroup2->items(), (QStringList{"All", "week", "None"}));
+        QVERIFY(!control<QPushButton>(f, "SpeedButton1")->isEnabled());
+        QVERIFY(!control<QPushButton>(f, "SpeedButton2")->isEnabled());
+        QVERIFY(!control<QPushButton>(f, "StartNewWSL")->isEnabled());
+        QVERIFY(control<QPushButton>(f, "OpenDoc1")->isEnabled());
+        QVERIFY(!control<QPushButton>(f, "SpeedButton3")->isVisible());
+        QVERIFY(!control<QPushButton>(f, "RestoreBackup")->isVisible());
+        QVERIFY(!control<QProgressBar>(f, "ProgressBar1")->isVisible());
+        QVERIFY(!control<QProgressBar>(f, "ProgressBar2")->isVisible());
+        QVERIFY(!control<QPlainTextEdit>(f, "Memo1")->isVisible());
+        QCOMPARE(control<TTILed>(f, "TILed1")->size(), QSize(20, 20));
+        QVERIFY(!control<TTILed>(f, "TILed1")->ledOn());
+        QVERIFY(control<TTILed>(f, "TILed1")->ledColor() == TLedColor::Green);
+        QCOMPARE(control<QPushButton>(f, "BitBtn1")->text(), QStringLiteral("&Afsluiten"));
+        QCOMPARE(control<QPushButton>(f, "SpeedButton5")->toolTip(), QStringLiteral("BAck"));
+        QCOMPARE(control<QPushButton>(f, "DelLDDirs")->toolTip(), QStringLiteral("Empty all 6 Lumidra folders above"));
+        QCOMPARE(control<RadioGroup>(f, "RadioGroup2")->items(), (QStringList{"All", "week", "None"}));
         QCOMPARE(f.centralWidget()->size(), QSize(809, 694));
-        QCOMPARE(f.MainMenu1->actions().size(), 4);
-        QCOMPARE(f.Timer1->interval(), 1000);
-        QCOMPARE(f.NewWSLTimer->interval(), 500);
-        QCOMPARE(f.CloseLDTimer->interval(), 1000);
-        QVERIFY(f.CheckropboxSatusTimer->isActive());
-        QVERIFY(!f.Timer1->isActive() && !f.NewWSLTimer->isActive() && !f.CloseLDTimer->isActive());
+        QCOMPARE(control<QMenu>(f, "MainMenu1")->actions().size(), 4);
+        QCOMPARE(control<QTimer>(f, "Timer1")->interval(), 1000);
+        QCOMPARE(control<QTimer>(f, "NewWSLTimer")->interval(), 500);
+        QCOMPARE(control<QTimer>(f, "CloseLDTimer")->interval(), 1000);
+        QVERIFY(control<QTimer>(f, "CheckropboxSatusTimer")->isActive());
+        QVERIFY(!control<QTimer>(f, "Timer1")->isActive() && !control<QTimer>(f, "NewWSLTimer")->isActive()
+                && !control<QTimer>(f, "CloseLDTimer")->isActive());
     }
 };
 

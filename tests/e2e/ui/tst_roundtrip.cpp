@@ -5,8 +5,10 @@
 #include "core/EventLog.h"
 #include "core/Languages.h"
 #include "platform/Paths.h"
+#include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "support/XmlCheck.h"
@@ -27,6 +29,7 @@
 #include <QtTest>
 
 using namespace carrivane;
+using carrivane::test::control;
 using carrivane::test::TempTree;
 using carrivane::test::xmlProblem;
 using carrivane::test::xmlTexts;
@@ -61,13 +64,14 @@ struct Pc {
     ScriptedMessages messages;
     FixedClock clock{kNow};
     EventLog log;
+    test::ScriptedDialogs dialogs;
     TForm1 form;
     TForm7 *import = nullptr;
     QStringList setChecks; // what the set check listed; a store goes on as it is
     QTimer setCheckAnswer;
 
     Pc(TempTree &t, const QString &name, const QString &dataFolder, bool projectionPc)
-        : log(t.path(name + "/Carrivane.Log"), clock), form(Services{platform, messages, clock, log})
+        : log(t.path(name + "/Carrivane.Log"), clock), form(Services{platform, messages, clock, log}, dialogs)
     {
         t.mkdir(name);
         log.ensureExists();
@@ -88,8 +92,8 @@ struct Pc {
         import = new TForm7(form.services(), form.state(), &form);
         d.importMember = import;
         form.setDialogs(d);
-        form.RadioGroup1->setItemIndex(0); // all
-        form.RadioGroup2->setItemIndex(0);
+        control<RadioGroup>(form, "RadioGroup1")->setItemIndex(0); // all
+        control<RadioGroup>(form, "RadioGroup2")->setItemIndex(0);
         messages.answerFor = [](const QString &text) {
             return text == u"Cleun up work directories?" ? MsgAnswer::No : MsgAnswer::OK;
         };
@@ -107,7 +111,7 @@ struct Pc {
 
     void useMedium(int medium)
     {
-        form.RadioGroup3->setItemIndex(medium);
+        control<RadioGroup>(form, "RadioGroup3")->setItemIndex(medium);
         form.RadioGroup3Click();
     }
     QString data(const QString &rel) { return paths::join(form.state().dataFolder, rel); }
@@ -158,9 +162,9 @@ void TestRoundTrip::homeToChurch()
     t.write("home/LumedraData/Media/intro.mp4", QByteArray(5 << 20, 'm'));
     t.write("home/LumedraData/Info/mededelingen.pdf", "PDF");
     home.useMedium(medium);
-    QVERIFY(home.form.SpeedButton1->isEnabled());
-    QCOMPARE(home.form.WorshipChecklistbox->checkedCount(), 1);
-    home.form.SpeedButton1->click();
+    QVERIFY(control<QPushButton>(home.form, "SpeedButton1")->isEnabled());
+    QCOMPARE(control<CheckListBox>(home.form, "WorshipChecklistbox")->checkedCount(), 1);
+    control<QPushButton>(home.form, "SpeedButton1")->click();
 
     const QString root = medium == 0 ? t.path("stick/") : t.path("Dropbox/Carrivane/Anna/");
     const QString transfer = root + "Carrivane/";
@@ -170,19 +174,21 @@ void TestRoundTrip::homeToChurch()
     // The list names a reading screen that was never made on this PC.
     const QString agnes = QStringLiteral("Dienst 2013-12-22.ldw needs 1 Bible \u00C1gnes.ldi (not found on this PC)");
     QCOMPARE(home.setChecks, QStringList{agnes});
-    QVERIFY(home.form.ProgressBar1->isHidden());
+    QVERIFY(control<QProgressBar>(home.form, "ProgressBar1")->isHidden());
     QVERIFY(QString::fromLatin1(read(home.log.path())).contains("Stored data to: " + root));
     // The window says the store is done, and how many of the ticked files it stored.
-    QVERIFY(!home.form.Label12->isHidden());
-    QCOMPARE(home.form.Label12->text(), medium == 0 ? QStringLiteral("6 files stored on the USB stick")
-                                                    : QStringLiteral("6 files stored in the Dropbox"));
+    QVERIFY(!control<QLabel>(home.form, "Label12")->isHidden());
+    QCOMPARE(control<QLabel>(home.form, "Label12")->text(), medium == 0
+                                                                ? QStringLiteral("6 files stored on the USB stick")
+                                                                : QStringLiteral("6 files stored in the Dropbox"));
 
     // In church: another data folder and the older generation of the presentation program.
     Pc church(t, "churchpc", "church/Data", true);
     church.useMedium(medium);
-    QCOMPARE(church.form.CheckListBox2->count(), 6); // the set without its transfer INI and picture
-    QCOMPARE(church.form.CheckListBox2->checkedCount(), 6);
-    church.form.SpeedButton2->click();
+    QCOMPARE(control<CheckListBox>(church.form, "CheckListBox2")->count(),
+             6); // the set without its transfer INI and picture
+    QCOMPARE(control<CheckListBox>(church.form, "CheckListBox2")->checkedCount(), 6);
+    control<QPushButton>(church.form, "SpeedButton2")->click();
 
     QCOMPARE(church.messages.texts().first(), QStringLiteral("Cleun up work directories?"));
     QCOMPARE(church.messages.texts().last(), QStringLiteral("Lumidra wil automatically started!"));
@@ -198,19 +204,19 @@ void TestRoundTrip::homeToChurch()
     QCOMPARE(read(church.data("Media/intro.mp4")), QByteArray(5 << 20, 'm'));
     QCOMPARE(read(church.data("Info/mededelingen.pdf")), QByteArray("PDF"));
     QCOMPARE(filesIn(transfer), QStringList{"Carrivane.INI"});
-    QCOMPARE(church.form.CheckListBox2->count(), 0);
-    QVERIFY(church.form.ProgressBar2->isHidden());
-    QVERIFY(!church.form.RestoreBackup->isHidden());
-    QVERIFY(!church.form.Panel5->isHidden());
-    QVERIFY(church.form.CloseLDTimer->isActive());
-    church.form.CloseLDTimer->stop();
+    QCOMPARE(control<CheckListBox>(church.form, "CheckListBox2")->count(), 0);
+    QVERIFY(control<QProgressBar>(church.form, "ProgressBar2")->isHidden());
+    QVERIFY(!control<QPushButton>(church.form, "RestoreBackup")->isHidden());
+    QVERIFY(!control<QFrame>(church.form, "Panel5")->isHidden());
+    QVERIFY(control<QTimer>(church.form, "CloseLDTimer")->isActive());
+    control<QTimer>(church.form, "CloseLDTimer")->stop();
 
     // The same set can be put back and loaded again.
-    church.form.RestoreBackup->click();
+    control<QPushButton>(church.form, "RestoreBackup")->click();
     QCOMPARE(filesIn(transfer), filesIn(transfer + "backup"));
     QCOMPARE(read(transfer + "Dienst 2013-12-22.ldw"), list);
-    QVERIFY(church.form.RestoreBackup->isHidden());
-    QCOMPARE(church.form.CheckListBox2->count(), 6);
+    QVERIFY(control<QPushButton>(church.form, "RestoreBackup")->isHidden());
+    QCOMPARE(control<CheckListBox>(church.form, "CheckListBox2")->count(), 6);
 }
 
 void TestRoundTrip::correctSetNamesNothing_data()
@@ -256,17 +262,17 @@ void TestRoundTrip::correctSetNamesNothing()
     t.write("home/LumedraData/Powerpoint/Preek.pptx", "PPTX");
     t.write("home/LumedraData/Media/intro.mp4", "MP4");
     home.useMedium(0);
-    home.form.SpeedButton1->click();
+    control<QPushButton>(home.form, "SpeedButton1")->click();
     QCOMPARE(home.setChecks, QStringList());
-    QCOMPARE(home.form.Label12->text(), QStringLiteral("4 files stored on the USB stick"));
+    QCOMPARE(control<QLabel>(home.form, "Label12")->text(), QStringLiteral("4 files stored on the USB stick"));
     QVERIFY(QFileInfo::exists(t.path("stick/Carrivane/Kerst & Nieuwjaar.jpg")));
 
     Pc church(t, "churchpc", "church/Data", true);
     church.useMedium(0);
-    church.form.SpeedButton2->click();
+    control<QPushButton>(church.form, "SpeedButton2")->click();
     QCOMPARE(church.setChecks, QStringList());
     QCOMPARE(church.messages.texts().last(), QStringLiteral("Lumidra wil automatically started!"));
-    church.form.CloseLDTimer->stop();
+    control<QTimer>(church.form, "CloseLDTimer")->stop();
     QCOMPARE(read(church.data("Images/Scenery/Kerst & Nieuwjaar.jpg")), QByteArray("KERST"));
     const QString here = paths::windowsForm(church.form.state().dataFolder);
     const QByteArray list = read(church.data("Admin/WorshipLists/Dienst.ldw"));
@@ -300,7 +306,7 @@ void TestRoundTrip::importFromAnotherMember()
         return DropboxQueryResult{true, syncing-- > 0 ? 4 : 3, {}};
     };
     church.import->waitPause = [&] { church.clock.advanceSecs(1); };
-    church.form.showModal = [&](QDialog *d) {
+    church.dialogs.answer = [&](QDialog *d) {
         auto *dialog = qobject_cast<TForm7 *>(d);
         dialog->FormShow();
         QStringList names;
@@ -315,11 +321,11 @@ void TestRoundTrip::importFromAnotherMember()
         dialog->BitBtn1Click();
         return dialog->result();
     };
-    church.form.Importfromteammember1->trigger();
+    control<QAction>(church.form, "Importfromteammember1")->trigger();
 
-    QCOMPARE(church.import->windowTitle(), church.form.Importfromteammember1->text());
+    QCOMPARE(church.import->windowTitle(), control<QAction>(church.form, "Importfromteammember1")->text());
     QCOMPARE(church.messages.texts().first(), QStringLiteral("Select name and/or action"));
-    QCOMPARE(church.form.RadioGroup3->itemIndex(), 1);
+    QCOMPARE(control<RadioGroup>(church.form, "RadioGroup3")->itemIndex(), 1);
     QCOMPARE(church.messages.notices, QStringList{"Please be patient, the Dropbox has to synchronize."});
     const QByteArray here = paths::windowsForm(church.form.state().dataFolder).toUtf8();
     QCOMPARE(read(church.data("Admin/WorshipLists/Dienst.ldw")), listFor(here, here, "Lumedra"));
@@ -328,8 +334,8 @@ void TestRoundTrip::importFromAnotherMember()
                                            "Dienst.ldw needs 1 Bible \u00C1gnes.ldi (not found on this PC)"});
     QCOMPARE(read(t.path("Dropbox/Carrivane/Anna/Carrivane/backup/Dienst.ldw")), QByteArray("backup"));
     QVERIFY(!QFileInfo::exists(t.path("Dropbox/Carrivane/Anna/Carrivane/backup/Oud.ldw")));
-    QVERIFY(church.form.CloseLDTimer->isActive());
-    church.form.CloseLDTimer->stop();
+    QVERIFY(control<QTimer>(church.form, "CloseLDTimer")->isActive());
+    control<QTimer>(church.form, "CloseLDTimer")->stop();
     const QString log = QString::fromLatin1(read(church.log.path()));
     QVERIFY(log.contains("Deleted Dropbox LDT file, user: Anna"));
     QVERIFY(log.contains("Dropbox LDT content copied from Bert to Anna"));
@@ -347,11 +353,11 @@ void TestRoundTrip::legacyStickCanBeRestored()
     Pc church(t, "churchpc", "church/Data", true);
     church.useMedium(0);
     QVERIFY(!t.exists("stick/Carrivale"));
-    QVERIFY(!church.form.RestoreBackup->isHidden());
-    church.form.RestoreBackup->click();
+    QVERIFY(!control<QPushButton>(church.form, "RestoreBackup")->isHidden());
+    control<QPushButton>(church.form, "RestoreBackup")->click();
     QCOMPARE(filesIn(t.path("stick/Carrivane")), (QStringList{"a.ldw", "b.ldi"}));
     QCOMPARE(t.read("stick/Carrivane/a.ldw"), QByteArray("legacy a")); // the backup copy is what a restore brings
-    QCOMPARE(church.form.CheckListBox2->count(), 2);
+    QCOMPARE(control<CheckListBox>(church.form, "CheckListBox2")->count(), 2);
 }
 
 QTEST_MAIN(TestRoundTrip)

@@ -328,14 +328,14 @@ private Q_SLOTS:
         f.medium.DriveList();
 
         int shown = 0;
-        f.medium.showSettings = [&] {
+        QObject::connect(&f.medium, &MediumController::settingsRequested, [&] {
             ++shown;
             // A language change refills the groups, which clears them; the medium is changed.
             f.RadioGroup1->setItems({"Alles", "Woche", "Nichts"});
             f.RadioGroup2->setItems({"Alles", "Woche", "Nichts"});
             f.RadioGroup3->setItems({"Wechselmedium", "Dropbox"});
             f.RadioGroup3->click(1);
-        };
+        });
         f.medium.Options1Click();
         QCOMPARE(shown, 1);
         QCOMPARE(f.RadioGroup1->itemIndex(), 2);

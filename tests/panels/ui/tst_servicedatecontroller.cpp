@@ -82,8 +82,7 @@ private Q_SLOTS:
         s.memberName = QStringLiteral("Anna");
         m_dates = std::make_unique<ServiceDateController>(ServiceDateControls{m_list, m_title, m_back, m_forward},
                                                           services, m_state);
-        m_leds = std::make_unique<DropboxLedController>(m_memberLed, m_shownLed, services, m_state,
-                                                        [this] { return m_dates->shownFolder(); });
+        m_leds = std::make_unique<DropboxLedController>(m_memberLed, m_shownLed, services, m_state, *m_dates);
         connect(m_list, &ListBox::chosen, m_dates.get(), &ServiceDateController::ZondagListboxClick);
         connect(m_back, &QPushButton::clicked, m_dates.get(), &ServiceDateController::SpeedButton5Click);
         connect(m_forward, &QPushButton::clicked, m_dates.get(), &ServiceDateController::SpeedButton6Click);

@@ -8,6 +8,8 @@
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/PathCompare.h"
+#include "support/PcRig.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "widgets/RadioGroup.h"
@@ -31,25 +33,22 @@ const QString kSettings = QStringLiteral("Settings");
 
 // The dialog and its controller over a data folder and a Dropbox folder whose shared folder
 // holds the given members, with the run's state as the start-up leaves it.
-struct Fixture {
-    TempTree t;
-    FakePlatform platform;
-    ScriptedMessages messages;
-    FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
-    EventLog log{t.path(QStringLiteral("Carrivane.Log")), clock};
-    RunState state;
+struct Fixture : test::PcRig {
+    TempTree &t = tree;
+    test::ScriptedDialogs dialogs;
     TForm2 form;
-    SettingsController controller{form, Services{platform, messages, clock, log}, state,
-                                  t.path(QStringLiteral("Carrivane.INI"))};
+    SettingsController controller{form, Services{platform, messages, clock, log}, dialogs, state, localIni()};
     QStringList languagesLoaded;
     QList<bool> importShown;
     QList<int> mainMedium;
-    QList<int> halts;
+    QList<int> &halts = dialogs.halts;
 
     explicit Fixture(const QStringList &members = {QStringLiteral("Anna"), QStringLiteral("Ben"),
                                                    QStringLiteral("Clara")},
                      bool dropboxRunning = true)
+        : PcRig(QStringLiteral("LumedraData"))
     {
+        state = RunState{}; // the cases set up the run state they need
         for (const QString &m : members)
             t.mkdir(QStringLiteral("Dropbox/Carrivane/") + m);
         t.mkdir(QStringLiteral("LumedraData/Admin/Database"));
@@ -60,16 +59,15 @@ struct Fixture {
         state.language = QStringLiteral("UK");
         state.texts = languageTable(state.language)->texts;
         form.setNameTexts(state.texts.selectName, state.texts.addName);
-        controller.switchLanguage = [this](const QString &code) {
+        QObject::connect(&controller, &SettingsController::languageChosen, [this](const QString &code) {
             languagesLoaded << code;
             state.language = code;
             // A load refills the groups and leaves them without a choice.
             form.RadioGroup1->setItems(form.RadioGroup1->items());
             form.RadioGroup3->setItems(form.RadioGroup3->items());
-        };
-        controller.showImport = [this](bool v) { importShown << v; };
-        controller.setMainMedium = [this](int m) { mainMedium << m; };
-        controller.haltProcess = [this](int code) { halts << code; };
+        });
+        QObject::connect(&controller, &SettingsController::importAvailable, [this](bool v) { importShown << v; });
+        QObject::connect(&controller, &SettingsController::preferredMediumChosen, [this](int m) { mainMedium << m; });
         controller.FormCreate();
     }
 
@@ -556,7 +554,7 @@ private slots:
         f.form.show();
         QStringList answers{f.t.path(QStringLiteral("Data2")), QString(), f.t.path(QStringLiteral("Other"))};
         QStringList starts;
-        f.controller.chooseFolder = [&](const QString &, const QString &start) {
+        f.dialogs.folderAnswer = [&](const QString &, const QString &start) {
             starts << start;
             return answers.takeFirst();
         };

@@ -1,12 +1,14 @@
 #include "app/ui/AppDialogs.h"
-#include "app/ui/StartupController.h"
+#include "app/ui/StartupSequence.h"
 #include "app/ui/TForm1.h"
 #include "core/EventLog.h"
 #include "core/IniFile.h"
 #include "settings/ui/TForm2.h"
+#include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
 #include "support/PathCompare.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "widgets/RadioGroup.h"
@@ -22,6 +24,7 @@
 #include <memory>
 
 using namespace carrivane;
+using carrivane::test::control;
 using carrivane::test::TempTree;
 
 namespace {
@@ -37,6 +40,7 @@ struct Rig {
     ScriptedMessages messages;
     FixedClock clock{QDate(2013, 12, 18), QTime(10, 0)};
     std::unique_ptr<EventLog> log;
+    test::ScriptedDialogs host;
     std::unique_ptr<TForm1> form;
     Dialogs dialogs;
     int shown = 0;
@@ -84,8 +88,8 @@ struct Rig {
             form->hide();
         form.reset();
         QDir::setCurrent(platform.programFolderPath);
-        form = std::make_unique<TForm1>(Services{platform, messages, clock, *log});
-        form->showModal = [this](QDialog *d) {
+        form = std::make_unique<TForm1>(Services{platform, messages, clock, *log}, host);
+        host.answer = [this](QDialog *d) {
             auto *settings = qobject_cast<TForm2 *>(d);
             if (!settings)
                 return int(QDialog::Accepted);
@@ -98,7 +102,7 @@ struct Rig {
             d->hide();
             return result;
         };
-        form->haltProcess = [](int) { QFAIL("the program ended"); };
+        host.onHalt = [](int) { QFAIL("the program ended"); };
         form->startup().presentationPollMs = 5;
         form->FormCreate();
         dialogs = createDialogs(form.get());
@@ -303,8 +307,8 @@ private slots:
         rig.start();
         QCOMPARE(rig.shown, 0);
         TForm1 &f = *rig.form;
-        f.RadioGroup1->setItemIndex(0);
-        f.RadioGroup2->setItemIndex(2);
+        control<RadioGroup>(f, "RadioGroup1")->setItemIndex(0);
+        control<RadioGroup>(f, "RadioGroup2")->setItemIndex(2);
 
         QList<int> kept;
         rig.answer = [&](TForm2 &d) {
@@ -315,16 +319,18 @@ private slots:
             QCOMPARE(f.findChild<QLabel *>(QStringLiteral("Label3"))->text(), mainLabel3);
             QCOMPARE(d.Label1->text(), dialogLabel1);
             QCOMPARE(d.RadioGroup1->items().first(), homePc);
-            QCOMPARE(f.RadioGroup1->items().first(), all);
-            kept = {f.RadioGroup1->itemIndex(), f.RadioGroup2->itemIndex(), f.RadioGroup3->itemIndex(),
-                    d.RadioGroup1->itemIndex(), d.RadioGroup3->itemIndex()};
+            QCOMPARE(control<RadioGroup>(f, "RadioGroup1")->items().first(), all);
+            kept = {control<RadioGroup>(f, "RadioGroup1")->itemIndex(),
+                    control<RadioGroup>(f, "RadioGroup2")->itemIndex(),
+                    control<RadioGroup>(f, "RadioGroup3")->itemIndex(), d.RadioGroup1->itemIndex(),
+                    d.RadioGroup3->itemIndex()};
             d.BitBtn2->click();
         };
-        f.Options1->trigger();
+        control<QAction>(f, "Options1")->trigger();
         QCOMPARE(rig.shown, 1);
         QCOMPARE(kept, (QList<int>{0, 2, 1, 0, 0}));
         QCOMPARE(f.state().language, to);
-        QCOMPARE(f.RadioGroup3->itemIndex(), 1);
+        QCOMPARE(control<RadioGroup>(f, "RadioGroup3")->itemIndex(), 1);
     }
 };
 

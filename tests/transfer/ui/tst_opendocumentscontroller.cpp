@@ -6,9 +6,12 @@
 #include "widgets/RadioGroup.h"
 
 #include "platform/FileOps.h"
+#include "support/Controls.h"
+#include "support/ScriptedDialogs.h"
 #include "transfer/OpenDocuments.h"
 #include "transfer/ui/OpenDocumentsController.h"
 #include "widgets/OperationMode.h"
+#include "widgets/ShownServiceDate.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +24,15 @@ using namespace carrivane::test;
 
 namespace {
 
+// The service date the window shows: the folder of a Sunday.
+struct ShownSunday final : ShownServiceDate {
+    explicit ShownSunday(const QString &f) : folder(f) {}
+    QString folder;
+    QString dateLabel() const override { return {}; }
+    QString selectedServiceFolder() const override { return {}; }
+    QString shownFolder() const override { return folder; }
+};
+
 // The command with the list beside the calendar and the new worship list button.
 struct Window {
     Rig rig{QStringLiteral("church/LumedraData")};
@@ -28,7 +40,8 @@ struct Window {
     QListWidget *list = new QListWidget(&window);
     QPushButton *newWorshipList = new QPushButton(&window);
     QTimer *blink = new QTimer(&window);
-    QString shown = rig.tree.mkdir(QStringLiteral("Dropbox/Coming Sundays/2013-06-16"));
+    ShownSunday sunday{rig.tree.mkdir(QStringLiteral("Dropbox/Coming Sundays/2013-06-16"))};
+    QString &shown = sunday.folder;
     OperationMode operations;
     std::unique_ptr<OpenDocumentsController> openDocs;
 
@@ -38,7 +51,7 @@ struct Window {
         newWorshipList->setEnabled(false);
         openDocs = std::make_unique<OpenDocumentsController>(OpenDocumentsControls{list, newWorshipList, blink},
                                                              Services{rig.platform, rig.messages, rig.clock, rig.log},
-                                                             rig.state, operations, [this] { return shown; });
+                                                             rig.state, operations, sunday);
     }
     void put(const QString &name)
     {
@@ -129,7 +142,8 @@ private Q_SLOTS:
         writeFile(paths::join(service, "orde.docx"), "order of service");
         writeFile(paths::join(service, "slides.pptx"), "slides");
         writeFile(rig.data("Powerpoint/last week.pptx"), "last week");
-        TForm1 f(Services{rig.platform, rig.messages, rig.clock, rig.log});
+        ScriptedDialogs dialogs;
+        TForm1 f(Services{rig.platform, rig.messages, rig.clock, rig.log}, dialogs);
         RunState &st = f.state();
         st.dataFolder = paths::withTrailingSeparator(rig.state.dataFolder);
         st.dropboxFolder = paths::withTrailingSeparator(rig.state.dropboxFolder);
@@ -138,10 +152,10 @@ private Q_SLOTS:
         st.memberName = QStringLiteral("Anna");
         st.cleanupRecent = false;
         f.TaalSelect(QStringLiteral("UK"));
-        f.RadioGroup3->click(1);
+        control<RadioGroup>(f, "RadioGroup3")->click(1);
         f.ZoekZondag(0, QStringLiteral("2013-12-18"));
-        QCOMPARE(f.ZondagListbox->item(0)->text(), QStringLiteral("  Folder: First Service"));
-        f.ZondagListbox->setCurrentRow(0);
+        QCOMPARE(control<ListBox>(f, "ZondagListbox")->item(0)->text(), QStringLiteral("  Folder: First Service"));
+        control<ListBox>(f, "ZondagListbox")->setCurrentRow(0);
         f.ZondagListboxClick();
         QCOMPARE(paths::withoutTrailingSeparator(f.serviceDates().shownFolder()),
                  paths::withoutTrailingSeparator(service));
@@ -149,7 +163,7 @@ private Q_SLOTS:
             return text == st.texts.cleanUpFirst ? MsgAnswer::Yes : MsgAnswer::OK;
         };
 
-        f.OpenDoc1->click();
+        control<QPushButton>(f, "OpenDoc1")->click();
 
         QVERIFY(rig.messages.texts().contains(st.texts.cleanUpFirst));
         QVERIFY(files::isFile(rig.data("Powerpoint/Old/last week.pptx")));
@@ -157,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(rig.data("Powerpoint/slides.pptx")), QByteArray("slides"));
         QVERIFY(!rig.messages.texts().contains(st.texts.noDocumentsToView));
         QCOMPARE(rig.platform.opened.size(), 1);
-        QVERIFY(f.StartNewWSL->isEnabled());
+        QVERIFY(control<QPushButton>(f, "StartNewWSL")->isEnabled());
     }
 
     // Waiting for the Dropbox: nothing copied, no invitation.

@@ -11,9 +11,11 @@
 #include "support/BibleFixtures.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "widgets/OperationMode.h"
+#include "widgets/ShownServiceDate.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -47,6 +49,16 @@ QStringList comboItems(const QComboBox *box)
     return out;
 }
 
+// The window's service date: Christmas 2013, headed as the loaded language heads it.
+struct ChristmasShown final : ShownServiceDate {
+    const RunState &state;
+    QString serviceFolder;
+    explicit ChristmasShown(const RunState &s) : state(s) {}
+    QString dateLabel() const override { return state.texts.dateHeading + QStringLiteral("2013-12-25"); }
+    QString selectedServiceFolder() const override { return serviceFolder; }
+    QString shownFolder() const override { return {}; }
+};
+
 } // namespace
 
 // The new worship list dialog over a data folder with a Bible list and two Bibles, read by
@@ -61,9 +73,11 @@ class TestNewWorshipListController : public QObject {
     std::unique_ptr<EventLog> m_log;
     RunState m_state;
     OperationMode m_operations;
+    ScriptedDialogs m_dialogs;
+    ChristmasShown m_shown{m_state};
+    QString &m_serviceFolder = m_shown.serviceFolder;
     std::unique_ptr<TForm3> m_form;
     std::unique_ptr<NewWorshipListController> m_c;
-    QString m_serviceFolder;
     int m_refreshes = 0, m_cleanups = 0, m_blinkStops = 0;
 
     QString ini() const { return m_t.path(QStringLiteral("Carrivane.INI")); }
@@ -79,17 +93,11 @@ class TestNewWorshipListController : public QObject {
     {
         m_c.reset();
         const Services services{m_platform, m_messages, m_clock, *m_log};
-        m_c = std::make_unique<NewWorshipListController>(form, services, m_state, m_operations,
-                                                         std::make_shared<BibleReaderClient>(reader));
-        m_c->iniPath = [this] { return ini(); };
-        m_c->dateLabel = [this] { return m_state.texts.dateHeading + QStringLiteral("2013-12-25"); };
-        m_c->selectedServiceFolder = [this] { return m_serviceFolder; };
-        m_c->askCleanup = [this] {
-            ++m_cleanups;
-            return true;
-        };
-        m_c->refreshPanels = [this] { ++m_refreshes; };
-        m_c->stopBlinking = [this] { ++m_blinkStops; };
+        m_c = std::make_unique<NewWorshipListController>(form, services, m_dialogs, m_state, m_operations, m_shown,
+                                                         ini(), std::make_shared<BibleReaderClient>(reader));
+        connect(m_c.get(), &NewWorshipListController::cleanupDue, this, [this] { ++m_cleanups; });
+        connect(m_c.get(), &NewWorshipListController::listMade, this, [this] { ++m_refreshes; });
+        connect(m_c.get(), &NewWorshipListController::started, this, [this] { ++m_blinkStops; });
     }
 
     // Shows the dialog's contents as a showing would, and waits for the reader.
@@ -448,7 +456,7 @@ void TestNewWorshipListController::previews()
 void TestNewWorshipListController::buildsTheList()
 {
     m_state.cleanupRecent = false;
-    m_c->showModal = [this](QDialog *) {
+    m_dialogs.answer = [this](QDialog *) {
         m_c->FormShow();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000); }();
         m_form->RadioGroup1->setItemIndex(0);
@@ -482,7 +490,7 @@ void TestNewWorshipListController::buildsTheList()
 void TestNewWorshipListController::cancelWritesNothing()
 {
     const QByteArray logBefore = m_t.read(QStringLiteral("Carrivane.Log"));
-    m_c->showModal = [](QDialog *) { return int(QDialog::Rejected); };
+    m_dialogs.answer = [](QDialog *) { return int(QDialog::Rejected); };
     m_c->StartNewWSLClick();
     QCOMPARE(m_blinkStops, 1);
     QVERIFY(m_messages.shown.isEmpty());
@@ -496,7 +504,7 @@ void TestNewWorshipListController::bibleErrorDuringGeneration()
     QDir(m_t.path(QStringLiteral("data/Admin/WorshipLists"))).removeRecursively();
     m_t.mkdir(QStringLiteral("data/InfoScreens"));
     m_t.mkdir(QStringLiteral("data/Admin/WorshipLists"));
-    m_c->showModal = [this](QDialog *) {
+    m_dialogs.answer = [this](QDialog *) {
         m_c->FormShow();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000); }();
         m_form->RadioGroup1->setItemIndex(1);
@@ -609,7 +617,7 @@ void TestNewWorshipListController::typedDate()
 {
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
-    m_c->showModal = [&](QDialog *) {
+    m_dialogs.answer = [&](QDialog *) {
         m_c->FormShow();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_c->readerBusy(), 30000); }();
         m_form->DateEdit->setText(typed);
@@ -707,7 +715,7 @@ void TestNewWorshipListController::closeWhileReaderHangs()
     QVERIFY(m_messages.shown.isEmpty());
 
     makeController(hangs);
-    m_c->showModal = [this](QDialog *) {
+    m_dialogs.answer = [this](QDialog *) {
         m_form->RadioGroup1->setItems({QStringLiteral("09:00  uur")});
         m_form->RadioGroup1->setItemIndex(0);
         m_form->DateEdit->setText(QStringLiteral("2013-12-25"));

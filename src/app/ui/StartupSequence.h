@@ -4,45 +4,51 @@
 #include "core/Services.h"
 
 #include <QObject>
-
-#include <functional>
-
-class QAction;
-class QDialog;
-class QMainWindow;
-class QWidget;
+#include <QStringList>
 
 namespace carrivane {
 
-class CheckListBox;
-class LanguageRelabelling;
-class MediumController;
-class RadioGroup;
+class DialogHost;
 class TSplashscreen;
-class TTILed;
 struct RunState;
 
-// The controls the start-up and the close set up or read.
-struct StartupControls {
-    QMainWindow *window;
-    RadioGroup *pcSelection;      // RadioGroup1
-    RadioGroup *mediumSelection;  // RadioGroup2
-    RadioGroup *medium;           // RadioGroup3
-    TTILed *memberLed, *shownLed; // TILed1, TILed2
-    QWidget *newWorshipList;      // StartNewWSL
-    QWidget *importButton;        // ImportFromOtherUser
-    QAction *importAction;        // Importfromteammember1
-    CheckListBox *mediumBox;      // CheckListBox2
-    QWidget *worshipTemplate;     // Memo1
+// What the start-up does to the main window.
+class StartupWindow {
+public:
+    virtual ~StartupWindow() = default;
+
+    // No Dropbox client runs: the medium choice (left on the removable drive), the LEDs,
+    // the new worship list and the import are not offered.
+    virtual void hideDropboxParts() = 0;
+    // How many all/week/none choices the PC side and the medium side offer.
+    virtual int pcChoiceCount() const = 0;
+    virtual int mediumChoiceCount() const = 0;
+    // The stored all/week/none choices; `click` applies them to the panels as well.
+    virtual void setSelections(int pc, int medium, bool click) = 0;
+    // Loads a language into every window ("NL", "UK", "DE").
+    virtual void switchLanguage(const QString &code) = 0;
+    // The medium chosen (0 removable drive, 1 Dropbox); set it without listing it; choose
+    // it as a click does; list the chosen one anew.
+    virtual int medium() const = 0;
+    virtual void setMedium(int medium) = 0;
+    virtual void chooseMedium(int medium) = 0;
+    virtual void listMedium() = 0;
+    // Lists the drives and both sides' panels.
+    virtual void listDrives() = 0;
+    // The medium panel reaches down to its selection group.
+    virtual void fitMediumPanel() = 0;
+    // The import from another member is offered or not.
+    virtual void showImport(bool shown) = 0;
+    virtual void appendToTitle(const QString &text) = 0;
 };
 
 // The start of a run: settings, folders, language, the self-update, and the waits and
 // questions before the window is used.
-class StartupController : public QObject {
+class StartupSequence : public QObject {
     Q_OBJECT
 public:
-    StartupController(const StartupControls &controls, const Services &services, RunState &state,
-                      MediumController &medium, LanguageRelabelling &languages, QObject *parent = nullptr);
+    StartupSequence(StartupWindow &window, const Services &services, DialogHost &dialogs, RunState &state,
+                    QObject *parent = nullptr);
 
     void setDialogs(const Dialogs &d) { m_dialogs = d; }
     const Dialogs &dialogs() const { return m_dialogs; }
@@ -59,10 +65,6 @@ public:
     bool closed() const { return m_closed; }
     bool halted() const { return m_halted; }
 
-    // Shows a dialog modally and returns its result.
-    std::function<int(QDialog *)> showModal;
-    // Ends the process at once, without the closing steps.
-    std::function<void(int exitCode)> haltProcess;
     // How often the wait for the presentation program asks whether it still runs.
     int presentationPollMs = 250;
     // How long the splash shows the result of the settings merge.
@@ -101,19 +103,20 @@ private:
     void hideSplashForDialog();
     void closeSplash();
     void halt(int exitCode);
-    int modal(QDialog *dialog);
 
-    StartupControls m_c;
+    StartupWindow &m_window;
     Services m_services;
+    DialogHost &m_host;
     RunState &m_state;
-    MediumController &m_medium;
-    LanguageRelabelling &m_languages;
     Dialogs m_dialogs;
     TSplashscreen *m_splash = nullptr;
     bool m_closed = false;
     bool m_halted = false;
     bool m_settingsShownAtStart = false;
     bool m_sharedDefaultsReported = false;
+    // What the self-update of this start did.
+    QStringList m_updatedFiles;
+    int m_examinedFiles = 0;
 };
 
 } // namespace carrivane

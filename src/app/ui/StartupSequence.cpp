@@ -1,4 +1,4 @@
-#include "app/ui/StartupController.h"
+#include "app/ui/StartupSequence.h"
 
 #include "admin/SettingsSync.h"
 #include "admin/SharedDefaults.h"
@@ -6,7 +6,6 @@
 #include "app/ScreenMonkey.h"
 #include "app/SelfUpdate.h"
 #include "app/StartupSettings.h"
-#include "app/ui/LanguageRelabelling.h"
 #include "app/ui/TForm4.h"
 #include "app/ui/TForm8.h"
 #include "app/ui/TSplashscreen.h"
@@ -19,8 +18,6 @@
 #include "dropbox/DropboxDiscovery.h"
 #include "dropbox/DropboxStatusLines.h"
 #include "dropbox/FolderLayouts.h"
-#include "dropbox/ui/TTILed.h"
-#include "panels/ui/MediumController.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
@@ -29,23 +26,15 @@
 #include "settings/ui/TForm2.h"
 #include "transfer/Import.h"
 #include "transfer/TemporaryFiles.h"
-#include "transfer/ui/TForm7.h"
-#include "widgets/CheckListBox.h"
-#include "widgets/RadioGroup.h"
+#include "widgets/DialogHost.h"
 #include "worship/DefaultBackgrounds.h"
-#include "worship/ui/TForm3.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
-#include <QGroupBox>
 #include <QLabel>
-#include <QMainWindow>
 #include <QTimer>
 
-#include <algorithm>
 #include <utility>
 
 namespace carrivane {
@@ -58,20 +47,18 @@ const QString kMediumSelectionKey = QStringLiteral("DefaultCheckListboxTransport
 
 } // namespace
 
-StartupController::StartupController(const StartupControls &controls, const Services &services, RunState &state,
-                                     MediumController &medium, LanguageRelabelling &languages, QObject *parent)
-    : QObject(parent), m_c(controls), m_services(services), m_state(state), m_medium(medium), m_languages(languages)
+StartupSequence::StartupSequence(StartupWindow &window, const Services &services, DialogHost &dialogs, RunState &state,
+                                 QObject *parent)
+    : QObject(parent), m_window(window), m_services(services), m_host(dialogs), m_state(state)
 {
 }
 
-QString StartupController::iniPath() const
+QString StartupSequence::iniPath() const
 {
     return m_services.platform.programFolder() + m_services.platform.programBaseName() + QStringLiteral(".INI");
 }
 
-int StartupController::modal(QDialog *dialog) { return showModal ? showModal(dialog) : dialog->exec(); }
-
-void StartupController::FormCreate()
+void StartupSequence::FormCreate()
 {
     RunState &st = m_state;
     Platform &platform = m_services.platform;
@@ -79,16 +66,13 @@ void StartupController::FormCreate()
     const QDate today = m_services.clock.today();
 
     st.holidays = holidayTable(today.year());
-    st.firstUpdateLevelRan = false;
     log.ensureExists();
     log.WriteLog(QLatin1String(EventLog::kBanner));
     log.WriteLog(QStringLiteral("Program Started, version: ") + platform.programVersion());
     log.WriteLog(QStringLiteral("Local language : ") + platform.localeAbbreviation());
 
-    st.examinedFiles = 0;
     st.driveList.clear();
     st.handledNames.clear();
-    st.searchResults.clear();
 
     st.startFolder = QDir::currentPath();
     log.WriteLog(QStringLiteral("Work directory: ") + QDir::toNativeSeparators(st.startFolder));
@@ -99,13 +83,7 @@ void StartupController::FormCreate()
     if (st.dropboxRunning) {
         log.WriteLog(QStringLiteral("Active Dropbox found."));
     } else {
-        m_c.medium->hide();
-        m_c.medium->setItemIndex(0);
-        m_c.memberLed->hide();
-        m_c.shownLed->hide();
-        m_c.newWorshipList->hide();
-        m_c.importButton->hide();
-        m_c.importAction->setVisible(false);
+        m_window.hideDropboxParts();
         log.WriteLog(QStringLiteral("No active Dropbox found."));
     }
 
@@ -121,9 +99,10 @@ void StartupController::FormCreate()
     log.WriteLog(QStringLiteral("LD Executable: ") + st.ldExecutable);
 }
 
-void StartupController::FormShow()
+void StartupSequence::FormShow()
 {
-    m_state.updatedFiles.clear();
+    m_updatedFiles.clear();
+    m_examinedFiles = 0;
     loadLanguage();
     applyStoredSelections(false);
     if (!initialiseWithSplash())
@@ -134,7 +113,7 @@ void StartupController::FormShow()
     waitForPresentationProgram();
     if (m_closed)
         return;
-    m_languages.TaalSelect(m_state.language);
+    m_window.switchLanguage(m_state.language);
     askForIdentityIfMissing();
     if (m_halted || m_closed)
         return;
@@ -147,31 +126,25 @@ void StartupController::FormShow()
     finishStart();
 }
 
-void StartupController::loadLanguage()
+void StartupSequence::loadLanguage()
 {
-    m_languages.TaalSelect(m_state.language);
+    m_window.switchLanguage(m_state.language);
     if (languageTable(m_state.language))
         m_services.log.WriteLog(QStringLiteral("Interface language is ") + m_state.language);
 }
 
 // The all/week/none choices kept in the INI. A language reload empties the groups; a click
 // applies the choice to the panels again.
-void StartupController::applyStoredSelections(bool click)
+void StartupSequence::applyStoredSelections(bool click)
 {
     const IniFile ini(iniPath());
-    const int pc = readChoice(ini, kPcSelectionKey, int(m_c.pcSelection->items().size()), 1);
-    const int medium = readChoice(ini, kMediumSelectionKey, int(m_c.mediumSelection->items().size()), 0);
-    if (click) {
-        m_c.pcSelection->click(pc);
-        m_c.mediumSelection->click(medium);
-    } else {
-        m_c.pcSelection->setItemIndex(pc);
-        m_c.mediumSelection->setItemIndex(medium);
-    }
+    const int pc = readChoice(ini, kPcSelectionKey, m_window.pcChoiceCount(), 1);
+    const int medium = readChoice(ini, kMediumSelectionKey, m_window.mediumChoiceCount(), 0);
+    m_window.setSelections(pc, medium, click);
 }
 
 // The window may be closed (or the session end) whenever events run.
-bool StartupController::initialiseWithSplash()
+bool StartupSequence::initialiseWithSplash()
 {
     if (splashShown())
         m_splash->setStatus(QStringLiteral("Initalizing Carrivane...."), 350);
@@ -183,13 +156,13 @@ bool StartupController::initialiseWithSplash()
     return !m_halted && !m_closed;
 }
 
-void StartupController::removeTemporaryFilesOfAKilledRun()
+void StartupSequence::removeTemporaryFilesOfAKilledRun()
 {
     for (const QString &line : sweepTemporaryFiles(m_state, m_services.platform, m_services.clock.now()))
         m_services.log.WriteLog(line);
 }
 
-bool StartupController::runUpdateProcess()
+bool StartupSequence::runUpdateProcess()
 {
     if (splashShown())
         m_splash->setStatus(QStringLiteral("Updating DataFiles...."));
@@ -206,7 +179,7 @@ bool StartupController::runUpdateProcess()
 
 // A projection PC, or a PC without a member name, confirms its settings at every start.
 // Without a Dropbox client the name cannot be entered: it does not hold the PC in the dialog.
-void StartupController::askForIdentityIfMissing()
+void StartupSequence::askForIdentityIfMissing()
 {
     if (!m_state.projectionPC && (!m_state.memberName.isEmpty() || !m_state.dropboxRunning))
         return;
@@ -216,34 +189,34 @@ void StartupController::askForIdentityIfMissing()
     Initialise();
     if (m_halted || m_closed)
         return;
-    m_medium.RadioGroup3Click();
+    m_window.listMedium();
 }
 
 // A language reload empties the group; choosing the medium again lists the medium side
 // anew, which also puts back the texts the reload replaced.
-void StartupController::chooseStoredMedium()
+void StartupSequence::chooseStoredMedium()
 {
-    if (m_c.medium->itemIndex() != m_state.preferredMedium)
-        m_c.medium->click(m_state.preferredMedium);
+    if (m_window.medium() != m_state.preferredMedium)
+        m_window.chooseMedium(m_state.preferredMedium);
 }
 
-void StartupController::reportUpdatedFiles()
+void StartupSequence::reportUpdatedFiles()
 {
     EventLog &log = m_services.log;
-    if (!m_state.updatedFiles.isEmpty()) {
+    if (!m_updatedFiles.isEmpty()) {
         QString text = QStringLiteral("Updated files: ");
-        for (const QString &f : std::as_const(m_state.updatedFiles)) {
+        for (const QString &f : std::as_const(m_updatedFiles)) {
             log.WriteLog(QStringLiteral("Updated files: ") + f);
             text += QStringLiteral("\r\t") + f;
         }
         m_services.messages.show(MsgKind::Information, text, MsgButtons::OK, MsgAnswer::OK);
     }
-    log.WriteLog(QStringLiteral("Updateprocess: checked ") + QString::number(m_state.examinedFiles)
+    log.WriteLog(QStringLiteral("Updateprocess: checked ") + QString::number(m_examinedFiles)
                  + QStringLiteral(" files"));
     log.WriteLog(QStringLiteral("Finish update process, "));
 }
 
-void StartupController::logStationAndSystem()
+void StartupSequence::logStationAndSystem()
 {
     EventLog &log = m_services.log;
     Platform &platform = m_services.platform;
@@ -257,10 +230,9 @@ void StartupController::logStationAndSystem()
                  + QStringLiteral("; Avaialable memory: ") + QString::number(platform.availableMemory()));
 }
 
-void StartupController::finishStart()
+void StartupSequence::finishStart()
 {
-    m_c.window->setWindowTitle(m_c.window->windowTitle() + QStringLiteral("  -   ") + m_state.memberName);
-    m_c.worshipTemplate->hide();
+    m_window.appendToTitle(QStringLiteral("  -   ") + m_state.memberName);
     closeSplash();
 
     if (!m_state.dropboxRunning)
@@ -271,7 +243,7 @@ void StartupController::finishStart()
                                  MsgButtons::OK, MsgAnswer::OK);
 }
 
-void StartupController::Initialise()
+void StartupSequence::Initialise()
 {
     if (!readFolders())
         return;
@@ -288,21 +260,21 @@ void StartupController::Initialise()
     if (m_closed)
         return;
     checkDropboxStatus();
-    m_c.medium->setItemIndex(m_state.preferredMedium);
+    m_window.setMedium(m_state.preferredMedium);
     if (!settleDataFolder())
         return;
-    m_medium.DriveList();
+    m_window.listDrives();
     createServiceDateFolders();
 
-    // The medium panel reaches down to its selection group, wherever the listing put both.
-    m_c.mediumBox->resize(m_c.mediumBox->width(), std::max(0, m_c.mediumSelection->y() - 8 - m_c.mediumBox->y()));
+    // Wherever the listing put the medium panel and its selection group.
+    m_window.fitMediumPanel();
 
     showImportWhenMembersExist(haveDropboxFolder);
     m_services.log.WriteLog(QStringLiteral("Installed ScreenMonkeyVersion: ") + m_state.screenMonkeyVersion);
     checkScreenMonkey(haveDropboxFolder ? defaultsPath : QString());
 }
 
-bool StartupController::readFolders()
+bool StartupSequence::readFolders()
 {
     IniFile ini(iniPath());
     readConfiguredFolders(ini, m_state, m_services.log);
@@ -319,13 +291,13 @@ bool StartupController::readFolders()
 }
 
 // False when the run ends here.
-bool StartupController::ensureSharedDefaults(const QString &path)
+bool StartupSequence::ensureSharedDefaults(const QString &path)
 {
     createSharedDefaultsFile(path);
     return !m_halted;
 }
 
-void StartupController::readPreferredMedium(const QString &defaultsPath, bool haveDropboxFolder)
+void StartupSequence::readPreferredMedium(const QString &defaultsPath, bool haveDropboxFolder)
 {
     const IniFile ini(iniPath());
     if (m_state.dropboxRunning) {
@@ -345,7 +317,7 @@ void StartupController::readPreferredMedium(const QString &defaultsPath, bool ha
 }
 
 // Told once a run (this or the refused pass phrase): Initialise may run twice.
-void StartupController::reportUnreadableSharedDefaults(const QString &path, const QString &problem)
+void StartupSequence::reportUnreadableSharedDefaults(const QString &path, const QString &problem)
 {
     if (problem.isEmpty() || m_sharedDefaultsReported)
         return;
@@ -357,7 +329,7 @@ void StartupController::reportUnreadableSharedDefaults(const QString &path, cons
 }
 
 // The dialog asks for the location once per start: the second Initialise follows a show.
-void StartupController::settleDataStructure()
+void StartupSequence::settleDataStructure()
 {
     const IniFile ini(iniPath());
     if (!m_state.dropboxRunning || !settleDataStructureLocation(ini, m_state))
@@ -375,16 +347,16 @@ void StartupController::settleDataStructure()
         m_state.dataStructureLocation.clear();
 }
 
-void StartupController::showSettingsAtStart()
+void StartupSequence::showSettingsAtStart()
 {
     m_settingsShownAtStart = true;
     if (!m_dialogs.settings)
         return;
     hideSplashForDialog();
-    modal(m_dialogs.settings);
+    m_host.showModal(m_dialogs.settings);
 }
 
-void StartupController::checkDropboxStatus()
+void StartupSequence::checkDropboxStatus()
 {
     EventLog &log = m_services.log;
     if (!m_state.internet) {
@@ -403,7 +375,7 @@ void StartupController::checkDropboxStatus()
 }
 
 // False when the run ends here: without the presentation program there is nothing to do.
-bool StartupController::settleDataFolder()
+bool StartupSequence::settleDataFolder()
 {
     RunState &st = m_state;
     EventLog &log = m_services.log;
@@ -432,9 +404,9 @@ bool StartupController::settleDataFolder()
     return true;
 }
 
-void StartupController::createServiceDateFolders()
+void StartupSequence::createServiceDateFolders()
 {
-    if (m_c.medium->itemIndex() != 1)
+    if (m_window.medium() != 1)
         return;
     EventLog &log = m_services.log;
     log.WriteLog(QStringLiteral("Create dropboxfolders"));
@@ -448,31 +420,30 @@ void StartupController::createServiceDateFolders()
 }
 
 // Importing needs at least two other members to choose from.
-void StartupController::showImportWhenMembersExist(bool haveDropboxFolder)
+void StartupSequence::showImportWhenMembersExist(bool haveDropboxFolder)
 {
     if (!m_state.dropboxRunning)
         return;
     const int others = haveDropboxFolder ? int(MemberImport::otherMemberNames(m_state).size()) : 0;
-    m_c.importButton->setVisible(others >= 2);
-    m_c.importAction->setVisible(others >= 2);
+    m_window.showImport(others >= 2);
 }
 
 // Without a registry ScreenMonkey cannot be installed here: asking for it would be noise.
-void StartupController::checkScreenMonkey(const QString &defaultsPath)
+void StartupSequence::checkScreenMonkey(const QString &defaultsPath)
 {
     if (!m_services.platform.hasRegistry()
         || !screenMonkeyNeedsUpdate(m_state.screenMonkeyVersion, m_state.smCurrentVersion))
         return;
     if (m_dialogs.screenMonkey) {
         hideSplashForDialog();
-        if (modal(m_dialogs.screenMonkey) == QDialog::Accepted && !defaultsPath.isEmpty())
+        if (m_host.showModal(m_dialogs.screenMonkey) == QDialog::Accepted && !defaultsPath.isEmpty())
             openScreenMonkeyDownload(m_services.platform, defaultsPath, m_services.log);
     }
     m_services.log.WriteLog(QStringLiteral("Needs ScreenMonkey to install or upgrade to version: ")
                             + m_state.smCurrentVersion);
 }
 
-bool StartupController::createSharedDefaultsFile(const QString &path)
+bool StartupSequence::createSharedDefaultsFile(const QString &path)
 {
     const QString folder = paths::folderPartOf(path);
     const IniFile local(iniPath());
@@ -505,7 +476,7 @@ bool StartupController::createSharedDefaultsFile(const QString &path)
     return true;
 }
 
-void StartupController::runSelfUpdate()
+void StartupSequence::runSelfUpdate()
 {
     SelfUpdate update(m_services, m_state, iniPath());
     update.showProgress = [this](const QString &text) {
@@ -513,11 +484,14 @@ void StartupController::runSelfUpdate()
             m_splash->setStatus(text);
     };
     update.beforeQuestion = [this] { hideSplashForDialog(); };
-    if (!update.Update(m_state.dataFolder, m_state.dataStructureLocation))
+    const bool goOn = update.Update(m_state.dataFolder, m_state.dataStructureLocation);
+    m_updatedFiles = update.updatedFiles();
+    m_examinedFiles = update.examinedFiles();
+    if (!goOn)
         halt(0);
 }
 
-void StartupController::synchroniseLdSettings()
+void StartupSequence::synchroniseLdSettings()
 {
     SettingsSyncHooks hooks;
     hooks.status = [this](const QString &text) {
@@ -526,7 +500,7 @@ void StartupController::synchroniseLdSettings()
     };
     hooks.beforeMessage = [this] { hideSplashForDialog(); };
     hooks.done = [this](const QString &user) {
-        m_c.window->setWindowTitle(m_c.window->windowTitle() + QStringLiteral("  -  ") + user);
+        m_window.appendToTitle(QStringLiteral("  -  ") + user);
         if (splashShown()) {
             m_splash->Label1->setText(user);
             m_splash->Label1->resize(125, m_splash->Label1->height());
@@ -543,7 +517,7 @@ void StartupController::synchroniseLdSettings()
     UpdateDefaultLDSetttings(m_state, m_services, hooks);
 }
 
-void StartupController::waitForPresentationProgram()
+void StartupSequence::waitForPresentationProgram()
 {
     Platform &platform = m_services.platform;
     const QString image = m_state.ldName + QStringLiteral(".exe");
@@ -565,16 +539,16 @@ void StartupController::waitForPresentationProgram()
         dialog->close();
 }
 
-bool StartupController::splashShown() const { return m_splash && m_splash->isVisible(); }
+bool StartupSequence::splashShown() const { return m_splash && m_splash->isVisible(); }
 
 // The splash stays on top of every window; a question asked behind it would look like a hang.
-void StartupController::hideSplashForDialog()
+void StartupSequence::hideSplashForDialog()
 {
     if (splashShown())
         m_splash->hide();
 }
 
-void StartupController::closeSplash()
+void StartupSequence::closeSplash()
 {
     if (!m_splash)
         return;
@@ -583,11 +557,10 @@ void StartupController::closeSplash()
     m_splash = nullptr;
 }
 
-void StartupController::halt(int exitCode)
+void StartupSequence::halt(int exitCode)
 {
     m_halted = true;
-    if (haltProcess)
-        haltProcess(exitCode);
+    m_host.halt(exitCode);
 }
 
 } // namespace carrivane
