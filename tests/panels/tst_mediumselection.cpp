@@ -206,6 +206,11 @@ private Q_SLOTS:
                                                << "" << false;
         QTest::newRow("elsewhere") << "/home/anna"
                                    << "" << false;
+        // A stick mounted into a folder of a fixed drive (a mount point, also on Windows).
+        QTest::newRow("stick mounted into a folder") << "C:\\Sticks\\KINGSTON\\Carrivane\\a.ldw"
+                                                     << "C:\\Sticks\\KINGSTON\\" << true;
+        QTest::newRow("beside the mounted stick") << "C:\\Sticks\\other"
+                                                  << "C:\\" << false;
     }
     void driveOfAPath()
     {
@@ -217,6 +222,7 @@ private Q_SLOTS:
         platform.drives.insert(QStringLiteral("E:\\"), stick(0));
         platform.drives.insert(QStringLiteral("e:\\"), stick(0));
         platform.drives.insert(QStringLiteral("/media/stick/"), stick(0));
+        platform.drives.insert(QStringLiteral("C:\\Sticks\\KINGSTON\\"), stick(0));
         QCOMPARE_PATHS(GetDriveName(platform, path), drive);
         QCOMPARE(IsRemovableDrive(platform, path), removable);
         QCOMPARE(IsDriveAvailable(platform, path), !drive.isEmpty());
