@@ -180,7 +180,9 @@ void SelfUpdate::UpdateFile(const QString &destination, const QString &source, q
     if (name == QLatin1String("EXTRA"))
         return;
     const QString shared = source + name;
-    const QString key = IniFile::keyFor(shared);
+    // The file's Windows name, in whatever form its folders were configured, so that the
+    // next run finds the key again.
+    const QString key = IniFile::keyFor(QDir::toNativeSeparators(shared));
     const QString target = destination + name;
     qint64 stored = storedStamp(key);
     if (stored == 0)
@@ -217,7 +219,7 @@ bool SelfUpdate::offerInstaller(const QString &source, const QString &name, qint
 {
     EventLog &log = m_services.log;
     const QString installer = source + name;
-    const QString key = IniFile::keyFor(installer);
+    const QString key = IniFile::keyFor(QDir::toNativeSeparators(installer));
     log.WriteLog(QStringLiteral("UpdateInfo = ") + m_ini.readString(kUpdateInfo, key, QStringLiteral("0")));
     log.WriteLog(QStringLiteral("SR.Time = ") + QString::number(stamp));
     log.WriteLog(m_firstUpdateLevelRan ? QStringLiteral("FirstUpdateLevelRan = true")

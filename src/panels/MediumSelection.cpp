@@ -3,6 +3,8 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
+#include <QDir>
+
 namespace carrivane {
 
 namespace {
@@ -14,6 +16,17 @@ bool isOfferedLetter(QChar letter)
 {
     const char16_t c = letter.toLower().unicode();
     return c >= u'c' && c <= u'z';
+}
+
+// Whether `path` lies in `folder` (both with a trailing separator); on Windows either
+// separator and any letter case name the same folder.
+bool liesIn(const QString &path, const QString &folder)
+{
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(path).startsWith(QDir::toNativeSeparators(folder), Qt::CaseInsensitive);
+#else
+    return path.startsWith(folder);
+#endif
 }
 
 } // namespace
@@ -34,18 +47,20 @@ QString FormatDiskSpace(qint64 bytes)
 
 QString GetDriveName(const Platform &platform, const QString &path)
 {
-    if (hasDriveLetter(path))
-        return path.left(2) + u'\\';
-    if (!path.startsWith(u'/'))
-        return {};
+    // A removable volume mounted into a folder (a mount point, also on Windows) is its own
+    // drive, not the drive that holds the folder.
     const QString withSep = paths::withTrailingSeparator(path);
     QString best;
     for (const QString &root : platform.removableDriveRoots()) {
         const QString r = paths::withTrailingSeparator(root);
-        if (withSep.startsWith(r) && r.size() > best.size())
+        if (liesIn(withSep, r) && r.size() > best.size())
             best = r;
     }
-    return best;
+    if (!best.isEmpty())
+        return best;
+    if (hasDriveLetter(path))
+        return path.left(2) + u'\\';
+    return {};
 }
 
 bool IsRemovableDrive(const Platform &platform, const QString &path)
@@ -136,7 +151,8 @@ DrivePick pickDrive(const QStringList &driveList, int index, const LanguageTexts
 QString driveShownEntry(const QString &entry, const QString &volumeLabel)
 {
     const QString root = driveRootOf(entry);
-    if (root.isEmpty() || hasDriveLetter(root))
+    // A drive letter names itself; a volume mounted into a folder is named like a mount point.
+    if (root.isEmpty() || (hasDriveLetter(root) && root.size() <= 3))
         return entry;
     if (!volumeLabel.trimmed().isEmpty())
         return volumeLabel + u' ';

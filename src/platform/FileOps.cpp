@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <QCryptographicHash>
 
@@ -361,6 +362,14 @@ bool openFresh(QFile &out, int *err)
     if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return true;
     *err = errno;
+#ifdef Q_OS_WIN
+    // Qt opens through CreateFileW there, which leaves errno as it was: the cause is read
+    // from what is left.
+    if (*err == 0 && !QFileInfo(QFileInfo(out.fileName()).absolutePath()).isDir())
+        *err = ENOENT;
+    else if (*err == 0 && out.error() == QFileDevice::PermissionsError)
+        *err = EACCES;
+#endif
     return false;
 }
 } // namespace detail

@@ -106,7 +106,13 @@ bool CopyDir(Platform &platform, MessageService &messages, const QString &source
     // A copy onto itself or into its own subfolder would never end.
     const QString realSrc = realPath(src);
     const QString realDst = realPath(paths::resolve(dst));
-    if (realDst == realSrc || realDst.startsWith(realSrc + u'/'))
+#ifdef Q_OS_WIN
+    // Letter case names the same folder there, whatever case the canonical paths come in.
+    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    if (realDst.compare(realSrc, cs) == 0 || realDst.startsWith(realSrc + u'/', cs))
         return false;
     // The system's own copy where it has one, unless a link in the tree would lead it
     // outside the folder.

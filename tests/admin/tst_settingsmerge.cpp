@@ -462,7 +462,9 @@ private slots:
             rig.logText().contains(QStringLiteral("DefaultLumidraSettingsToBeSynchronised.xml: not an XML document")));
     }
 
-    // A link in the shared folder is not followed, wherever it points.
+#ifdef Q_OS_LINUX
+    // A link in the shared folder is not followed, wherever it points. Linux only: Windows
+    // makes no symbolic link for a plain user (QFile::link makes a shortcut, an ordinary file).
     void sharedFileThatIsALinkIsNotFollowed()
     {
         Rig rig;
@@ -478,6 +480,7 @@ private slots:
         QVERIFY(rig.logText().contains(
             QStringLiteral("DefaultLumidraSettingsToBeSynchronised.xml is a link (not followed)")));
     }
+#endif
 };
 
 int main(int argc, char **argv)

@@ -5,6 +5,7 @@
 #include "platform/AnsiCodec.h"
 
 #include "support/TempTree.h"
+#include "support/Windows1252.h"
 
 #include <QStringDecoder>
 #include <QTest>
@@ -118,8 +119,7 @@ private slots:
             expected.append(QString::fromLatin1(line));
         expected[42] = QStringLiteral("Pass=Gr\u00E9ce 1");
         expected[52] = QStringLiteral("SMLink=https://example.org/sm.exe");
-        QCOMPARE(QString(QStringDecoder("windows-1252")(bytes)).split(QStringLiteral("\r\n")),
-                 expected + QStringList{QString()});
+        QCOMPARE(test::decodeWindows1252(bytes).split(QStringLiteral("\r\n")), expected + QStringList{QString()});
         QCOMPARE(bytes.count("\r\n"), 53);
         QCOMPARE(bytes.count('\n'), 53);
         QVERIFY(bytes.endsWith("\r\nSMLink=https://example.org/sm.exe\r\n"));
@@ -150,7 +150,7 @@ private slots:
         expected[34] = QStringLiteral("DefaultWorshipFile=Kerstnacht No\u00EBl.ldw");
         const QByteArray bytes = tree.read(QStringLiteral("CarrivaneDefaults.ini"));
         QVERIFY(bytes.contains("\r\nDefaultWorshipFile=Kerstnacht No\xEBl.ldw\r\n"));
-        QCOMPARE(QString(QStringDecoder("windows-1252")(bytes)).split(QStringLiteral("\r\n")).mid(0, 53), expected);
+        QCOMPARE(test::decodeWindows1252(bytes).split(QStringLiteral("\r\n")).mid(0, 53), expected);
     }
 
     void adminDefaultsOfAFileWithoutThem()

@@ -1,5 +1,6 @@
 #include "app/PresentationProgram.h"
 #include "core/IniFile.h"
+#include "platform/Paths.h"
 #include "support/FakePlatform.h"
 #include "support/TempTree.h"
 
@@ -148,7 +149,7 @@ private slots:
             return;
         }
         QCOMPARE(QDir::cleanPath(found), QDir::cleanPath(tree.root() + expected));
-        QVERIFY(found.endsWith(u'/'));
+        QCOMPARE(paths::withTrailingSeparator(found), found);
         QVERIFY2(QFileInfo(found + QStringLiteral("utils")).isDir(), "utils is created");
     }
 };

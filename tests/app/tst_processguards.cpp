@@ -49,6 +49,9 @@ private slots:
         QCOMPARE(next.claim(), SingleInstance::Outcome::First);
     }
 
+#ifdef Q_OS_LINUX
+    // Linux only: Windows sends a program no SIGTERM or SIGINT; a logout or shutdown ends it
+    // through Qt's quit at the session's end, which closes the main window the same way.
     void terminationSignalsReachTheEventLoop_data()
     {
         QTest::addColumn<int>("number");
@@ -65,6 +68,7 @@ private slots:
         QVERIFY(spy.wait(2000));
         QCOMPARE(spy.first().first().toInt(), number);
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestProcessGuards)

@@ -5,10 +5,12 @@
 #include "platform/FileOps.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/PcRig.h"
 #include "support/ScratchVolume.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
+#include "support/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +52,10 @@ struct Rig : test::PcRig {
     QString ini() const { return tree.path(QStringLiteral("program/Carrivane.INI")); }
     QString source() const { return tree.path(QStringLiteral("shared")) + u'/'; }
     QString destination() const { return tree.path(QStringLiteral("data")) + u'/'; }
-    QString key(const QString &relative) const { return tree.path(QStringLiteral("shared/") + relative); }
+    QString key(const QString &relative) const
+    {
+        return QDir::toNativeSeparators(tree.path(QStringLiteral("shared/") + relative));
+    }
     // A shared file with its last-write time.
     void share(const QString &relative, const QByteArray &bytes = "shared", const QDateTime &at = kSharedTime)
     {
@@ -165,7 +170,8 @@ private slots:
         QCOMPARE(rig.last->updatedFiles(), QStringList{"Default.ldt"});
         QCOMPARE(rig.last->examinedFiles(), 3);
         QCOMPARE(rig.stored(QStringLiteral("NewFolder/Extra.ldt")), QStringLiteral("<none>"));
-        QVERIFY(rig.logText().contains("Update failed: " + rig.destination() + "NewFolder/Extra.ldt"));
+        QVERIFY(test::asFileSystemSees(rig.logText())
+                    .contains(test::asFileSystemSees("Update failed: " + rig.destination() + "NewFolder/Extra.ldt")));
         const IniFile ini(rig.ini());
         QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("ID")), QStringLiteral("anna"));
         QCOMPARE(ini.sectionKeys(kUpdateInfo).size(), 2);
@@ -190,8 +196,11 @@ private slots:
         QTest::newRow("database in other case on the projection PC")
             << "lumedradb.MDB" << true << false << "No update of the bibledatabase performed";
         QTest::newRow("database on a home PC") << "LumedraDb.mdb" << false << true << "Updated: LumedraDb.mdb";
+#ifdef Q_OS_LINUX
+        // Linux only: Windows reads a "\\" in a name as folders.
         QTest::newRow("name with a backslash")
             << "x\\..\\..\\Escaped.ldt" << false << false << "Update skipped, unusable name: ";
+#endif
     }
     void namesTreatedApart()
     {
@@ -217,7 +226,9 @@ private slots:
             QVERIFY2(rig.logText().contains(logLine), qPrintable(rig.logText()));
     }
 
-    // A link in the shared tree could point anywhere on this PC.
+#ifdef Q_OS_LINUX
+    // A link in the shared tree could point anywhere on this PC. Linux only: Windows makes
+    // no symbolic link for a plain user (QFile::link makes a shortcut, an ordinary file).
     void linksAreNotFollowed()
     {
         Rig rig;
@@ -233,6 +244,7 @@ private slots:
         QCOMPARE(rig.last->examinedFiles(), 0);
         QVERIFY(rig.logText().contains("Update skipped, link not followed: "));
     }
+#endif
 
     void nothingWithoutDropbox()
     {
@@ -320,11 +332,13 @@ private slots:
 
         // The copy checked is the copy run; the shared one is never started.
         const QString copy = rig.platform.temp + "Carrivane update/CarrivaneInstall.exe";
-        QCOMPARE(rig.platform.started, ends ? QStringList{copy} : QStringList{});
-        QCOMPARE(rig.platform.opened, action == u"opened" ? QStringList{rig.key("Setup/")} : QStringList{});
-        QCOMPARE(log.contains("Opened the folder of CarrivaneInstall: " + rig.key("Setup/")), action == u"opened");
+        QCOMPARE_PATHS(rig.platform.started, ends ? QStringList{copy} : QStringList{});
+        QCOMPARE_PATHS(rig.platform.opened, action == u"opened" ? QStringList{rig.key("Setup/")} : QStringList{});
+        QCOMPARE(test::asFileSystemSees(log).contains(
+                     test::asFileSystemSees("Opened the folder of CarrivaneInstall: " + rig.key("Setup/"))),
+                 action == u"opened");
         if (signatures)
-            QCOMPARE(rig.platform.signatureChecks, QStringList{copy});
+            QCOMPARE_PATHS(rig.platform.signatureChecks, QStringList{copy});
         QCOMPARE(rig.stored(key), ends ? stampText() : QStringLiteral("<none>"));
         QCOMPARE(log.contains("Program closing due to restart (part of the auto-update process) of Carrivane"), ends);
         QCOMPARE(rig.last->firstUpdateLevelRan(), !ends);
@@ -402,11 +416,10 @@ private slots:
         QVERIFY(start());
         QCOMPARE(rig.last->updatedFiles(), QStringList{name});
         QCOMPARE(rig.tree.read("data/Templates/" + name), QByteArray("first"));
-        const QString key = IniFile::keyFor(source + "Templates/" + name);
+        const QString key = IniFile::keyFor(QDir::toNativeSeparators(source + "Templates/" + name));
         QCOMPARE(IniFile(rig.ini()).readString(kUpdateInfo, key), stampText());
         // One line for it, as a plain Windows-1252 reader sees the file.
-        const QStringList lines =
-            QString(QStringDecoder("windows-1252")(rig.tree.read("program/Carrivane.INI"))).split("\r\n");
+        const QStringList lines = test::decodeWindows1252(rig.tree.read("program/Carrivane.INI")).split("\r\n");
         QCOMPARE(lines.filter(u'=' + stampText()), QStringList{key + u'=' + stampText()});
 
         rig.tree.write(folder + "/Templates/" + name, "second");
@@ -448,7 +461,7 @@ private slots:
         QCOMPARE(QFileInfo(rig.tree.path("data/Media/Big.mp4")).size(), qint64(3 << 20));
 
         const QByteArray bytes = rig.tree.read(QStringLiteral("program/Carrivane.INI"));
-        const QStringList lines = QString(QStringDecoder("windows-1252")(bytes)).split("\r\n");
+        const QStringList lines = test::decodeWindows1252(bytes).split("\r\n");
         QVERIFY(lines.contains("Taal=NL"));
         QVERIFY(lines.contains("LDPC=0"));
         QVERIFY(lines.contains("ID=anna"));
@@ -456,6 +469,8 @@ private slots:
         QVERIFY(lines.contains(rig.key("Templates/Default.ldt") + u'=' + stampText()));
     }
 
+#ifdef Q_OS_LINUX
+    // Linux only: links (Wine shows a link as what it points to).
     // A folder of the data folder that is a link is not written through, as the transfers
     // refuse it; the files beside it are updated.
     void destinationFolderThatIsALink()
@@ -479,6 +494,7 @@ private slots:
         QVERIFY(log.contains("Update skipped, destination folder is a link: " + rig.destination() + "Templates"));
         QVERIFY(log.contains("Update skipped, destination folder is a link: " + rig.destination() + "Admin/Templates"));
     }
+#endif
 
     // Without a shared data-structure location of its own the walk would copy the member's
     // whole Dropbox into the data folder: it does not run, and says so.

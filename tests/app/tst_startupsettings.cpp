@@ -4,6 +4,7 @@
 #include "core/RunState.h"
 #include "platform/AnsiCodec.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
 
 #include <QTest>
@@ -111,8 +112,8 @@ private slots:
         EventLog log(tree.path(QStringLiteral("Carrivane.Log")), clock);
         RunState st;
         readConfiguredFolders(IniFile(tree.path(QStringLiteral("Carrivane.INI"))), st, log);
-        QCOMPARE(st.dataFolder, folder);
-        QCOMPARE(st.dropboxFolder, folder);
+        QCOMPARE_PATHS(st.dataFolder, folder);
+        QCOMPARE_PATHS(st.dropboxFolder, folder);
         QCOMPARE(logTexts(tree).value(0), QStringLiteral("Reading  LDfolder location:  ") + value);
     }
 
@@ -149,7 +150,7 @@ private slots:
                        "[Settings]\r\nLDDataStructureLocation="
                            + QString(stored).replace(QLatin1String("<dropbox>"), st.dropboxFolder).toUtf8() + "\r\n");
         QCOMPARE(settleDataStructureLocation(IniFile(tree.path(QStringLiteral("Carrivane.INI"))), st), askSettings);
-        QCOMPARE(st.dataStructureLocation, st.dropboxFolder + expected);
+        QCOMPARE_PATHS(st.dataStructureLocation, st.dropboxFolder + expected);
     }
 
     void closeWritesTheRunsSettings()
@@ -174,8 +175,8 @@ private slots:
         QCOMPARE(after.readBool(kSettings, QStringLiteral("ExtendedFeatures"), false), true);
         QCOMPARE(after.readInteger(kSettings, QStringLiteral("DefaultCheckListboxLDData"), -1), 2);
         QCOMPARE(after.readInteger(kSettings, QStringLiteral("DefaultCheckListboxTransportMedium"), -1), 0);
-        QCOMPARE(after.readString(kSettings, QStringLiteral("LDDataStructureLocation")),
-                 QStringLiteral("/team/Structure/"));
+        QCOMPARE_PATHS(after.readString(kSettings, QStringLiteral("LDDataStructureLocation")),
+                       QStringLiteral("/team/Structure/"));
         QCOMPARE(after.readString(kSettings, QStringLiteral("Version")), QStringLiteral("1.2.3.4"));
         QCOMPARE(after.readString(kSettings, QStringLiteral("Internet")), QStringLiteral("0"));
         // Without the flag the cleanup date stays as it was; the rest of the file too.
@@ -239,7 +240,7 @@ private slots:
         st.projectionPC = projectionPC;
         st.memberName = member;
         st.dropboxFolder = dropbox.isEmpty() ? QString() : tree.root() + dropbox;
-        QCOMPARE(carrivane::closeCopyFolder(st), expected.isEmpty() ? QString() : tree.root() + expected);
+        QCOMPARE_PATHS(carrivane::closeCopyFolder(st), expected.isEmpty() ? QString() : tree.root() + expected);
     }
 
     void copiesReplaceOlderOnesAndMakeTheProjectionFolder()

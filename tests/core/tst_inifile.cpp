@@ -1,6 +1,8 @@
 #include "core/IniFile.h"
 #include "platform/AnsiCodec.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
+#include "support/Windows1252.h"
 
 #include <QStringDecoder>
 #include <QtTest>
@@ -201,7 +203,10 @@ void TestIniFile::typedReads()
         got = ini.readDate("Settings", "K", def.toDate());
     else
         got = ini.readFolder("Settings", "K", def.toString());
-    QCOMPARE(got, expected);
+    if (type == "folder")
+        QCOMPARE_PATHS(got.toString(), expected.toString());
+    else
+        QCOMPARE(got, expected);
 }
 
 void TestIniFile::missingFileReadsDefaultsAndFirstWriteCreatesIt()
@@ -406,9 +411,7 @@ void TestIniFile::keysReadBackAsWritten()
     // A plain Windows-1252 reader sees the line as written.
     const QByteArray bytes = t.read("Carrivane.INI");
     QCOMPARE(bytes, "[UpdateInfo]\r\n" + line + "\r\n/d/other=7\r\n");
-    QStringDecoder windows1252("windows-1252");
-    QVERIFY(windows1252.isValid());
-    QVERIFY(QString(windows1252(bytes)).split(QStringLiteral("\r\n")).contains(key + QStringLiteral("=42")));
+    QVERIFY(test::decodeWindows1252(bytes).split(QStringLiteral("\r\n")).contains(key + QStringLiteral("=42")));
     // The closest form of the text is another key.
     const QString closest = ansiDecode(ansiEncode(text));
     if (closest != text)

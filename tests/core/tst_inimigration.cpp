@@ -3,6 +3,7 @@
 #include "core/IniMigration.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
 
 #include <QtTest>
@@ -60,7 +61,7 @@ void TestIniMigration::migrate()
 
     const QString moved = migrateOldIni(t.path("start"), platform, log);
 
-    QCOMPARE(moved, movedFrom.isEmpty() ? QString() : t.path(movedFrom));
+    QCOMPARE_PATHS(moved, movedFrom.isEmpty() ? QString() : t.path(movedFrom));
     for (const QString &f : files) {
         if (f == movedFrom)
             QVERIFY(!t.exists(f));
@@ -75,7 +76,7 @@ void TestIniMigration::migrate()
                                              + t.path("start/Carrivane.INI") + "\r\n")
                                                 .toLatin1()
                                           : QByteArray();
-    QCOMPARE(t.read("Carrivane.Log"), expectedLog);
+    QCOMPARE_PATHS(QString::fromLatin1(t.read("Carrivane.Log")), QString::fromLatin1(expectedLog));
 }
 
 void TestIniMigration::damagedIniSetAside_data()

@@ -5,6 +5,7 @@
 #include "documents/LiturgieXML.h"
 #include "documents/PictureDetection.h"
 
+#include "support/Jpeg.h"
 #include "support/TempTree.h"
 
 #include <QBuffer>
@@ -95,13 +96,14 @@ void TestBuiltInTemplates::infoscreens()
     QFile committed(picture);
     QVERIFY(committed.open(QIODevice::ReadOnly));
     QCOMPARE(jpeg, committed.readAll());
+    QCOMPARE(pictureKindOf(jpeg), PictureKind::Jpeg);
+    SKIP_WITHOUT_JPEG();
     QBuffer buffer;
     buffer.setData(jpeg);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     QImage decoded;
     QVERIFY(DetectImage(buffer, decoded));
     QVERIFY(!decoded.isNull());
-    QCOMPARE(pictureKindOf(jpeg), PictureKind::Jpeg);
 }
 
 void TestBuiltInTemplates::worshipList()

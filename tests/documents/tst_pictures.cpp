@@ -2,6 +2,8 @@
 #include "documents/PictureDetection.h"
 
 #include "platform/FileOps.h"
+#include "support/Jpeg.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
 
 #include <QBuffer>
@@ -110,6 +112,8 @@ void TestPictures::decode()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
+    if (QByteArray(QTest::currentDataTag()).startsWith("JPEG"))
+        SKIP_WITHOUT_JPEG();
     TempTree t;
     const QString path = t.write(name, bytes);
     QImage target(7, 7, QImage::Format_RGB32);
@@ -160,10 +164,10 @@ void TestPictures::defaultImageNames()
                                                           {QStringLiteral("Default.ldt"), QStringLiteral("Songs.ldi"),
                                                            QStringLiteral("Reading.ldi")});
     QVERIFY2(names.error.isEmpty(), qPrintable(names.error));
-    QCOMPARE(canonical(names.worshipList), QFileInfo(list).canonicalFilePath());
+    QCOMPARE_PATHS(canonical(names.worshipList), QFileInfo(list).canonicalFilePath());
     QCOMPARE(names.infoscreen, names.worshipList);
-    QCOMPARE(canonical(names.songList), QFileInfo(songs).canonicalFilePath());
-    QCOMPARE(canonical(names.readings), QFileInfo(readings).canonicalFilePath());
+    QCOMPARE_PATHS(canonical(names.songList), QFileInfo(songs).canonicalFilePath());
+    QCOMPARE_PATHS(canonical(names.readings), QFileInfo(readings).canonicalFilePath());
 
     // No code 61: the data folder alone, which shows no picture. Missing and unnamed
     // documents give no name.

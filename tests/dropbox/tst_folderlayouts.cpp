@@ -4,6 +4,7 @@
 #include "platform/AnsiCodec.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -104,9 +105,12 @@ private Q_SLOTS:
             QVERIFY(QDir(run.datesFolder() + u'/' + h).isEmpty());
 
         const QStringList log = run.logTexts();
-        QCOMPARE(log.count(QStringLiteral("Created folder: ") + run.datesFolder() + QStringLiteral("/2013-12-24")), 1);
-        QCOMPARE(log.count(QStringLiteral("Created folderStructure: ") + run.datesFolder()
-                           + QStringLiteral("/2013-12-29")),
+        const QStringList seen = test::asFileSystemSees(log);
+        QCOMPARE(seen.count(test::asFileSystemSees(QStringLiteral("Created folder: ") + run.datesFolder()
+                                                   + QStringLiteral("/2013-12-24"))),
+                 1);
+        QCOMPARE(seen.count(test::asFileSystemSees(QStringLiteral("Created folderStructure: ") + run.datesFolder()
+                                                   + QStringLiteral("/2013-12-29"))),
                  1);
         QCOMPARE(log.filter(QStringLiteral("Created folder: ")).size(), holidayFolders.size());
         QCOMPARE(log.filter(QStringLiteral("Created folderStructure: ")).size(),
@@ -172,7 +176,7 @@ private Q_SLOTS:
         QStringList expected{QStringLiteral("Deleted folder: ") + run.datesFolder() + QStringLiteral("/2013-11-03")};
         if (!lastSundayStays)
             expected << QStringLiteral("Deleted folder: ") + run.datesFolder() + QStringLiteral("/2013-12-15");
-        QCOMPARE(deleted, expected);
+        QCOMPARE_PATHS(deleted, expected);
         QCOMPARE(run.platform.trashed.size(), expected.size()); // through the trash, not deleted for good
     }
 
@@ -195,7 +199,7 @@ private Q_SLOTS:
         Run run;
         run.dropbox.mkdir(QStringLiteral("coming sundays/2013-12-22/first service"));
         run.start(QDate(2013, 12, 18), holidays(QDate(2013, 3, 31), 2013));
-        QVERIFY(!QFileInfo::exists(run.datesFolder()));
+        QCOMPARE(QDir(run.dropbox.root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"coming sundays"});
         const QStringList created = QDir(run.dropbox.path(QStringLiteral("coming sundays/2013-12-22")))
                                         .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         QCOMPARE(created, (QStringList{"Evening Service", "Second Service", "first service"}));

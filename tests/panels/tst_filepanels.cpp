@@ -3,6 +3,7 @@
 #include "core/RunState.h"
 #include "platform/FileOps.h"
 #include "support/FakePlatform.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@ namespace {
 
 const QDateTime kNow(QDate(2013, 12, 18), QTime(12, 0, 0));
 
+#ifdef Q_OS_LINUX
 // A file whose name a Linux file system takes and Windows does not.
 void writeRaw(const QString &folder, const QString &name)
 {
@@ -25,6 +27,7 @@ void writeRaw(const QString &folder, const QString &name)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
 }
+#endif
 
 } // namespace
 
@@ -119,6 +122,8 @@ private Q_SLOTS:
         QVERIFY(l.names.isEmpty() && l.problems.isEmpty());
         QVERIFY(listUsbMedium({}).names.isEmpty());
 
+#ifdef Q_OS_LINUX
+        // Linux only: a file system that takes such names.
         // A name Windows cannot store is listed (the store refuses it by name), with a line for the log.
         const QString media = t.mkdir("Media");
         t.write("Media/good.mp3");
@@ -128,6 +133,7 @@ private Q_SLOTS:
         QCOMPARE(l.names, (QStringList{"..\\..\\evil.mp3", "good.mp3", "what?.mp3"}));
         QCOMPARE(l.problems.size(), 2);
         QVERIFY(l.problems.first().startsWith("File with a name Windows cannot store: "));
+#endif
     }
 
     void unreadableFolder()
@@ -180,6 +186,8 @@ private Q_SLOTS:
         QCOMPARE(listDropboxMedium(folder, QStringLiteral("Carrivane.INI")).names, dropbox);
     }
 
+#ifdef Q_OS_LINUX
+    // Linux only: links (Wine shows a link as what it points to).
     void linksOnTheMediumAreNotListed()
     {
         TempTree t;
@@ -190,6 +198,7 @@ private Q_SLOTS:
         QCOMPARE(l.names, QStringList{"a.ldw"});
         QCOMPARE(l.problems.size(), 1);
     }
+#endif
 
     // A copy in progress, or one a killed run left behind, is no file of the set.
     void temporaryFilesAreNotListed()
@@ -284,6 +293,9 @@ private Q_SLOTS:
         QCOMPARE(selectionTicks(-1, folder, items, kNow), QList<Tick>{Tick::Keep});
     }
 
+#ifdef Q_OS_LINUX
+    // Linux only: the time zone is set through TZ, which the C library of Windows reads in
+    // another form.
     // Seven calendar days back on the wall clock, with the clock put back an hour in between
     // (Amsterdam, 27 October 2013, 03:00 summer time became 02:00).
     void weekRuleAcrossTheClockChange_data()
@@ -322,6 +334,7 @@ private Q_SLOTS:
             qputenv("TZ", oldTz);
         QCOMPARE(ticks, (QList<Tick>{tick, tick}));
     }
+#endif
 
     void weekRuleUsesEachPanelsFolder()
     {
@@ -394,6 +407,8 @@ private Q_SLOTS:
         QVERIFY(!migrateLegacyTransferFolder(platform, t.root()).found);
     }
 
+#ifdef Q_OS_LINUX
+    // Linux only: a name with ":" and a link, which Windows cannot hold.
     void legacyFolderStaysWhenAFileCannotBeMoved()
     {
         TempTree t;
@@ -414,6 +429,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(t.path("Carrivane/backup")).isDir());
         QVERIFY(!m.logLines.isEmpty());
     }
+#endif
 
     void explorerFolders_data()
     {
@@ -459,8 +475,8 @@ private Q_SLOTS:
     {
         TempTree t;
         t.write("Media/Clip.MP4");
-        QCOMPARE(panelItemPath(t.root(), QStringLiteral("media\\"), QStringLiteral("clip.mp4")),
-                 t.path("Media/Clip.MP4"));
+        QCOMPARE_PATHS(panelItemPath(t.root(), QStringLiteral("media\\"), QStringLiteral("clip.mp4")),
+                       t.path("Media/Clip.MP4"));
         QVERIFY(panelItemPath(t.root(), QStringLiteral("media\\"), QStringLiteral("../x")).isEmpty());
         QVERIFY(panelItemPath(QString(), QStringLiteral("media\\"), QStringLiteral("clip.mp4")).isEmpty());
     }

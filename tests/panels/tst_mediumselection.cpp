@@ -1,6 +1,7 @@
 #include "panels/MediumSelection.h"
 
 #include "support/FakePlatform.h"
+#include "support/PathCompare.h"
 
 #include <QtTest>
 
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(l.choiceCaptions, captions);
         QCOMPARE(l.mediumVisible, mediumVisible);
         QCOMPARE(l.transfersEnabled, transfersEnabled);
-        QCOMPARE(l.chosenDriveRoot, chosenRoot);
+        QCOMPARE_PATHS(l.chosenDriveRoot, chosenRoot);
         QCOMPARE(l.blinking, roots.size() > 1);
     }
 
@@ -178,7 +179,7 @@ private Q_SLOTS:
         const QStringList list{QStringLiteral("E: "), QStringLiteral("F: "), QStringLiteral("/media/MY STICK  ")};
         const DrivePick p = pickDrive(list, index, textsFor(QStringLiteral("UK")));
         QCOMPARE(p.chosen, chosen);
-        QCOMPARE(p.chosenDriveRoot, root);
+        QCOMPARE_PATHS(p.chosenDriveRoot, root);
         QCOMPARE(p.label, label);
     }
 
@@ -205,6 +206,11 @@ private Q_SLOTS:
                                                << "" << false;
         QTest::newRow("elsewhere") << "/home/anna"
                                    << "" << false;
+        // A stick mounted into a folder of a fixed drive (a mount point, also on Windows).
+        QTest::newRow("stick mounted into a folder") << "C:\\Sticks\\KINGSTON\\Carrivane\\a.ldw"
+                                                     << "C:\\Sticks\\KINGSTON\\" << true;
+        QTest::newRow("beside the mounted stick") << "C:\\Sticks\\other"
+                                                  << "C:\\" << false;
     }
     void driveOfAPath()
     {
@@ -216,7 +222,8 @@ private Q_SLOTS:
         platform.drives.insert(QStringLiteral("E:\\"), stick(0));
         platform.drives.insert(QStringLiteral("e:\\"), stick(0));
         platform.drives.insert(QStringLiteral("/media/stick/"), stick(0));
-        QCOMPARE(GetDriveName(platform, path), drive);
+        platform.drives.insert(QStringLiteral("C:\\Sticks\\KINGSTON\\"), stick(0));
+        QCOMPARE_PATHS(GetDriveName(platform, path), drive);
         QCOMPARE(IsRemovableDrive(platform, path), removable);
         QCOMPARE(IsDriveAvailable(platform, path), !drive.isEmpty());
     }

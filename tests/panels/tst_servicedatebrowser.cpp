@@ -1,4 +1,5 @@
 #include "panels/ServiceDateBrowser.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
 
 #include <QtTest>
@@ -73,7 +74,7 @@ private Q_SLOTS:
         const QString expected = shown.isEmpty() ? QStringLiteral("2013-12-24") : shown;
         QCOMPARE(b.currentDateFolder(), expected);
         QCOMPARE(b.title(), QStringLiteral("Bestanden voor: ") + expected);
-        QCOMPARE(b.shownFolder(), m_dates + u'/' + expected);
+        QCOMPARE_PATHS(b.shownFolder(), m_dates + u'/' + expected);
     }
 
     void dateFolderListing()
@@ -113,7 +114,7 @@ private Q_SLOTS:
 
         QVERIFY(b.click(b.entryTexts().indexOf(QStringLiteral("  Folder: 1e dienst"))));
         QCOMPARE(b.selectedServiceFolder(), QStringLiteral("1e dienst"));
-        QCOMPARE(b.shownFolder(), m_dates + QStringLiteral("/2013-12-22/1e dienst"));
+        QCOMPARE_PATHS(b.shownFolder(), m_dates + QStringLiteral("/2013-12-22/1e dienst"));
         QCOMPARE(b.entryTexts().first(), QStringLiteral("  Back "));
         QStringList rest = b.entryTexts().mid(1);
         rest.sort();
@@ -124,10 +125,10 @@ private Q_SLOTS:
         // A file click does nothing but forget the chosen service folder.
         QVERIFY(!b.click(b.entryTexts().indexOf(QStringLiteral("Mededelingen.ppt"))));
         QCOMPARE(b.selectedServiceFolder(), QString());
-        QCOMPARE(b.shownFolder(), m_dates + QStringLiteral("/2013-12-22/1e dienst"));
+        QCOMPARE_PATHS(b.shownFolder(), m_dates + QStringLiteral("/2013-12-22/1e dienst"));
 
         QVERIFY(b.click(0)); // "  Back "
-        QCOMPARE(b.shownFolder(), m_dates + QStringLiteral("/2013-12-22"));
+        QCOMPARE_PATHS(b.shownFolder(), m_dates + QStringLiteral("/2013-12-22"));
         QCOMPARE(b.entryTexts().first(), QStringLiteral("  Folder: 1e dienst"));
         QCOMPARE(b.selectedServiceFolder(), QString());
 
@@ -143,10 +144,10 @@ private Q_SLOTS:
         QVERIFY(b.ZoekZondag(0, QDate(2013, 12, 22)));
         QVERIFY(b.click(b.entryTexts().indexOf(QStringLiteral("  Folder: 1e dienst"))));
         QVERIFY(b.click(b.entryTexts().indexOf(QStringLiteral("  Folder: Beamer"))));
-        QCOMPARE(b.shownFolder(), m_dates + QStringLiteral("/2013-12-22/1e dienst/Beamer"));
+        QCOMPARE_PATHS(b.shownFolder(), m_dates + QStringLiteral("/2013-12-22/1e dienst/Beamer"));
         QCOMPARE(b.entryTexts(), (QStringList{"  Back ", "intro.mp4"}));
         QVERIFY(b.click(0));
-        QCOMPARE(b.shownFolder(), m_dates + QStringLiteral("/2013-12-22"));
+        QCOMPARE_PATHS(b.shownFolder(), m_dates + QStringLiteral("/2013-12-22"));
     }
 
     void missingCalendarFolder()

@@ -146,10 +146,14 @@ private slots:
     void linksAreNotFollowed_data();
     void linksAreNotFollowed();
 #endif
+#ifdef Q_OS_LINUX
+    // Linux only: Windows flushes a volume only for an administrator, so there the batch
+    // holds nothing and every file is flushed at once.
     void flushBatchHoldsOnlyNewFiles_data();
     void flushBatchHoldsOnlyNewFiles();
     void flushBatchKeepsSourcesOfCopiesNotOnTheDevice_data();
     void flushBatchKeepsSourcesOfCopiesNotOnTheDevice();
+#endif
     void injectedFaultTakesTheErrorPath_data();
     void injectedFaultTakesTheErrorPath();
     void stoppedRunLeavesWhatAKillLeaves();
@@ -445,7 +449,10 @@ void TestFileOps::failedFlushKeepsSource_data()
     QTest::addColumn<int>("failingFlush"); // 1: the file's data, 2: the folder after the rename
     for (const char *op : {"copy", "move", "settings"}) {
         QTest::addRow("%s, data not flushed", op) << QString::fromLatin1(op) << 1;
+#ifdef Q_OS_LINUX
+        // Linux only: Windows has no flush of a folder; its file system keeps a rename itself.
         QTest::addRow("%s, folder not flushed", op) << QString::fromLatin1(op) << 2;
+#endif
     }
 }
 
@@ -520,7 +527,11 @@ void TestFileOps::longNamesFitTheTemporaryName_data()
     QTest::newRow("240 bytes") << QString(236, u'a') + ".mp3";
     QTest::newRow("255 bytes") << QString(251, u'b') + ".mp3";
     // 2 bytes per letter: a cut through a letter would make an unreadable name.
+#ifdef Q_OS_LINUX
+    // Not under Wine: Wine keeps a Windows name as UTF-8 on the Linux file system, where this
+    // name's temporary form passes 255 bytes; Windows counts 255 UTF-16 units.
     QTest::newRow("255 bytes, accented") << QString(123, QChar(0xE9)) + "xxxxx.mp3";
+#endif
 }
 
 void TestFileOps::longNamesFitTheTemporaryName()
@@ -531,7 +542,10 @@ void TestFileOps::longNamesFitTheTemporaryName()
     QVERIFY(QFile::encodeName(part).size() <= 255);
     QVERIFY(files::isTemporaryName(part));
     QVERIFY(!files::isTemporaryName(name));
+#ifdef Q_OS_LINUX
+    // Linux only: names are UTF-8 bytes there; Windows keeps them as UTF-16.
     QVERIFY(part.toUtf8() == QFile::encodeName(part)); // whole characters only
+#endif
     // Two long names that differ only at the end get two temporary names.
     QVERIFY(files::temporaryFileName(name + "x") != files::temporaryFileName(name + "y")
             || QFile::encodeName(name + "x").size() > 255);
@@ -589,6 +603,8 @@ void TestFileOps::linksAreNotFollowed()
 #endif
 
 QTEST_GUILESS_MAIN(TestFileOps)
+
+#ifdef Q_OS_LINUX
 void TestFileOps::flushBatchHoldsOnlyNewFiles_data()
 {
     QTest::addColumn<QString>("operation");
@@ -702,6 +718,7 @@ void TestFileOps::flushBatchKeepsSourcesOfCopiesNotOnTheDevice()
     QCOMPARE(notFlushed,
              fault == "flush" || fault == "pulled" ? (QStringList{"a.ldw", "b.pdf"}) : QStringList{"a.ldw"});
 }
+#endif
 
 #ifdef Q_OS_LINUX
 void TestFileOps::moveWithinAVolume_data()

@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
 
 #include <QtTest>
@@ -45,7 +46,7 @@ void TestPaths::resolve()
     t.mkdir("Admin/WorshipLists");
     t.mkdir("admin");
     t.write("Data/Song.xml", "x");
-    QCOMPARE(paths::resolve(t.root() + given), t.root() + expected);
+    QCOMPARE_PATHS(paths::resolve(t.root() + given), t.root() + expected);
 }
 
 void TestPaths::safeRelativePath_data()
@@ -106,8 +107,8 @@ void TestPaths::bareFileName()
 
 void TestPaths::join()
 {
-    QCOMPARE(paths::join("/d/", "Admin\\WorshipLists\\"), QStringLiteral("/d/Admin/WorshipLists/"));
-    QCOMPARE(paths::join("/d", "\\Admin"), QStringLiteral("/d/Admin"));
+    QCOMPARE_PATHS(paths::join("/d/", "Admin\\WorshipLists\\"), QStringLiteral("/d/Admin/WorshipLists/"));
+    QCOMPARE_PATHS(paths::join("/d", "\\Admin"), QStringLiteral("/d/Admin"));
     QVERIFY(!paths::isConfiguredFolder(" \\ "));
     QVERIFY(paths::isConfiguredFolder("/d/"));
 }

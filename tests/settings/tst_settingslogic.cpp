@@ -3,6 +3,7 @@
 #include "settings/MemberNames.h"
 #include "settings/SettingsIni.h"
 #include "settings/SettingsTexts.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
 
 #include <QTest>
@@ -178,8 +179,8 @@ private slots:
 
         QCOMPARE(otherMemberCount(expected, QStringLiteral("ANNA")), 3);
         QCOMPARE(otherMemberCount(expected, QStringLiteral("Dirk")), 4);
-        QCOMPARE(QDir::cleanPath(memberTransferFolder(dropbox + u'/', QStringLiteral("Anna"))),
-                 tree.path(QStringLiteral("Dropbox/Carrivane/Anna/Carrivane")));
+        QCOMPARE_PATHS(QDir::cleanPath(memberTransferFolder(dropbox + u'/', QStringLiteral("Anna"))),
+                       tree.path(QStringLiteral("Dropbox/Carrivane/Anna/Carrivane")));
     }
 };
 

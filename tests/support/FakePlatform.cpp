@@ -2,6 +2,7 @@
 
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
+#include "support/PathCompare.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,9 +50,10 @@ DropboxQueryResult FakePlatform::queryDropboxStatus(const QString &path, int)
     ++dropboxQueries;
     if (dropboxHandler)
         return dropboxHandler(path);
-    const QString p = paths::withoutTrailingSeparator(path);
+    // Dropbox takes either separator on Windows, as the file system does.
+    const QString p = test::asFileSystemSees(paths::withoutTrailingSeparator(path));
     for (auto it = dropboxStatus.cbegin(); it != dropboxStatus.cend(); ++it)
-        if (paths::sameName(paths::withoutTrailingSeparator(it.key()), p))
+        if (paths::sameName(test::asFileSystemSees(paths::withoutTrailingSeparator(it.key())), p))
             return it.value();
     return defaultDropboxStatus;
 }
@@ -112,7 +114,7 @@ bool FakePlatform::isDriveAvailable(const QString &root) const
 qint64 FakePlatform::freeBytes(const QString &path) const
 {
     for (auto it = drives.cbegin(); it != drives.cend(); ++it)
-        if (path.startsWith(it.key()))
+        if (test::asFileSystemSees(path).startsWith(test::asFileSystemSees(it.key())))
             return it->available ? it->freeBytes : -1;
     return -1;
 }

@@ -34,7 +34,10 @@ class TestBackgroundCopy : public QObject {
 private Q_SLOTS:
     void windowRunsWhileTheDiskIsSlow_data();
     void windowRunsWhileTheDiskIsSlow();
+#ifdef Q_OS_LINUX
+    // Linux only: on Windows the batch holds nothing (a volume flush needs an administrator).
     void flushBatchCommittedWhileMovesStillEnd();
+#endif
 };
 
 void TestBackgroundCopy::windowRunsWhileTheDiskIsSlow_data()
@@ -91,6 +94,7 @@ void TestBackgroundCopy::windowRunsWhileTheDiskIsSlow()
     }
 }
 
+#ifdef Q_OS_LINUX
 void TestBackgroundCopy::flushBatchCommittedWhileMovesStillEnd()
 {
     // The batch's commit runs on a worker while the window runs events (which may end a
@@ -141,6 +145,7 @@ void TestBackgroundCopy::flushBatchCommittedWhileMovesStillEnd()
     QCOMPARE(t.read(QStringLiteral("data/window.ldw")), QByteArray("list"));
     QVERIFY(!t.exists(QStringLiteral("stick/window.ldw")));
 }
+#endif
 
 QTEST_GUILESS_MAIN(TestBackgroundCopy)
 #include "tst_backgroundcopy.moc"

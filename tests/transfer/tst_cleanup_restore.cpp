@@ -28,7 +28,10 @@ private Q_SLOTS:
     void restoreNeverLeavesTheMedium_data();
     void restoreNeverLeavesTheMedium();
 #endif
+#ifdef Q_OS_LINUX
+    // Linux only: a name with "\\" in it, which Windows reads as folders.
     void cleanupTakesOnlyPlainNames();
+#endif
 };
 
 void TestCleanupRestore::cleanupArchivesEveryWorkFolder()
@@ -233,6 +236,7 @@ void TestCleanupRestore::restoreNeverLeavesTheMedium()
 }
 #endif
 
+#ifdef Q_OS_LINUX
 void TestCleanupRestore::cleanupTakesOnlyPlainNames()
 {
     Rig rig;
@@ -247,6 +251,7 @@ void TestCleanupRestore::cleanupTakesOnlyPlainNames()
     QCOMPARE(filesIn(rig.data("Documents/Old")), QStringList{"lied.xml"});
     QCOMPARE(filesIn(rig.data("Documents")), QStringList{"..\\..\\victim.txt"});
 }
+#endif
 
 QTEST_GUILESS_MAIN(TestCleanupRestore)
 #include "tst_cleanup_restore.moc"

@@ -3,6 +3,7 @@
 
 #include "TransferRig.h"
 #include "platform/FileOps.h"
+#include "support/PathCompare.h"
 #include "support/XmlCheck.h"
 
 #include <atomic>
@@ -143,8 +144,8 @@ void TestLoad::routesByExtension()
     QVERIFY(load.failures().isEmpty());
     QCOMPARE(rig.messages.texts(), QStringList{"Lumidra wil automatically started!"});
     const bool showFile = name.endsWith(".smx", Qt::CaseInsensitive) || name.endsWith(".smz", Qt::CaseInsensitive);
-    QCOMPARE(rig.platform.opened,
-             showFile ? QStringList{QFileInfo(rig.data(target)).absoluteFilePath()} : QStringList{});
+    QCOMPARE_PATHS(rig.platform.opened,
+                   showFile ? QStringList{QFileInfo(rig.data(target)).absoluteFilePath()} : QStringList{});
     QCOMPARE(rig.view.restoreShown, 1);
     QVERIFY(rig.logLines().contains("Loaded data into the church PC from " + rig.root()));
 }

@@ -3,6 +3,7 @@
 #include "TransferRig.h"
 #include "dropbox/DropboxChecks.h"
 #include "platform/FileOps.h"
+#include "support/PathCompare.h"
 #include "support/XmlCheck.h"
 
 #include <QTest>
@@ -173,7 +174,7 @@ void TestOpenDocuments::eachKindOfFile()
     const QStringList expectOpened = opened.isEmpty()    ? QStringList{}
                                      : opened == "shown" ? QStringList{paths::join(rig.shown, name)}
                                                          : QStringList{rig.real(opened)};
-    QCOMPARE(rig.platform.opened, expectOpened);
+    QCOMPARE_PATHS(rig.platform.opened, expectOpened);
     QCOMPARE(r.looseFiles, loose ? 1 : 0);
     QCOMPARE(r.report.startsWith("!!!!\r"), loose);
     QCOMPARE(rig.messages.texts().contains(OpenDocuments::looseFilesWarning(1)), loose);

@@ -383,8 +383,15 @@ void TestStore::setNotOnTheStickIsReported()
         QVERIFY(store.run(sel));
     }
     // A set that may not be on the stick is never reported as stored.
+#ifdef Q_OS_LINUX
+    // The set is flushed once, at the end: every file and its backup was written by then.
     QCOMPARE(store.failures(), (QStringList{"Dienst.ldw", "Carrivane.INI", "Dienst.ldw (backup)",
                                             "Carrivane.INI (backup)", "notes.pdf", "notes.pdf (backup)"}));
+#else
+    // Windows flushes each file at once (a volume only for an administrator): a file that
+    // fails gets no backup, and the list's transfer INI is not written.
+    QCOMPARE(store.failures(), (QStringList{"Dienst.ldw", "notes.pdf"}));
+#endif
     QCOMPARE(store.storedCount(), 0);
     QCOMPARE(rig.messages.shown.last().kind, MsgKind::Warning);
     QVERIFY(

@@ -54,9 +54,13 @@ private slots:
     void cutBibleList_data();
     void cutBibleList();
     void readerMissing();
+#ifdef Q_OS_LINUX
+    // Linux only: the stand-in readers are shell scripts, and the hanging one is found in /proc;
+    // the Windows reader itself is run by every other case.
     void readerMisbehaves_data();
     void readerMisbehaves();
     void stopEndsAHangingReader();
+#endif
 
 private:
     QString path(const QString &name) const { return m_tree.path(name); }
@@ -254,6 +258,7 @@ void TestBibleDatabase::readerMissing()
     QVERIFY2(!books.error->text().contains(QStringLiteral("damaged")), qPrintable(why(books)));
 }
 
+#ifdef Q_OS_LINUX
 void TestBibleDatabase::readerMisbehaves_data()
 {
     QTest::addColumn<QByteArray>("script");
@@ -313,6 +318,8 @@ void TestBibleDatabase::stopEndsAHangingReader()
     const auto after = db.lastVerse(path(QStringLiteral("HolyBibles/Klein.mdb")), 1, 1);
     QCOMPARE(after.error->kind, BibleReadError::Kind::Stopped);
 }
+
+#endif
 
 QTEST_GUILESS_MAIN(TestBibleDatabase)
 #include "tst_bibledatabase.moc"

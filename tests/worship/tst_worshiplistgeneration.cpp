@@ -9,6 +9,7 @@
 #include "worship/WorshipListGeneration.h"
 
 #include "support/BibleFixtures.h"
+#include "support/PathCompare.h"
 #include "support/TempTree.h"
 #include "support/XmlCheck.h"
 
@@ -530,7 +531,11 @@ void TestWorshipListGeneration::refusalLeavesEarlierList_data()
                                 << "no chapter";
     QTest::newRow("worship list folder missing") << "folder" << john << G::FolderMissing << -1 << "worshiplists";
     QTest::newRow("shared list not a document") << "shared" << john << G::SharedDocument << -1 << "Team.ldw";
+#ifdef Q_OS_LINUX
+    // Linux only: Windows makes no symbolic link for a plain user, and QFile::link makes a
+    // shortcut there, an ordinary file.
     QTest::newRow("shared list is a link") << "link" << john << G::SharedDocument << -1 << "is a link";
+#endif
     QTest::newRow("write-protected list") << "protected" << john << G::CannotReplace << -1 << "write-protected";
 }
 
@@ -775,18 +780,19 @@ void TestWorshipListGeneration::generatedNames()
     const QString data = QStringLiteral("/home/anna/LumedraData/");
     const auto whit = generatedFileNames(data, QStringLiteral("NL"), QDate(2011, 6, 12), QStringLiteral("09:00  uur"),
                                          holidayTable(2011));
-    QCOMPARE(whit.worshipList, data + QStringLiteral("Admin/worshiplists/1e Pinksterdag 2011-06-12  09_00  uur.ldw"));
-    QCOMPARE(whit.songList, data + QStringLiteral("infoscreens/1e Pinksterdag 2011-06-12  09_00  uur.ldi"));
-    QCOMPARE(whit.songListId, data + QStringLiteral("InfoScreens/2011-06-12  09_00  uur.ldi"));
+    QCOMPARE_PATHS(whit.worshipList,
+                   data + QStringLiteral("Admin/worshiplists/1e Pinksterdag 2011-06-12  09_00  uur.ldw"));
+    QCOMPARE_PATHS(whit.songList, data + QStringLiteral("infoscreens/1e Pinksterdag 2011-06-12  09_00  uur.ldi"));
+    QCOMPARE_PATHS(whit.songListId, data + QStringLiteral("InfoScreens/2011-06-12  09_00  uur.ldi"));
 
     const auto evening = generatedFileNames(data, QStringLiteral("NL"), QDate(2011, 6, 19), QStringLiteral("17:00 uur"),
                                             holidayTable(2011));
-    QCOMPARE(evening.readings[0], data + QStringLiteral("infoscreens/1 Bible 2011-06-19  17_00 uur.ldi"));
-    QCOMPARE(evening.readings[2], data + QStringLiteral("infoscreens/3 Bible 2011-06-19  17_00 uur.ldi"));
+    QCOMPARE_PATHS(evening.readings[0], data + QStringLiteral("infoscreens/1 Bible 2011-06-19  17_00 uur.ldi"));
+    QCOMPARE_PATHS(evening.readings[2], data + QStringLiteral("infoscreens/3 Bible 2011-06-19  17_00 uur.ldi"));
 
     const auto uk = generatedFileNames(data, QStringLiteral("UK"), QDate(2013, 12, 25), QStringLiteral("09:00  hour"),
                                        holidayTable(2013));
-    QCOMPARE(uk.worshipList, data + QStringLiteral("Admin/worshiplists/2013-12-25  09_00  hour.ldw"));
+    QCOMPARE_PATHS(uk.worshipList, data + QStringLiteral("Admin/worshiplists/2013-12-25  09_00  hour.ldw"));
 }
 
 void TestWorshipListGeneration::writtenTextAStandardReaderTakes_data()

@@ -16,6 +16,11 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 namespace proto = carrivane::bibleproto;
@@ -148,6 +153,11 @@ int lastVerse(const std::string &file, long book, long chapter)
 
 int main(int argc, char **argv)
 {
+#ifdef _WIN32
+    // Windows writes "\r\n" for every "\n" of a text-mode stream, which cuts the answer's
+    // lines apart for the client.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "list")
         return bibleList(args[1]);

@@ -9,11 +9,47 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace carrivane::mdb {
 
 namespace {
+
+bool isUtf8(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+// A libmdb built without iconv (the one for Windows here) gives text as Latin-1, with "?"
+// for letters beyond it; the answer is UTF-8.
+std::string_view asUtf8(std::string_view s, std::string &storage)
+{
+    if (isUtf8(s))
+        return s;
+    storage.clear();
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            storage += ch;
+        } else {
+            storage += char(0xC0 | (c >> 6));
+            storage += char(0x80 | (c & 0x3F));
+        }
+    }
+    return storage;
+}
 
 struct HandleCloser {
     void operator()(MdbHandle *h) const { mdb_close(h); }
@@ -88,10 +124,11 @@ ScanResult scanTable(const std::string &file, const std::string &table, const st
 
     ScanResult result;
     std::vector<std::string_view> values(columns.size());
+    std::vector<std::string> converted(columns.size());
     while (mdb_fetch_row(def.get())) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const auto length = std::size_t(lengths[i] < 0 ? 0 : lengths[i]);
-            values[i] = std::string_view(buffers[i].data(), std::min(length, bindSize));
+            values[i] = asUtf8(std::string_view(buffers[i].data(), std::min(length, bindSize)), converted[i]);
         }
         onRow(values);
         ++result.rows;

@@ -10,6 +10,7 @@
 
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/PcRig.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -219,7 +220,7 @@ private slots:
         QCOMPARE(b->toolTip(), QStringLiteral("Select folder"));
         e->setText(QStringLiteral("before"));
         b->click();
-        QCOMPARE(asked, (QStringList{filter, QDir::toNativeSeparators(rig.state.dropboxFolder + "Carrivane")}));
+        QCOMPARE_PATHS(asked, (QStringList{filter, rig.state.dropboxFolder + "Carrivane"}));
         QCOMPARE(e->text(), QStringLiteral("Picked.file"));
         answer.clear(); // cancelled
         b->click();
@@ -253,10 +254,11 @@ private slots:
         rig.typed = QString();
         rig.controller->open();
         QVERIFY(rig.modals.isEmpty());
-        QCOMPARE(rig.messages.texts(), QStringList{sharedDefaultsUnreadableMessage("NL", rig.defaultsPath())});
+        QCOMPARE_PATHS(rig.messages.texts(), QStringList{sharedDefaultsUnreadableMessage("NL", rig.defaultsPath())});
         QVERIFY(rig.messages.shown.first().text.startsWith(QStringLiteral("Het gedeelde instellingenbestand")));
-        QVERIFY(rig.logText().contains(QStringLiteral("No shared defaults file to administer: ") + rig.defaultsPath()
-                                       + QStringLiteral(" is not a text file")));
+        QVERIFY(test::asFileSystemSees(rig.logText())
+                    .contains(test::asFileSystemSees(QStringLiteral("No shared defaults file to administer: ")
+                                                     + rig.defaultsPath() + QStringLiteral(" is not a text file"))));
         QCOMPARE(rig.defaultsBytes(), damaged);
     }
 

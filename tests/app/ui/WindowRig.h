@@ -52,7 +52,7 @@ struct Rig : PcRig {
             form->hide();
     }
 
-    QString dataFolder() const { return platform.fixedPlace(QStringLiteral("C:\\LumedraData")) + u'/'; }
+    QString dataFolder() const { return platform.fixedPlace(QStringLiteral("C:\\LumedraData")) + QDir::separator(); }
     QString dropboxFolder() const { return tree.root() + QStringLiteral("Dropbox/"); }
 
     // With Dropbox running, the INI names the Dropbox folder unless the test names one.

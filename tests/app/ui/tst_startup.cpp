@@ -17,6 +17,7 @@
 #include "settings/ui/TForm2.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
 #include "transfer/ui/TForm7.h"
@@ -332,14 +333,14 @@ private slots:
             QStringLiteral("Interface language is UK"),
             QStringLiteral("Start initialisation"),
             QStringLiteral("Reading  LDfolder location:  "),
-            QStringLiteral("Reading dropboxfolder location: /"),
+            QStringLiteral("Reading dropboxfolder location: ") + QDir::separator(),
             QStringLiteral("Finished Check Dropbox status"),
             QStringLiteral("LD working folder: ") + data,
             QStringLiteral("Installed ScreenMonkeyVersion: "),
             QStringLiteral("Start updateprocess: ") + data,
             QStringLiteral("No Dropboxfolde defined: No updateprocess"),
             QStringLiteral("Reading  LDfolder location:  ") + data,
-            QStringLiteral("Reading dropboxfolder location: /"),
+            QStringLiteral("Reading dropboxfolder location: ") + QDir::separator(),
             QStringLiteral("Finished Check Dropbox status"),
             QStringLiteral("LD working folder: ") + data,
             QStringLiteral("Installed ScreenMonkeyVersion: "),
@@ -402,7 +403,7 @@ private slots:
         rig.start();
 
         const QString path = rig.dropboxFolder() + QStringLiteral("Carrivane/CarrivaneDefaults.ini");
-        QCOMPARE(rig.platform.opened, QStringList{path});
+        QCOMPARE_PATHS(rig.platform.opened, QStringList{path});
         QCOMPARE(rig.messages.shown.size(), 1);
         QCOMPARE(rig.messages.shown.first().text,
                  QStringLiteral(
@@ -476,12 +477,12 @@ private slots:
         rig.start();
 
         const QString path = rig.dropboxFolder() + QStringLiteral("Carrivane/CarrivaneDefaults.ini");
-        QCOMPARE(rig.messages.texts(), QStringList{sharedDefaultsUnreadableMessage(QStringLiteral("UK"), path)});
+        QCOMPARE_PATHS(rig.messages.texts(), QStringList{sharedDefaultsUnreadableMessage(QStringLiteral("UK"), path)});
         QVERIFY(rig.messages.shown.first().kind == MsgKind::Warning);
-        QCOMPARE(rig.logTexts().filter(QStringLiteral("Shared defaults not read, the team's defaults are not used: ")
-                                       + path),
-                 QStringList{QStringLiteral("Shared defaults not read, the team's defaults are not used: ") + path
-                             + QStringLiteral(" is not a text file")});
+        QCOMPARE_PATHS(rig.logTexts().filter(
+                           QStringLiteral("Shared defaults not read, the team's defaults are not used: ")),
+                       QStringList{QStringLiteral("Shared defaults not read, the team's defaults are not used: ") + path
+                                   + QStringLiteral(" is not a text file")});
         QVERIFY(rig.halts.isEmpty());
         QCOMPARE(rig.tree.read(QStringLiteral("Dropbox/Carrivane/CarrivaneDefaults.ini")), damaged);
         QCOMPARE(rig.form->state().defaultTemplate, QString());

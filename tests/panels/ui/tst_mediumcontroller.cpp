@@ -6,6 +6,7 @@
 #include "panels/ui/ServiceDateController.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/PcRig.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempTree.h"
@@ -417,8 +418,9 @@ private Q_SLOTS:
         f.panels.openItem(f.MediaCheckListBox, 0, "media\\");
         f.panels.openItem(f.PowerpointCheckListBox, 0, "PowerPoint\\");
         f.panels.openItem(f.InfoCheckListBox, 0, "info\\");
-        QCOMPARE(f.platform.opened, (QStringList{f.t.path("data/Media/clip.MP4"), f.t.path("data/Powerpoint/talk.pptx"),
-                                                 f.t.path("data/Info/rooster.pdf")}));
+        QCOMPARE_PATHS(f.platform.opened,
+                       (QStringList{f.t.path("data/Media/clip.MP4"), f.t.path("data/Powerpoint/talk.pptx"),
+                                    f.t.path("data/Info/rooster.pdf")}));
 
         // A real right click below the last item opens nothing; on the item it opens it.
         f.platform.opened.clear();
@@ -434,7 +436,7 @@ private Q_SLOTS:
         QVERIFY(f.platform.opened.isEmpty());
         const QRect first = list->visualItemRect(list->item(0));
         QTest::mouseClick(viewport, Qt::RightButton, {}, first.center());
-        QCOMPARE(f.platform.opened, QStringList{f.t.path("data/Media/clip.MP4")});
+        QCOMPARE_PATHS(f.platform.opened, QStringList{f.t.path("data/Media/clip.MP4")});
         QCOMPARE(f.MediaCheckListBox->checkedCount(), 0); // a right click does not tick
     }
 
@@ -447,8 +449,8 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(f.t.path("data/Info")).isDir()); // created first
         f.panels.explore(QStringLiteral("SpeedButton7"));
         f.panels.explore(QStringLiteral("SpeedButton11"));
-        QCOMPARE(f.platform.explored,
-                 (QStringList{f.t.path("data/Info"), f.t.path("data/Admin/WorshipLists"), f.stickE + "Carrivane/"}));
+        QCOMPARE_PATHS(f.platform.explored, (QStringList{f.t.path("data/Info"), f.t.path("data/Admin/WorshipLists"),
+                                                         f.stickE + "Carrivane/"}));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "settings/ui/TForm2.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/PcRig.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -309,7 +310,7 @@ private slots:
         QCOMPARE(f.state.memberName, QStringLiteral("Ben"));
         QCOMPARE(f.state.preferredMedium, 1);
         QCOMPARE(f.mainMedium, QList<int>{1});
-        QCOMPARE(QDir::cleanPath(f.state.mediumRoot()), f.t.path(QStringLiteral("Dropbox/Carrivane/Ben")));
+        QCOMPARE_PATHS(QDir::cleanPath(f.state.mediumRoot()), f.t.path(QStringLiteral("Dropbox/Carrivane/Ben")));
 
         // An operator who picks nobody goes on as the member stored.
         f.state.memberName = QStringLiteral("Anna");
@@ -536,7 +537,9 @@ private slots:
         QCOMPARE(f.form.result(), int(QDialog::Accepted));
         QCOMPARE(f.allFolders(), before);
         QCOMPARE(f.messages.texts(), QStringList{"Oeps! dropbox folder voor de gebruiker is niet aangemaakt"});
-        QVERIFY(f.logTexts().contains(QStringLiteral("Dropbox folder not found, not created: ") + typo + u'/'));
+        QVERIFY(test::asFileSystemSees(f.logTexts())
+                    .contains(test::asFileSystemSees(QStringLiteral("Dropbox folder not found, not created: ") + typo
+                                                     + u'/')));
         QCOMPARE(f.ini(QStringLiteral("Dropboxfolder")), typo);
     }
 
@@ -557,19 +560,21 @@ private slots:
         };
         f.form.SpeedButton1->click();
         const QString data2 = f.t.path(QStringLiteral("Data2/"));
-        QCOMPARE(f.form.LDFolderSelect->text(), data2);
-        QCOMPARE(f.state.dataFolder, data2);
-        QCOMPARE(f.ini(QStringLiteral("DataDir")), data2);
+        QCOMPARE_PATHS(f.form.LDFolderSelect->text(), data2);
+        QCOMPARE_PATHS(f.state.dataFolder, data2);
+        QCOMPARE_PATHS(f.ini(QStringLiteral("DataDir")), data2);
         f.form.SpeedButton1->click(); // cancelled: the folder stays
-        QCOMPARE(f.state.dataFolder, data2);
-        QCOMPARE(f.logTexts().count(QStringLiteral("LDFolder selected: ") + data2), 2);
+        QCOMPARE_PATHS(f.state.dataFolder, data2);
+        QCOMPARE(test::asFileSystemSees(f.logTexts())
+                     .count(test::asFileSystemSees(QStringLiteral("LDFolder selected: ") + data2)),
+                 2);
 
         f.form.SpeedButton2->click();
-        QCOMPARE(f.form.DropboxFolderSelect->text(), f.t.path(QStringLiteral("Other/")));
-        QCOMPARE(f.ini(QStringLiteral("Dropboxfolder")), f.t.path(QStringLiteral("Other/")));
+        QCOMPARE_PATHS(f.form.DropboxFolderSelect->text(), f.t.path(QStringLiteral("Other/")));
+        QCOMPARE_PATHS(f.ini(QStringLiteral("Dropboxfolder")), f.t.path(QStringLiteral("Other/")));
         QCOMPARE(f.names(), QStringList{"Zoe"});
-        QCOMPARE(starts,
-                 (QStringList{f.t.path(QStringLiteral("LumedraData/")), data2, f.t.path(QStringLiteral("Dropbox/"))}));
+        QCOMPARE_PATHS(starts, (QStringList{f.t.path(QStringLiteral("LumedraData/")), data2,
+                                            f.t.path(QStringLiteral("Dropbox/"))}));
     }
 
     // Typing in the Dropbox field lists that folder's members, but the program keeps its

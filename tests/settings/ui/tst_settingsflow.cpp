@@ -7,6 +7,7 @@
 #include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/FixedClock.h"
+#include "support/PathCompare.h"
 #include "support/PcRig.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(askedForName);
         QCOMPARE(rig.ini(QStringLiteral("ID")), QStringLiteral("Dirk"));
         QCOMPARE(rig.ini(QStringLiteral("LDPC")), QStringLiteral("0"));
-        QCOMPARE(rig.ini(QStringLiteral("Dropboxfolder")), rig.dropboxFolder() + u'/');
+        QCOMPARE_PATHS(rig.ini(QStringLiteral("Dropboxfolder")), rig.dropboxFolder() + u'/');
         QVERIFY(rig.tree.exists(QStringLiteral("Dropbox/Carrivane/Dirk/Carrivane")));
         QVERIFY(rig.form->windowTitle().endsWith(QStringLiteral("  -   Dirk")));
         QVERIFY(rig.form->isVisible());
@@ -197,18 +198,18 @@ private slots:
 
         QCOMPARE(rig.shown, shows);
         QCOMPARE(stationAtShow, QList<int>(shows, 1)); // the first: a first start's default
-        QCOMPARE(dataFolderAtShow.first(), rig.dataFolder());
+        QCOMPARE_PATHS(dataFolderAtShow.first(), rig.dataFolder());
         // Where nothing is known the field shows the Dropbox folder, which Close does not store.
-        QCOMPARE(dataStructureAtShow.first(), shown == u"-" ? dropbox : below(shown));
+        QCOMPARE_PATHS(dataStructureAtShow.first(), shown == u"-" ? dropbox : below(shown));
         const QString location = below(stored);
         if (shows == 2)
-            QCOMPARE(dataStructureAtShow.last(), location);
+            QCOMPARE_PATHS(dataStructureAtShow.last(), location);
         TForm1 &f = *rig.form;
         QCOMPARE(f.state().projectionPC, station == 1);
         QCOMPARE(f.state().memberName, QStringLiteral("Dirk"));
-        QCOMPARE(f.state().dataStructureLocation, location);
+        QCOMPARE_PATHS(f.state().dataStructureLocation, location);
         QCOMPARE(rig.ini(QStringLiteral("LDPC")), QString::number(station));
-        QCOMPARE(rig.ini(QStringLiteral("LDDataStructureLocation")), location);
+        QCOMPARE_PATHS(rig.ini(QStringLiteral("LDDataStructureLocation")), location);
         const QByteArray log = rig.tree.read(QStringLiteral("program/Carrivane.Log"));
         QVERIFY(log.contains((station == 1 ? "ChurchPC, Logged in as Dirk" : "HomePC, Logged in as Dirk")));
 
@@ -216,8 +217,8 @@ private slots:
         f.close();
         QCOMPARE(rig.ini(QStringLiteral("LDPC")), QString::number(station));
         QCOMPARE(rig.ini(QStringLiteral("ID")), QStringLiteral("Dirk"));
-        QCOMPARE(rig.ini(QStringLiteral("LDDataStructureLocation")), location);
-        QCOMPARE(rig.ini(QStringLiteral("DataDir")), rig.dataFolder());
+        QCOMPARE_PATHS(rig.ini(QStringLiteral("LDDataStructureLocation")), location);
+        QCOMPARE_PATHS(rig.ini(QStringLiteral("DataDir")), rig.dataFolder());
         const QString copies = station == 1 ? QStringLiteral("LumidraPC") : QStringLiteral("Dirk");
         QVERIFY(rig.tree.exists(QStringLiteral("Dropbox/Carrivane/") + copies + QStringLiteral("/Carrivane.ini")));
 

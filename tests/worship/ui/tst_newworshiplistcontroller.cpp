@@ -120,7 +120,10 @@ private Q_SLOTS:
     void bookNumbers();
     void readerFailureKeepsDialogUsable_data();
     void readerFailureKeepsDialogUsable();
+#ifdef Q_OS_LINUX
+    // Linux only: the slow and the hanging stand-in readers are shell scripts.
     void slowReaderLeavesWindowFree();
+#endif
     void okButton();
     void extendedSizes_data();
     void extendedSizes();
@@ -136,7 +139,10 @@ private Q_SLOTS:
     void typedDate();
     void placedOnTheScreen_data();
     void placedOnTheScreen();
+#ifdef Q_OS_LINUX
+    // Linux only: the slow and the hanging stand-in readers are shell scripts.
     void closeWhileReaderHangs();
+#endif
     void brokenSharedDocumentShown();
 };
 
@@ -334,6 +340,7 @@ void TestNewWorshipListController::readerFailureKeepsDialogUsable()
     QCOMPARE(m_form->result(), int(QDialog::Accepted));
 }
 
+#ifdef Q_OS_LINUX
 void TestNewWorshipListController::slowReaderLeavesWindowFree()
 {
     const QString slow = m_t.write(QStringLiteral("slow-reader.sh"),
@@ -350,6 +357,7 @@ void TestNewWorshipListController::slowReaderLeavesWindowFree()
     QCOMPARE(m_form->BijbelversieCombo->count(), 3);
     QCOMPARE(m_form->BijbelboekCombo1->itemText(0), QStringLiteral("Psalmen"));
 }
+#endif
 
 void TestNewWorshipListController::okButton()
 {
@@ -687,6 +695,7 @@ void TestNewWorshipListController::placedOnTheScreen()
     m_form->reject();
 }
 
+#ifdef Q_OS_LINUX
 // Closing the program ends a reader that hangs instead of waiting for its time-out, both
 // while the dialog reads and while a list is made.
 void TestNewWorshipListController::closeWhileReaderHangs()
@@ -727,6 +736,7 @@ void TestNewWorshipListController::closeWhileReaderHangs()
     QVERIFY(m_t.read(QStringLiteral("Carrivane.Log")).contains("New worship list not created: the program was closed"));
     QCOMPARE(m_refreshes, 0);
 }
+#endif
 
 // A shared default document that is no document is told, not only logged.
 void TestNewWorshipListController::brokenSharedDocumentShown()
@@ -748,14 +758,17 @@ void TestNewWorshipListController::brokenSharedDocumentShown()
 // tests take the screen as it is.
 int main(int argc, char **argv)
 {
-    QTemporaryDir config;
+    // In the working folder and named relatively: the ":" of a drive letter would end the
+    // platform's argument on Windows.
+    QTemporaryDir config(QStringLiteral("screen-XXXXXX"));
     if (qEnvironmentVariable("QT_QPA_PLATFORM") == u"offscreen") {
         QFile f(config.filePath(QStringLiteral("screen.json")));
         if (f.open(QIODevice::WriteOnly))
             f.write(R"({"screens": [{"name": "volunteer", "x": 0, "y": 0, "width": 1024, "height": 768,)"
                     R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         f.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(f.fileName()));
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" + QFile::encodeName(QDir::current().relativeFilePath(f.fileName())));
     }
     QApplication app(argc, argv);
     TestNewWorshipListController test;
