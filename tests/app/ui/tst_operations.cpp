@@ -3,6 +3,7 @@
 // and the close waits for its end.
 
 #include "app/ui/WindowRig.h"
+#include "support/PathCompare.h"
 
 #include "transfer/ui/TForm7.h"
 #include "widgets/CheckListBox.h"
@@ -257,8 +258,9 @@ private slots:
         QVERIFY(copied > 0);
         const QString loaded = QStringLiteral("Loaded data into the church PC from ") + rig.dropboxFolder()
                                + QStringLiteral("Carrivane/Anna/");
-        QCOMPARE(log.count(loaded), 1);
-        QVERIFY(log.indexOf(loaded) > copied);
+        const QStringList seen = test::asFileSystemSees(log);
+        QCOMPARE(seen.count(test::asFileSystemSees(loaded)), 1);
+        QVERIFY(seen.indexOf(test::asFileSystemSees(loaded)) > copied);
     }
 
     // A close while a new worship list is made waits for it: a reader that hangs is ended,

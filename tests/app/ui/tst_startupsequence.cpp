@@ -6,6 +6,7 @@
 #include "core/RunState.h"
 #include "settings/ui/SettingsController.h"
 #include "settings/ui/TForm2.h"
+#include "support/PathCompare.h"
 #include "support/PcRig.h"
 #include "support/ScriptedDialogs.h"
 
@@ -149,7 +150,7 @@ private slots:
         QVERIFY(s.dialogs.modals.isEmpty());
         QVERIFY(s.dialogs.halts.isEmpty());
         QVERIFY(!s.pc.state.startingUp);
-        QCOMPARE(s.pc.state.dataFolder, QDir::toNativeSeparators(s.dataFolder()));
+        QCOMPARE_PATHS(s.pc.state.dataFolder, QDir::toNativeSeparators(s.dataFolder()));
         // Today is Wednesday 18-12-2013: the first Sunday is the 22nd, Christmas has its own
         // folder, and nothing lies in the past or past half a year.
         const QStringList dates = s.serviceDates();
