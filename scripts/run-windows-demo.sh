@@ -48,10 +48,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The removable drive: a folder mapped to E: with the drive type Windows calls removable.
-mkdir -p "$stick"
-ln -sfn "$stick" "$WINEPREFIX/dosdevices/e:"
-wine reg add 'HKLM\Software\Wine\Drives' /v 'e:' /d floppy /f > /dev/null 2>&1
-wineserver -k # Wine reads the drive types when it starts
+wine_removable_drive e: "$stick"
 
 # The program, and the helpers with the runtime they load.
 mkdir -p "$program" "$box/tools"

@@ -14,6 +14,10 @@ wine_prefix "$build"
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 
+# The removable drive E: of the end-to-end test, which reads it through Z: as well.
+export CARRIVANE_DRIVE_E="$build/removable-e"
+wine_removable_drive e: "$CARRIVANE_DRIVE_E"
+
 # Without a persistent server, ctest waits on Wine's helper processes after the first run.
 wineserver -p
 trap 'wineserver -k || true' EXIT

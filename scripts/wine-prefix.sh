@@ -19,3 +19,12 @@ wine_prefix() {
 
 # The Windows form of a Linux path, through Wine's drive Z:.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Maps the folder $2 to the drive letter $1 (as "e:") as a removable drive, the type Wine
+# calls "floppy". Wine reads drive types when its server starts, so a running one is stopped.
+wine_removable_drive() {
+  mkdir -p "$2"
+  ln -sfn "$2" "$WINEPREFIX/dosdevices/$1"
+  wine reg add 'HKLM\Software\Wine\Drives' /v "$1" /d floppy /f > /dev/null 2>&1
+  wineserver -k 2> /dev/null || true
+}

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace carrivane {
@@ -37,16 +38,21 @@ QString transferIni(const Platform &platform, const QString &mediumRoot)
 
 QString linkBelow(const QString &base, const QString &path)
 {
-    const QString b = paths::withoutTrailingSeparator(paths::resolve(base));
-    QString p = paths::withoutTrailingSeparator(paths::resolve(path));
+    // In the form QFileInfo gives parents in: a drive root, however written, then equals the
+    // parent its folders end at.
+    const QString b = QDir::cleanPath(QDir::fromNativeSeparators(paths::resolve(base)));
+    QString p = QDir::cleanPath(QDir::fromNativeSeparators(paths::resolve(path)));
     QString found;
     // Walks up from the path; the link nearest to the base is the one to name.
     while (p.size() > b.size() && p.startsWith(b)) {
         if (QFileInfo(p).isSymLink())
             found = p;
-        p = QFileInfo(p).path();
+        const QString parent = QFileInfo(p).path();
+        if (parent.size() >= p.size()) // a root is its own parent
+            break;
+        p = parent;
     }
-    return found;
+    return QDir::toNativeSeparators(found);
 }
 
 } // namespace transferpaths

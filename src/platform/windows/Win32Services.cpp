@@ -213,6 +213,19 @@ bool isMediaPresent(const std::wstring &root)
     return ok != FALSE;
 }
 
+std::wstring volumeRoot(const std::wstring &path)
+{
+    wchar_t volume[MAX_PATH + 8] = {};
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    const BOOL ok = GetVolumePathNameW(path.c_str(), volume, DWORD(std::size(volume)));
+    SetErrorMode(oldMode);
+    if (ok)
+        return volume;
+    if (path.size() >= 2 && path[1] == L':')
+        return path.substr(0, 2) + L"\\";
+    return path;
+}
+
 std::int64_t freeBytes(const std::wstring &path)
 {
     // Asked of the volume: the call takes folders only, and the path may not exist yet.

@@ -43,9 +43,13 @@ int copyDir(const std::wstring &source, const std::wstring &targetFolder);
 
 // Roots ("E:\") of the removable drives, whether or not a medium is in.
 std::vector<std::wstring> removableDriveRoots();
+// Both take the root of a volume only: for a folder on it Windows answers "no such drive".
 bool isRemovableDrive(const std::wstring &root);
 // Whether the drive holds a readable medium.
 bool isMediaPresent(const std::wstring &root);
+// The root of the volume a path lies on ("E:\" for "E:\Carrivane\", which need not exist
+// yet); the root of its drive letter when the system cannot tell (an empty card reader).
+std::wstring volumeRoot(const std::wstring &path);
 // Bytes free to the user on the volume of the path; -1 when unknown.
 std::int64_t freeBytes(const std::wstring &path);
 

@@ -15,7 +15,11 @@ namespace {
 std::wstring w(const QString &s) { return QDir::toNativeSeparators(s).toStdWString(); }
 QString q(const std::wstring &s) { return QString::fromStdWString(s); }
 
-QString root(const QString &drive) { return paths::withTrailingSeparator(QDir::toNativeSeparators(drive)); }
+// The drive queries take a volume's root; callers may name any folder on it.
+std::wstring volumeOf(const QString &path)
+{
+    return win32::volumeRoot(w(paths::withTrailingSeparator(QDir::toNativeSeparators(path))));
+}
 } // namespace
 
 WindowsPlatform::WindowsPlatform(const QString &programFolder)
@@ -129,9 +133,9 @@ QStringList WindowsPlatform::removableDriveRoots() const
     return out;
 }
 
-bool WindowsPlatform::isRemovableDrive(const QString &drive) const { return win32::isRemovableDrive(w(root(drive))); }
+bool WindowsPlatform::isRemovableDrive(const QString &path) const { return win32::isRemovableDrive(volumeOf(path)); }
 
-bool WindowsPlatform::isDriveAvailable(const QString &drive) const { return win32::isMediaPresent(w(root(drive))); }
+bool WindowsPlatform::isDriveAvailable(const QString &path) const { return win32::isMediaPresent(volumeOf(path)); }
 
 qint64 WindowsPlatform::freeBytes(const QString &path) const { return win32::freeBytes(w(path)); }
 
