@@ -13,7 +13,8 @@ namespace carrivane::win32 {
 namespace {
 
 // Releases a COM object when it goes out of scope, whatever path the decoding took.
-template <typename T> class Com {
+template <typename T>
+class Com {
 public:
     Com() = default;
     Com(const Com &) = delete;
@@ -86,8 +87,7 @@ bool decodeJpeg(const unsigned char *data, std::size_t size, std::size_t maxByte
         return false;
     UINT width = 0;
     UINT height = 0;
-    if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0 || width > kMaxSide
-        || height > kMaxSide)
+    if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
         return false;
     const std::size_t stride = std::size_t(width) * 4;
     const std::size_t bytes = stride * height;

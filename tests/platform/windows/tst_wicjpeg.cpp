@@ -12,8 +12,8 @@
 #include <thread>
 
 using carrivane::test::kTwoColourJpeg;
-using carrivane::win32::decodeJpeg;
 using carrivane::win32::DecodedPicture;
+using carrivane::win32::decodeJpeg;
 
 namespace {
 
