@@ -55,7 +55,8 @@ TEST(NarrowFileName, AsciiPathIsItsOwnName)
 TEST(NarrowFileName, FileOutsideTheCodePageOpensByItsNarrowName)
 {
     WinTemp t;
-    for (const std::wstring &relative : {kFolder + L"\\Bible.mdb", std::wstring(L"\u0392\u03af\u03b2\u03bb\u03bf\u03c2 \u0151.mdb")}) {
+    for (const std::wstring &relative :
+         {kFolder + L"\\Bible.mdb", std::wstring(L"\u0392\u03af\u03b2\u03bb\u03bf\u03c2 \u0151.mdb")}) {
         const std::wstring file = t.write(relative, kContents);
         for (const bool shortNames : {true, false}) {
             std::wstring copy;
@@ -99,7 +100,8 @@ TEST(NarrowFileName, RemovesOnlyStaleCopies)
     const std::wstring stale = temp + L"CarrivaneBibleCopy-4000000001-0.mdb";
     const std::wstring fresh = temp + L"CarrivaneBibleCopy-4000000002-0.mdb";
     for (const std::wstring *path : {&stale, &fresh}) {
-        const HANDLE h = CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE h = CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         if (path == &stale) {
             FILETIME written{};
