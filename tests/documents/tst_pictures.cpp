@@ -5,6 +5,7 @@
 #include "support/Jpeg.h"
 #include "support/PathCompare.h"
 #include "support/TempTree.h"
+#include "support/TwoColourJpeg.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -24,6 +25,23 @@ QByteArray gif(const QByteArray &version)
            + QByteArray("\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\xff"
                         "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
                         29);
+}
+
+const QByteArray &twoColourJpeg()
+{
+    static const QByteArray bytes(reinterpret_cast<const char *>(kTwoColourJpeg), sizeof kTwoColourJpeg);
+    return bytes;
+}
+
+// The two-colour JPEG with its frame header claiming another size.
+QByteArray jpegClaimingSize(quint16 width, quint16 height)
+{
+    QByteArray bytes = twoColourJpeg();
+    bytes[kTwoColourJpegHeight] = char(height >> 8);
+    bytes[kTwoColourJpegHeight + 1] = char(height & 0xff);
+    bytes[kTwoColourJpegWidth] = char(width >> 8);
+    bytes[kTwoColourJpegWidth + 1] = char(width & 0xff);
+    return bytes;
 }
 
 QByteArray encoded(const char *format)
@@ -60,6 +78,7 @@ private Q_SLOTS:
     void decode_data();
     void decode();
     void decodeFromAStreamStartsAtItsStart();
+    void jpegKeepsItsColours();
     void defaultImageNames();
     void defaultImageNamesStayInTheirFolders_data();
     void defaultImageNamesStayInTheirFolders();
@@ -96,14 +115,26 @@ void TestPictures::decode_data()
     QTest::addColumn<QSize>("size"); // empty: not decoded, the target stays as it was
     QTest::newRow("bitmap") << QStringLiteral("a.bmp") << encoded("BMP") << QSize(3, 2);
     QTest::newRow("PNG") << QStringLiteral("a.png") << encoded("PNG") << QSize(3, 2);
-    QTest::newRow("JPEG") << QStringLiteral("a.jpg") << encoded("JPEG") << QSize(3, 2);
+    QTest::newRow("JPEG") << QStringLiteral("a.jpg") << twoColourJpeg() << QSize(32, 16);
     QTest::newRow("GIF87a") << QStringLiteral("a.gif") << gif("87a") << QSize(1, 1);
     QTest::newRow("GIF89a") << QStringLiteral("a.gif") << gif("89a") << QSize(1, 1);
     QTest::newRow("GIF of an unknown version") << QStringLiteral("a.gif") << gif("12z") << QSize(1, 1);
     QTest::newRow("PNG named .jpg") << QStringLiteral("open bijbel.jpg") << encoded("PNG") << QSize(3, 2);
-    QTest::newRow("JPEG named .bmp") << QStringLiteral("a.bmp") << encoded("JPEG") << QSize(3, 2);
+    QTest::newRow("JPEG named .bmp") << QStringLiteral("a.bmp") << twoColourJpeg() << QSize(32, 16);
     QTest::newRow("zero bytes") << QStringLiteral("a.jpg") << QByteArray() << QSize();
-    QTest::newRow("damaged JPEG") << QStringLiteral("a.jpg") << QByteArray("\xff\xd8 not a picture") << QSize();
+    QTest::newRow("JPEG damaged") << QStringLiteral("a.jpg") << QByteArray("\xff\xd8 not a picture") << QSize();
+    QTest::newRow("JPEG cut in its header") << QStringLiteral("a.jpg") << twoColourJpeg().left(170) << QSize();
+    QTest::newRow("JPEG cut before its picture data")
+        << QStringLiteral("a.jpg") << twoColourJpeg().left(270) << QSize();
+#ifdef Q_OS_WIN // elsewhere Qt's reader shows as much of a cut picture as arrived
+    QTest::newRow("JPEG cut in its scan header") << QStringLiteral("a.jpg") << twoColourJpeg().left(280) << QSize();
+    QTest::newRow("JPEG cut inside its picture data")
+        << QStringLiteral("a.jpg") << twoColourJpeg().left(287) << QSize();
+    QTest::newRow("JPEG without its end marker") << QStringLiteral("a.jpg") << twoColourJpeg().chopped(2) << QSize();
+#endif
+    QTest::newRow("JPEG claiming 65535 x 65535 pixels")
+        << QStringLiteral("a.jpg") << jpegClaimingSize(65535, 65535) << QSize();
+    QTest::newRow("JPEG claiming no width") << QStringLiteral("a.jpg") << jpegClaimingSize(0, 16) << QSize();
     QTest::newRow("unknown kind") << QStringLiteral("a.jpg") << QByteArray("II*\0", 4) << QSize();
 }
 
@@ -140,6 +171,27 @@ void TestPictures::decodeFromAStreamStartsAtItsStart()
     QCOMPARE(target.size(), QSize(3, 2));
     QImage missing;
     QVERIFY(!DetectImage(QStringLiteral("/nonexistent/picture.png"), missing));
+}
+
+void TestPictures::jpegKeepsItsColours()
+{
+    SKIP_WITHOUT_JPEG();
+    QBuffer buffer;
+    buffer.setData(twoColourJpeg());
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QImage image;
+    QVERIFY(DetectImage(buffer, image));
+    QCOMPARE(image.size(), QSize(32, 16));
+    QCOMPARE(image.format(), QImage::Format_RGB32);
+    // Both halves, so that swapped channels or rows read from the wrong place show.
+    const auto near = [](const QColor &c, const QColor &want) {
+        return qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40
+               && qAbs(c.blue() - want.blue()) < 40 && c.alpha() == 255;
+    };
+    for (const QPoint p : {QPoint(0, 0), QPoint(8, 8), QPoint(12, 15)})
+        QVERIFY2(near(image.pixelColor(p), Qt::red), qPrintable(image.pixelColor(p).name()));
+    for (const QPoint p : {QPoint(31, 0), QPoint(24, 8), QPoint(20, 15)})
+        QVERIFY2(near(image.pixelColor(p), Qt::blue), qPrintable(image.pixelColor(p).name()));
 }
 
 void TestPictures::defaultImageNames()

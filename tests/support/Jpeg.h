@@ -4,13 +4,20 @@
 
 namespace carrivane::test {
 
-// Whether this Qt decodes JPEG. The Qt for Windows of this project is built without its JPEG
-// plug-in, so neither its tests nor its deployed program decode JPEG pictures; a Qt for
-// Windows with the plug-in (any official one) does.
-inline bool qtDecodesJpeg() { return QImageReader::supportedImageFormats().contains("jpeg"); }
+// Whether the program decodes JPEG here. The Qt for Windows of this project is built without
+// its JPEG plug-in, but there the program decodes JPEG through the system; only a Qt without
+// the plug-in elsewhere leaves JPEG pictures undecoded.
+inline bool programDecodesJpeg()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return QImageReader::supportedImageFormats().contains("jpeg");
+#endif
+}
 
 } // namespace carrivane::test
 
 #define SKIP_WITHOUT_JPEG()                                                                                            \
-    if (!carrivane::test::qtDecodesJpeg())                                                                             \
-    QSKIP("this Qt has no JPEG plug-in (the Qt for Windows here is built without one)")
+    if (!carrivane::test::programDecodesJpeg())                                                                        \
+    QSKIP("this Qt has no JPEG plug-in")

@@ -53,6 +53,8 @@ private slots:
     void unreadableFile();
     void cutBibleList_data();
     void cutBibleList();
+    void namesOutsideTheAnsiCodePage_data();
+    void namesOutsideTheAnsiCodePage();
     void readerMissing();
 #ifdef Q_OS_LINUX
     // Linux only: the stand-in readers are shell scripts, and the hanging one is found in /proc;
@@ -241,6 +243,46 @@ void TestBibleDatabase::cutBibleList()
     QCOMPARE(list.error->subject, BibleReadError::Subject::BibleList);
     // The list is not a version one could choose instead.
     QVERIFY2(list.error->text().contains(QStringLiteral("Replace the Bible list")), qPrintable(why(list)));
+}
+
+// Windows hands a program's arguments, and libmdb its file name, in the ANSI code page
+// (1252 on the team's PCs), where Greek letters and "ő" are not.
+void TestBibleDatabase::namesOutsideTheAnsiCodePage_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("bible");
+    QTest::newRow("folder") << QStringLiteral("Bijbels/Ελληνικά ő") << QStringLiteral("Bible.mdb");
+    QTest::newRow("file") << QStringLiteral("Bijbels") << QStringLiteral("Βίβλος ő.mdb");
+}
+
+void TestBibleDatabase::namesOutsideTheAnsiCodePage()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, bible);
+    const QString file = m_tree.write(folder + u'/' + bible);
+    QVERIFY(writeBible(file, smallBibleBooks()));
+    const QString listFile = m_tree.write(folder + QStringLiteral("/LdBiblesList ő.mdb"));
+    // The texts inside stay within Latin-1, all that a libmdb without iconv gives back.
+    const BibleVersion version{QStringLiteral("Bible de Genève"), QStringLiteral("Genève.mdb"), QStringLiteral("G")};
+    QVERIFY(writeBibleList(listFile, {{version.description, version.fileName, version.name}}));
+
+    const auto list = m_db.bibleList(listFile);
+    QVERIFY2(list.ok(), qPrintable(why(list)));
+    QCOMPARE(list.value, QList<BibleVersion>{version});
+    const auto books = m_db.books(file);
+    QVERIFY2(books.ok(), qPrintable(why(books)));
+    QCOMPARE(books.value.size(), 5);
+    QCOMPARE(books.value.first(), (BibleBook{QStringLiteral("Genèse"), 1}));
+    QCOMPARE(books.value.last(), (BibleBook{QStringLiteral("Römer"), 45}));
+    const auto last = m_db.lastVerse(file, 22, 8);
+    QVERIFY2(last.ok(), qPrintable(why(last)));
+    QCOMPARE(last.value, std::optional<int>(14));
+
+    const QString missing = m_tree.path(folder + QStringLiteral("/Ontbreekt ő.mdb"));
+    const auto gone = m_db.books(missing);
+    QVERIFY(!gone.ok());
+    QCOMPARE(gone.error->kind, BibleReadError::Kind::Missing);
+    QCOMPARE(gone.error->file, QDir::toNativeSeparators(missing));
 }
 
 void TestBibleDatabase::readerMissing()

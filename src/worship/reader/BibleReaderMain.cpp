@@ -17,8 +17,13 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "platform/windows/NarrowFileName.h"
+
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
 #endif
 
 namespace {
@@ -149,16 +154,8 @@ int lastVerse(const std::string &file, long book, long chapter)
     return answer(records(rows));
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(const std::vector<std::string> &args)
 {
-#ifdef _WIN32
-    // Windows writes "\r\n" for every "\n" of a text-mode stream, which cuts the answer's
-    // lines apart for the client.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "list")
         return bibleList(args[1]);
     if (args.size() == 2 && args[0] == "books")
@@ -170,4 +167,57 @@ int main(int argc, char **argv)
             return lastVerse(args[1], *book, *chapter);
     }
     return fail(proto::kUsage, "usage: list <file> | books <file> | lastverse <file> <book> <chapter>");
+}
+
+#ifdef _WIN32
+// main's arguments are in the ANSI code page, which turns letters outside it into "?" or a
+// look-alike ("ő" into "o"): the name of another file.
+std::vector<std::wstring> wideArguments()
+{
+    int n = 0;
+    LPWSTR *argv = CommandLineToArgvW(GetCommandLineW(), &n);
+    std::vector<std::wstring> out;
+    if (argv) {
+        out.assign(argv, argv + n);
+        LocalFree(argv);
+    }
+    return out;
+}
+
+std::string utf8(const std::wstring &s)
+{
+    if (s.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(std::size_t(n > 0 ? n : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+#endif
+
+} // namespace
+
+int main([[maybe_unused]] int argc, [[maybe_unused]] char **argv)
+{
+#ifdef _WIN32
+    // Windows writes "\r\n" for every "\n" of a text-mode stream, which cuts the answer's
+    // lines apart for the client.
+    _setmode(_fileno(stdout), _O_BINARY);
+    const std::vector<std::wstring> wide = wideArguments();
+    std::vector<std::string> args;
+    for (std::size_t i = 1; i < wide.size(); ++i)
+        args.push_back(utf8(wide[i]));
+    if (args.size() < 2)
+        return run(args);
+    // libmdb opens its file by an ANSI name.
+    const carrivane::win32::NarrowFileName file(wide[2]);
+    if (file.copyError() != 0)
+        return fail(proto::kDamaged, "its name holds letters outside the system's code page, and it cannot be "
+                                     "copied to the temporary folder to be read (system error "
+                                         + std::to_string(file.copyError()) + ")");
+    args[1] = file.name();
+    return run(args);
+#else
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+#endif
 }
