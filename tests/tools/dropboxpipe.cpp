@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 int wmain(int argc, wchar_t **argv)
@@ -25,13 +26,20 @@ int wmain(int argc, wchar_t **argv)
     reply.push_back('\0');
     std::fwprintf(stdout, L"Dropbox: answering %ls with %hs\n", name.c_str(), status.c_str());
     std::fflush(stdout);
+    // Like the real client, an instance of the pipe always listens: each caller is answered on
+    // a thread of its own while the next instance waits, so callers that come together (the
+    // program asks for several folders at once) never find no pipe at all.
     for (;;) {
         const HANDLE pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX,
                                              PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
                                              PIPE_UNLIMITED_INSTANCES, 16384, 16384, 0, nullptr);
         if (pipe == INVALID_HANDLE_VALUE)
             return 1;
-        if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+        if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) {
+            CloseHandle(pipe);
+            continue;
+        }
+        std::thread([pipe, &reply] {
             char request[1024];
             DWORD got = 0;
             if (ReadFile(pipe, request, sizeof(request), &got, nullptr)) {
@@ -39,8 +47,8 @@ int wmain(int argc, wchar_t **argv)
                 WriteFile(pipe, reply.data(), DWORD(reply.size()), &written, nullptr);
                 FlushFileBuffers(pipe);
             }
-        }
-        DisconnectNamedPipe(pipe);
-        CloseHandle(pipe);
+            DisconnectNamedPipe(pipe);
+            CloseHandle(pipe);
+        }).detach();
     }
 }
